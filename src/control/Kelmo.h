@@ -1,0 +1,31 @@
+#pragma once
+// The whole program: text phase, graphics phase and shut-down, over a platform.
+
+#include "platform/Console.h"
+#include "platform/Files.h"
+#include "platform/FrameBuffer.h"
+#include "platform/Keyboard.h"
+#include "platform/Screen.h"
+
+namespace kelmo::control {
+
+struct Platform {
+  platform::FrameBuffer& Frame;
+  platform::Console& Console;
+  platform::Keyboard& TextKeys;  // the keyboard of the text phase
+  platform::Screen& Screen;      // the graphics screen; its Keys() serve the graphics phase
+  platform::FileSystem& Files;
+};
+
+enum class RunEnd {
+  Finished,        // exit code 0: Esc, or the table-file failure after its key
+  GraphicsFailed,  // exit code 100: "Graphics error " has been written
+  KeysExhausted,   // a key script ran out while the program waited for a key
+};
+
+RunEnd RunKelmo(Platform& platform);
+
+// The exit code of the program for a run's end (KeysExhausted maps to 2).
+int ExitCode(RunEnd end);
+
+}  // namespace kelmo::control

@@ -1,0 +1,22 @@
+#pragma once
+// Key '7': the curve file, the two table files and the report.
+
+#include <optional>
+#include <string>
+
+#include "datafiles/CurvePoint.h"
+#include "platform/Files.h"
+#include "solutions/Parameters.h"
+
+namespace kelmo::datafiles {
+
+// Writes, in time mode, KelmoOut.CTD, then KelmoOut.csv and KelmoOut.txt, then
+// KelmoOut.CTN; against distance the two tables only. Stops at the first file that
+// cannot be written and returns its message line (for the tables "Unable to write to
+// file KelmoOut.txt or .csv"); files written before it stay. nullopt on success.
+std::optional<std::string> WriteDataFiles(platform::FileSystem& files, int count,
+                                          const CurveTable& table,
+                                          const solutions::ParamSet& params,
+                                          std::uint8_t solutionType, bool distanceMode);
+
+}  // namespace kelmo::datafiles

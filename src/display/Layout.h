@@ -1,0 +1,27 @@
+#pragma once
+// The fixed layout of the 640 x 480 graphics screen and its colours.
+
+#include <cstdint>
+
+namespace kelmo::display {
+
+enum GraphType : std::uint8_t { Linear = 0, Semilog = 1, LogLog = 2, Root = 3 };
+constexpr int GraphTypeCount = 4;
+
+// Colour indices of the standard palette.
+namespace colour {
+constexpr std::uint8_t Black = 0, Cyan = 3, LightGrey = 7, LightBlue = 9, LightGreen = 10,
+                       LightRed = 12, White = 15;
+}  // namespace colour
+
+// The plot box: marker centres inside it are drawn.
+constexpr int BoxLeft = 50, BoxRight = 600, BoxTop = 14, BoxBottom = 300;
+
+constexpr int MaxCurvePoints = 100;
+
+// The axis limits of the frame as last drawn.
+struct PlotRange {
+  double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+};
+
+}  // namespace kelmo::display

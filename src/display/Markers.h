@@ -1,0 +1,32 @@
+#pragma once
+// Curve and observed-point markers: 5 x 5 squares inside the plot box. Curve markers
+// save what they cover so that EraseCurve can put it back, last point first.
+
+#include <array>
+
+#include "display/Layout.h"
+#include "platform/FrameBuffer.h"
+
+namespace kelmo::display {
+
+class CurvePlotter {
+ public:
+  explicit CurvePlotter(platform::FrameBuffer& screen);
+
+  // Index 1 to MaxCurvePoints; other indices are ignored.
+  void PlotCurvePoint(std::uint8_t graphType, int index, double x, double y,
+                      const PlotRange& range);
+  // Puts back the blocks of curve points pointsCount down to 1.
+  void EraseCurve(int pointsCount);
+  void PlotObservedPoint(std::uint8_t graphType, double x, double y, const PlotRange& range);
+
+ private:
+  struct Entry {
+    int MarkerX = -1, MarkerY = -1;
+    platform::Image Background;
+  };
+  platform::FrameBuffer& Screen_;
+  std::array<Entry, MaxCurvePoints + 1> PlottedCurve_{};
+};
+
+}  // namespace kelmo::display

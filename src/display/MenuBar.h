@@ -1,0 +1,39 @@
+#pragma once
+// The menu bar under the plot box, and the choice bars and value prompts of keys 3 to 6.
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "display/Layout.h"
+#include "platform/FrameBuffer.h"
+#include "solutions/Parameters.h"
+
+namespace kelmo::display {
+
+using KeyCode = std::uint8_t;
+using KeySet = std::bitset<256>;
+// Waits for a key of the set; nullopt when the keys have run out.
+using ReadKeyFn = std::function<std::optional<KeyCode>(const KeySet&)>;
+
+std::string FormatParamValue(double v);
+std::uint8_t ParamColour(int i, int selectedParam, std::uint8_t solutionType, bool distanceMode);
+void DrawMenuBar(platform::FrameBuffer& screen, const solutions::ParamSet& params,
+                 int selectedParam, std::uint8_t graphType, bool distanceMode,
+                 std::uint8_t solutionType);
+
+// Each returns false only when the keys ran out before a choice was made.
+bool ChooseSolution(platform::FrameBuffer& screen, std::uint8_t& solutionType,
+                    const ReadKeyFn& readKey);
+bool ChooseGraphType(platform::FrameBuffer& screen, std::uint8_t& graphType,
+                     const ReadKeyFn& readKey);
+// The factor after the user's squarings and roots; it stays finite.
+std::optional<double> PromptAdjustFactor(platform::FrameBuffer& screen, double factor,
+                                         const ReadKeyFn& readKey);
+std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
+                                     double startTime, double stepRatio, bool distanceMode,
+                                     const ReadKeyFn& readKey);
+
+}  // namespace kelmo::display

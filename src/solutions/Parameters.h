@@ -1,0 +1,54 @@
+#pragma once
+// The vocabulary of an aquifer model: the seven solutions, the ten parameter slots with
+// their labels, and which slots each solution uses.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kelmo::solutions {
+
+enum SolutionType : std::uint8_t {
+  Theis = 0,
+  DischargeBoundary = 1,
+  RechargeBoundary = 2,
+  Semibounded = 3,
+  LeakyArtesian = 4,
+  StripAquifer = 5,
+  SemiboundedStrip = 6,
+};
+constexpr int SolutionCount = 7;
+
+// Slot 0 is the time of the last observed point; slots 1 to 9 are the parameters.
+using ParamSet = std::array<double, 10>;
+
+namespace slot {
+constexpr int LastObserved = 0, Trans = 1, Storage = 2, DischRate = 3, PiezDist = 4,
+              Time = 5, LeakCoef = 6, BoundDist = 7, Width = 8, TransB = 9;
+}  // namespace slot
+
+constexpr std::array<std::string_view, 10> ParamLabel = {
+    "",         "Trans",    "Storage",   "DischRate", "PiezDist",
+    "Time",     "LeakCoef", "BoundDist", "Width",     "TransB"};
+
+// Whether solution uses slot (1 to 9), before the abscissa is left out.
+constexpr bool RelevantParam(SolutionType solution, int slotIndex) {
+  if (slotIndex >= 1 && slotIndex <= 5) return true;
+  switch (solution) {
+    case DischargeBoundary:
+    case RechargeBoundary: return slotIndex == slot::BoundDist;
+    case Semibounded: return slotIndex == slot::BoundDist || slotIndex == slot::TransB;
+    case LeakyArtesian: return slotIndex == slot::LeakCoef;
+    case StripAquifer: return slotIndex == slot::Width;
+    case SemiboundedStrip: return slotIndex == slot::Width || slotIndex == slot::TransB;
+    default: return false;
+  }
+}
+
+// A used slot that is not the curve's abscissa (Time in time mode, PiezDist against distance).
+constexpr bool UsedParam(SolutionType solution, bool distanceMode, int slotIndex) {
+  const int abscissa = distanceMode ? slot::PiezDist : slot::Time;
+  return slotIndex != abscissa && RelevantParam(solution, slotIndex);
+}
+
+}  // namespace kelmo::solutions
