@@ -1,0 +1,14 @@
+#pragma once
+// Fixed-point text of a real, as the table and report files write their numbers.
+
+#include <string>
+
+namespace kelmo::datafiles {
+
+// value with exactly `decimals` digits after the point, right-aligned (space padded)
+// in at least minWidth characters; a value that needs more takes more, never cut.
+// Independent of the locale. A non-finite value is written "NaN", "Inf" or "-Inf",
+// padded the same way, so the columns of a table stay aligned.
+std::string FixedText(double value, int decimals, int minWidth);
+
+}  // namespace kelmo::datafiles

@@ -1,0 +1,22 @@
+#include "datafiles/TableExport.h"
+
+#include <algorithm>
+
+#include "datafiles/FixedText.h"
+
+namespace kelmo::datafiles {
+
+std::string TableText(int count, const CurveTable& table, bool distanceMode) {
+  std::string text = distanceMode ? "Distance (m), Drawdown (m)\r\n"
+                                  : "Time (days), Drawdown (m)\r\n";
+  const int last = std::min(count, TableSize);
+  for (int i = 1; i <= last; ++i) {
+    text += FixedText(table[i].Abscissa, 6, 12);
+    text += ',';
+    text += FixedText(table[i].Drawdown, 6, 12);
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace kelmo::datafiles

@@ -1,0 +1,276 @@
+#include "datafiles/DisplayFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "datafiles/CurveFile.h"
+#include "datafiles/Fakes.h"
+
+namespace kelmo::datafiles {
+namespace {
+
+using test::FakeConsole;
+using test::FakeFileSystem;
+using test::FakeKeyboard;
+namespace slot = solutions::slot;
+
+// Display files are built here byte by byte, apart from the code under test.
+struct Rec {
+  double Time;
+  double Drawdown;
+  double Discharge = 200;
+  std::uint8_t EndMark = 0;
+  std::uint8_t Valid = 1;
+};
+
+void AppendReal(std::string& bytes, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+std::string RecordBytes(const Rec& rec) {
+  std::string bytes;
+  bytes += static_cast<char>(rec.EndMark);
+  bytes += static_cast<char>(rec.Valid);
+  AppendReal(bytes, rec.Time);
+  AppendReal(bytes, rec.Drawdown);
+  AppendReal(bytes, rec.Discharge);
+  return bytes;
+}
+
+// The heading's leading bytes are deliberately odd: the reader must not look at them.
+std::string DisplayFile(double piezDist, const std::vector<Rec>& records) {
+  std::string file = RecordBytes({.Time = 7, .Drawdown = 7, .Discharge = piezDist,
+                                  .EndMark = 1, .Valid = 0});
+  for (const auto& rec : records) file += RecordBytes(rec);
+  return file;
+}
+
+// n records at times 0.01, 0.02, ... with drawdowns 0.1, 0.2, ...
+std::vector<Rec> Series(int n, double discharge = 200) {
+  std::vector<Rec> records;
+  for (int i = 1; i <= n; ++i) records.push_back({0.01 * i, 0.1 * i, discharge});
+  return records;
+}
+
+constexpr solutions::ParamSet Defaults = {0, 60, 0.05, 150, 35, 50, 10, 100, 100, 10};
+const std::string Name = "obs.CTD";
+
+struct Reader {
+  FakeConsole Console;
+  FakeKeyboard Keys{'y'};
+  FakeFileSystem Files;
+  std::int16_t Count = -7;
+  ObservedSet Points{};
+  bool Show = true;
+  solutions::ParamSet Params = Defaults;
+
+  explicit Reader(const std::string& file) { Files.Files[Name] = file; }
+  ReadOutcome Run(const std::string& name = Name) {
+    return ReadDisplayFile(name, Count, Points, Show, Params, Console, Keys, Files);
+  }
+};
+
+const std::vector<std::string> Opening = {
+    "ClrScr", "TextColor 3", "TextBackground 0", "Line:                         Kelmo", "Line:"};
+const std::vector<std::string> Question = {
+    "Line:   About to read display file obs.CTD.  Should Q and R",
+    "Line: values from this file take precedence over those in KelmoIn.txt?",
+    "Text: (y/n)? "};
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<std::string> BadFile(const std::string& name) {
+  return {"Line:    File " + name + " not found or can't be read or",
+          "Line: contains too few data.", "Delay 2000"};
+}
+
+TEST(DisplayFileReader, SuccessfulReadAsksOnceAndTakesQAndRWithYes) {
+  Reader reader(DisplayFile(42, Series(10, 175)));
+  EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+  EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
+  EXPECT_EQ(reader.Count, 10);
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(reader.Points[i].Abscissa, 0.01 * i);
+    EXPECT_EQ(reader.Points[i].Drawdown, 0.1 * i);
+  }
+  EXPECT_TRUE(reader.Show);
+  EXPECT_EQ(reader.Params[slot::PiezDist], 42);
+  EXPECT_EQ(reader.Params[slot::DischRate], 175);
+  EXPECT_EQ(reader.Params[slot::LastObserved], 0.01 * 10);
+}
+
+TEST(DisplayFileReader, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
+  struct Case {
+    std::string Why;
+    std::string Name;
+  };
+  const Case Cases[] = {{"missing", "nothere.CTD"}, {"name of spaces", "   "}, {"empty", ""}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Why);
+    Reader reader(DisplayFile(42, Series(10)));
+    reader.Files.Files["   "] = DisplayFile(42, Series(10));  // even if such a file exists
+    EXPECT_EQ(reader.Run(c.Name), ReadOutcome::Done);
+    EXPECT_EQ(reader.Console.Events, Joined({Opening, BadFile(c.Name)}));
+    EXPECT_FALSE(reader.Show);
+    EXPECT_EQ(reader.Count, -7);
+    EXPECT_EQ(reader.Params, Defaults);
+    EXPECT_EQ(reader.Keys.Bytes.size(), 1u) << "the answer key must not be read";
+  }
+}
+
+TEST(DisplayFileReader, RecordRulesInTheirOrder) {
+  auto with = [](std::vector<Rec> records, int index, Rec changed) {
+    records[index - 1] = changed;
+    return records;
+  };
+  auto zeroTime = [](int n) {
+    std::vector<Rec> records(n, Rec{0.0, 9.9});
+    for (const auto& rec : Series(9)) records.push_back(rec);
+    return records;
+  };
+  struct Case {
+    std::string Rule;
+    std::string File;
+    int Accepted;                 // records accepted
+    double FirstTime = 0.01;      // abscissa of the first accepted record
+    double DischRate = 200;       // slot 3 after the answer "y", when enough were accepted
+  };
+  const Case Cases[] = {
+      {"eight records are enough", DisplayFile(20, Series(8)), 8},
+      {"seven are too few", DisplayFile(20, Series(7)), 7},
+      {"zero-time records are skipped", DisplayFile(20, zeroTime(3)), 9},
+      {"a zero-time record ends nothing, even with zero discharge",
+       DisplayFile(20, with(Series(10), 5, {0.0, 1, 0.0})), 9},
+      {"a zero discharge in the middle closes the data before it",
+       DisplayFile(20, with(Series(12), 6, {0.06, 0.6, 0.0})), 5},
+      {"a tiny discharge after the first counts as zero",
+       DisplayFile(20, with(Series(12), 4, {0.04, 0.4, -5e-12})), 3},
+      {"a tiny discharge in the first record is taken as zero",
+       DisplayFile(20, with(Series(10), 1, {0.01, 0.1, 5e-12})), 10, 0.01, 0},
+      {"EndMark 1 ends the data", DisplayFile(20, with(Series(12), 9, {0.09, 0.9, 200, 1, 1})),
+       8},
+      {"Valid 0 ends the data", DisplayFile(20, with(Series(12), 4, {0.04, 0.4, 200, 0, 0})), 3},
+      {"a discharge of 1e-11 is kept", DisplayFile(20, with(Series(9), 1, {0.01, 0.1, 1e-11})),
+       9, 0.01, 1e-11},
+      {"a file ending inside a record uses the whole records",
+       DisplayFile(20, Series(10)).substr(0, 26 * 10 + 13), 9},
+      {"a file ending inside the heading holds no data", DisplayFile(20, Series(10)).substr(0, 10),
+       0},
+      {"a heading alone holds no data", DisplayFile(20, {}), 0},
+      {"an empty file holds no data", "", 0},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Rule);
+    Reader reader(c.File);
+    ASSERT_EQ(reader.Run(), ReadOutcome::Done);
+    EXPECT_EQ(reader.Count, c.Accepted);
+    if (c.Accepted >= 8) {
+      EXPECT_TRUE(reader.Show);
+      EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
+      EXPECT_EQ(reader.Points[1].Abscissa, c.FirstTime);
+      EXPECT_EQ(reader.Params[slot::DischRate], c.DischRate);
+      EXPECT_EQ(reader.Params[slot::PiezDist], 20);
+      EXPECT_EQ(reader.Params[slot::LastObserved], reader.Points[c.Accepted].Abscissa);
+    } else {
+      EXPECT_FALSE(reader.Show);
+      EXPECT_EQ(reader.Console.Events, Joined({Opening, Question, BadFile(Name)}));
+      EXPECT_EQ(reader.Params, Defaults) << "nothing of a failed file is used";
+      EXPECT_EQ(reader.Points[1].Abscissa, 0);
+    }
+  }
+}
+
+TEST(DisplayFileReader, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
+  Reader reader(DisplayFile(20, Series(250)));
+  EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+  EXPECT_EQ(reader.Count, 200);
+  EXPECT_EQ(reader.Points[200].Abscissa, 0.01 * 200);
+  EXPECT_EQ(reader.Params[slot::LastObserved], 0.01 * 200);
+  EXPECT_TRUE(reader.Show);
+  EXPECT_EQ(reader.Console.Events,
+            Joined({Opening, Question,
+                    {"Line:   Only the first 200 observations are used.", "Delay 2000"}}));
+}
+
+TEST(DisplayFileReader, ExactlyTwoHundredRecordsNeedNoNote) {
+  Reader reader(DisplayFile(20, Series(200)));
+  reader.Run();
+  EXPECT_EQ(reader.Count, 200);
+  EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
+}
+
+TEST(DisplayFileReader, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
+  struct Case {
+    std::string Key;
+    std::initializer_list<std::uint8_t> Bytes;
+    bool Yes;
+  };
+  const Case Cases[] = {{"y", {'y'}, true},          {"Y", {'Y'}, true},
+                        {"n", {'n'}, false},         {"Enter", {13}, false},
+                        {"Up arrow", {0, 72}, false}, {"F1", {0, 59}, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Key);
+    Reader reader(DisplayFile(42, Series(9, 175)));
+    reader.Keys.Bytes = c.Bytes;
+    reader.Keys.Bytes.push_back('!');  // the next key of the program
+    EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+    EXPECT_EQ(reader.Count, 9);
+    EXPECT_EQ(reader.Params[slot::DischRate], c.Yes ? 175 : 150);
+    EXPECT_EQ(reader.Params[slot::PiezDist], c.Yes ? 42 : 35);
+    EXPECT_EQ(reader.Keys.Bytes, std::deque<std::uint8_t>{'!'})
+        << "an extended key is taken whole, and nothing more";
+  }
+}
+
+TEST(DisplayFileReader, UsedUpKeyScriptStopsAtTheQuestion) {
+  for (auto bytes : {std::deque<std::uint8_t>{}, std::deque<std::uint8_t>{0}}) {
+    SCOPED_TRACE(bytes.size());
+    Reader reader(DisplayFile(42, Series(10)));
+    reader.Keys.Bytes = bytes;
+    EXPECT_EQ(reader.Run(), ReadOutcome::KeysExhausted);
+    EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
+    EXPECT_EQ(reader.Count, -7);
+    EXPECT_TRUE(reader.Show);
+    EXPECT_EQ(reader.Params, Defaults);
+    EXPECT_EQ(reader.Points[1].Abscissa, 0);
+  }
+}
+
+TEST(DisplayFileReader, NonFiniteTimeIsNotZeroAndIsAccepted) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto records = Series(9);
+  records[2].Time = nan;
+  Reader reader(DisplayFile(20, records));
+  reader.Run();
+  EXPECT_EQ(reader.Count, 9);
+  EXPECT_TRUE(std::isnan(reader.Points[3].Abscissa));
+  EXPECT_EQ(reader.Params[slot::LastObserved], 0.09);
+}
+
+TEST(DisplayFileReader, CurveFileReadsBackAsTheSamePointsWithItsQAndR) {
+  CurveTable table{};
+  for (int i = 1; i <= 75; ++i)
+    table[i] = {0.000694444 * std::pow(2.0, 0.25 * (i - 1)), 0.037 * i};
+  Reader reader(CurveFileBytes(75, table, 200, 20));
+  EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+  ASSERT_EQ(reader.Count, 75);
+  for (int i = 1; i <= 75; ++i) {
+    EXPECT_EQ(reader.Points[i].Abscissa, table[i].Abscissa);
+    EXPECT_EQ(reader.Points[i].Drawdown, table[i].Drawdown);
+  }
+  EXPECT_EQ(reader.Params[slot::DischRate], 200);
+  EXPECT_EQ(reader.Params[slot::PiezDist], 20);
+  EXPECT_EQ(reader.Params[slot::LastObserved], table[75].Abscissa);
+}
+
+}  // namespace
+}  // namespace kelmo::datafiles
