@@ -1,0 +1,21 @@
+#pragma once
+// The short double series S(u, beta) that closes the small-u expansion of the leaky well
+// function, with its two helpers.
+
+#include <cstdint>
+
+namespace kelmo::leaky {
+
+// Sum over n = 1..5, m = 1..n of (-1)^(n+m) (n-m+1)!/((n+2)!)^2 c^m u^(n-m), c = beta^2/4,
+// ending at the first term below 1e-8 in magnitude. For 0 < u < 1, beta > 0.
+double LeakyDoubleSeries(double u, double beta);
+
+// k! in 16-bit signed arithmetic, for 1 <= k <= 7. k > 7 writes an empty line and
+// "Integer overflow in Factorial function" to standard output and returns 32767 (saturated);
+// k < 0 writes "Negative value in Factorial function" and returns 1 (the empty product).
+std::int16_t Factorial(int k);
+
+// x to the whole power k by k multiplications of 1 by x; k <= 0 gives 1.
+double IntPower(double x, int k);
+
+}  // namespace kelmo::leaky

@@ -1,0 +1,72 @@
+// Theis well function W(u) and the Theis drawdown, against the handbook's worked values and
+// Boost.Math's exponential integral E1(u) = -Ei(-u).
+
+#include "solutions/TheisWellFunction.h"
+
+#include <cmath>
+#include <limits>
+
+#include <boost/math/special_functions/expint.hpp>
+#include <gtest/gtest.h>
+
+#include "solutions/SignificantFigures.h"
+
+namespace kelmo::solutions {
+namespace {
+
+double E1(double u) { return boost::math::expint(1, u); }
+
+TEST(TheisWellFunction, WorkedValuesToThreeFigures) {
+  // Printed values of W(u) to three significant figures (tables of the exponential integral).
+  struct Case { double u, w; };
+  const Case Cases[] = {{1e-10, 22.4}, {0.0001, 8.63}, {0.01, 4.04}, {0.5, 0.560},
+                        {1.0, 0.219},  {2.0, 0.0489},  {10.0, 4.16e-6}, {80.0, 2.23e-37}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.u);
+    EXPECT_TRUE(testing::RoundsTo(TheisWellFunction(c.u), c.w));
+  }
+}
+
+TEST(TheisWellFunction, ClampAtZeroAndCutOffAboveEighty) {
+  const double atWell = TheisWellFunction(1e-35);
+  EXPECT_NEAR(atWell, 80.0, 0.05);
+  EXPECT_EQ(TheisWellFunction(0.0), atWell);
+  EXPECT_EQ(TheisWellFunction(-1.0), atWell);
+  EXPECT_EQ(TheisWellFunction(-1e300), atWell);
+  EXPECT_GT(TheisWellFunction(80.0), 0.0);
+  EXPECT_EQ(TheisWellFunction(std::nextafter(80.0, 81.0)), 0.0);
+  EXPECT_EQ(TheisWellFunction(1e300), 0.0);
+  EXPECT_EQ(TheisWellFunction(std::numeric_limits<double>::infinity()), 0.0);
+  EXPECT_TRUE(std::isnan(TheisWellFunction(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// Bounds of A&S 5.1.53 (absolute, u < 1) and 5.1.54 (relative, 1 <= u <= 80) as measured
+// with the published coefficients: 2.3e-7 and 5.1e-5.
+TEST(TheisWellFunction, WithinHandbookBoundsOfExponentialIntegral) {
+  double worstAbsolute = 0.0, worstRelative = 0.0;
+  for (double u = 1e-30; u < 1.0; u *= 1.02) {
+    worstAbsolute = std::max(worstAbsolute, std::fabs(TheisWellFunction(u) - E1(u)));
+  }
+  for (double u = 1.0; u <= 80.0; u *= 1.003) {
+    worstRelative = std::max(worstRelative, std::fabs(TheisWellFunction(u) / E1(u) - 1.0));
+  }
+  worstRelative = std::max(worstRelative, std::fabs(TheisWellFunction(80.0) / E1(80.0) - 1.0));
+  EXPECT_LT(worstAbsolute, 2.5e-7);
+  EXPECT_LT(worstRelative, 5.2e-5);
+}
+
+TEST(TheisDrawdown, WorkedDrawdownAndEdgeArguments) {
+  // u = 10^2 * 1e-4 / (4 * 100 * 1) = 2.5e-5, W = 10.0, s = 1000 W / (400 pi) = 7.97 m.
+  const double s = TheisDrawdown(10.0, 0.0001, 100.0, 1.0, 1000.0);
+  EXPECT_NEAR(s, 1000.0 * E1(2.5e-5) / (4.0 * M_PI * 100.0), 1e-6);
+  EXPECT_TRUE(testing::RoundsTo(s, 7.97));
+  // r = 0 or S = 0: the well function at the clamp, about 80.
+  const double atWell = 1000.0 * TheisWellFunction(1e-35) / (4.0 * M_PI * 100.0);
+  EXPECT_DOUBLE_EQ(TheisDrawdown(0.0, 0.0001, 100.0, 1.0, 1000.0), atWell);
+  EXPECT_DOUBLE_EQ(TheisDrawdown(10.0, 0.0, 100.0, 1.0, 1000.0), atWell);
+  // A negative T makes u negative: W at the clamp, and the drawdown changes sign.
+  EXPECT_DOUBLE_EQ(TheisDrawdown(10.0, 0.0001, -100.0, 1.0, 1000.0), -atWell);
+}
+
+}  // namespace
+}  // namespace kelmo::solutions
