@@ -5,6 +5,9 @@
 
 namespace kelmo::display {
 
+// Where a value with no pixel position is placed: left of and above the plot box.
+constexpr int OutsideCoordinate = -32768;
+
 double Log10(double v);
 int LinearX(double v, double min, double max);
 int LogX(double v, double min, double max);

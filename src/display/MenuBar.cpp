@@ -1,0 +1,164 @@
+#include "display/MenuBar.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "display/FixedPoint.h"
+
+namespace kelmo::display {
+
+namespace {
+
+using platform::FrameBuffer;
+
+constexpr KeyCode EnterKey = 13, UpKey = 200, DownKey = 208;
+
+// Field i (1 to 9) of the menu bar is written at (ParamFieldX[i], ParamFieldY[i] + 300).
+constexpr std::array<int, 10> ParamFieldX = {0, 1, 161, 321, 481, 1, 161, 321, 481, 1};
+constexpr std::array<int, 10> ParamFieldY = {0, 32, 32, 32, 32, 42, 42, 42, 42, 52};
+
+constexpr std::array<std::string_view, 7> SolutionItem = {
+    "3-Theis solution", "3-Disch. boundary", "3-Recharge bound.", "3-Semibounded",
+    "3-Leaky",          "3-Strip",           "3-Semistrip"};
+constexpr std::array<std::string_view, 4> GraphItem = {"4-Linear graph", "4-Semilog graph",
+                                                       "4-Log/Log graph", "4-Root time/dist."};
+
+// A prompt line at (1, 396), and where a second line of a prompt goes: inside the area
+// each prompt clears, so it goes with the next redraw.
+constexpr int PromptX = 1, PromptY = 396, PromptNoteY = 384;
+
+void ClearArea(FrameBuffer& screen, int y1, int y2) {
+  screen.SetFillStyle(0, colour::Black);
+  screen.Bar(1, y1, 630, y2);
+}
+
+KeySet KeysOf(std::string_view keys) {
+  KeySet set;
+  for (const char key : keys) set.set(static_cast<unsigned char>(key));
+  return set;
+}
+
+// The next key of the set; keys outside it are passed over.
+std::optional<KeyCode> ReadKeyOf(const ReadKeyFn& readKey, const KeySet& accepted) {
+  for (;;) {
+    const std::optional<KeyCode> key = readKey(accepted);
+    if (!key || accepted.test(*key)) return key;
+  }
+}
+
+// A choice bar: its lines, then the digit picked, as 0 for "1".
+std::optional<int> ChooseDigit(FrameBuffer& screen, std::string_view firstLine,
+                               std::string_view secondLine, char lastDigit,
+                               const ReadKeyFn& readKey) {
+  ClearArea(screen, 372, 406);
+  screen.OutTextXY(PromptX, 396, firstLine);
+  if (!secondLine.empty()) screen.OutTextXY(PromptX, 406, secondLine);
+  std::string digits;
+  for (char d = '1'; d <= lastDigit; ++d) digits += d;
+  const std::optional<KeyCode> key = ReadKeyOf(readKey, KeysOf(digits));
+  if (!key) return std::nullopt;
+  ClearArea(screen, 372, 416);
+  return *key - '1';
+}
+
+}  // namespace
+
+std::string FormatParamValue(double v) {
+  if (v < 0.001) return FormatFixed(v, 7, 9);  // zero and negative values too
+  if (v < 0.1) return FormatFixed(v, 4, 6);
+  if (v < 10) return FormatFixed(v, 2, 6);
+  return FormatFixed(v, 0, 6);  // also NaN and infinity, which print as words
+}
+
+std::uint8_t ParamColour(int i, int selectedParam, std::uint8_t solutionType, bool distanceMode) {
+  if (i == selectedParam) return colour::LightRed;
+  const auto solution = static_cast<solutions::SolutionType>(solutionType);
+  return solutions::UsedParam(solution, distanceMode, i) ? colour::Cyan : colour::LightGrey;
+}
+
+void DrawMenuBar(FrameBuffer& screen, const solutions::ParamSet& params, int selectedParam,
+                 std::uint8_t graphType, bool distanceMode, std::uint8_t solutionType) {
+  ClearArea(screen, 332, 372);
+  for (std::size_t i = 1; i <= 9; ++i) {
+    std::string text(solutions::ParamLabel[i]);
+    text += '=';
+    text += FormatParamValue(params[i]);
+    screen.SetColor(ParamColour(static_cast<int>(i), selectedParam, solutionType, distanceMode));
+    screen.OutTextXY(ParamFieldX[i], ParamFieldY[i] + 300, text);
+  }
+  screen.SetColor(colour::Cyan);
+  screen.OutTextXY(1, 372, "1-Redraw graph");
+  screen.OutTextXY(161, 372, distanceMode ? "2-Dist/Dd" : "2-Time/Dd");
+  // A state outside the tables has no item to name it; its place stays empty.
+  if (solutionType < SolutionItem.size()) screen.OutTextXY(321, 372, SolutionItem[solutionType]);
+  if (graphType < GraphItem.size()) screen.OutTextXY(481, 372, GraphItem[graphType]);
+  screen.OutTextXY(1, 384, "5-Change No. points plotted");
+  screen.OutTextXY(321, 384, "6-Change adjustment");
+  screen.OutTextXY(481, 384, "7-Write data file");
+}
+
+bool ChooseSolution(FrameBuffer& screen, std::uint8_t& solutionType, const ReadKeyFn& readKey) {
+  const std::optional<int> choice =
+      ChooseDigit(screen, "1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
+                  "5-Leaky  6-Strip  7-Semibounded strip", '7', readKey);
+  if (!choice) return false;
+  solutionType = static_cast<std::uint8_t>(*choice);
+  return true;
+}
+
+bool ChooseGraphType(FrameBuffer& screen, std::uint8_t& graphType, const ReadKeyFn& readKey) {
+  const std::optional<int> choice =
+      ChooseDigit(screen, "1-Linear  2-Semilog  3-Log/Log  4-Root time/distance", "", '4', readKey);
+  if (!choice) return false;
+  graphType = static_cast<std::uint8_t>(*choice);
+  return true;
+}
+
+std::optional<double> PromptAdjustFactor(FrameBuffer& screen, double factor,
+                                         const ReadKeyFn& readKey) {
+  KeySet keys;
+  keys.set(EnterKey).set(UpKey).set(DownKey);
+  bool refused = false;
+  for (;;) {
+    ClearArea(screen, 372, 406);
+    screen.OutTextXY(PromptX, PromptY,
+                     "\x18 increase, \x19 decrease, currently " + FormatFixed(factor, 4, 6) +
+                         " [Enter] to exit");
+    // The line above runs off the screen long before a square overflows, so the refusal
+    // gets a line of its own.
+    if (refused) screen.OutTextXY(PromptX, PromptNoteY, "Too large to square");
+    const std::optional<KeyCode> key = ReadKeyOf(readKey, keys);
+    if (!key) return std::nullopt;
+    if (*key == EnterKey) return factor;
+    // A step whose result would not be a finite number is refused: the factor keeps its value.
+    const double next = *key == UpKey ? factor * factor : std::sqrt(factor);
+    refused = *key == UpKey && !std::isfinite(next);
+    if (std::isfinite(next)) factor = next;
+  }
+}
+
+std::optional<int> PromptPointsCount(FrameBuffer& screen, int count, double startTime,
+                                     double stepRatio, bool distanceMode,
+                                     const ReadKeyFn& readKey) {
+  KeySet keys;
+  keys.set(EnterKey).set(UpKey).set(DownKey);
+  for (;;) {
+    ClearArea(screen, 372, 406);
+    std::string tail;
+    if (!distanceMode) {
+      const double lastTime = startTime * std::exp(std::log(stepRatio) * (count - 1));
+      tail = ", finishing " + FormatFixed(lastTime, 2, 6) + " days";
+    }
+    screen.OutTextXY(
+        PromptX, PromptY,
+        "\x18 \x19, " + std::to_string(count) + " values used" + tail + ", [Enter] to exit");
+    const std::optional<KeyCode> key = ReadKeyOf(readKey, keys);
+    if (!key) return std::nullopt;
+    if (*key == EnterKey) return count;
+    if (*key == UpKey && count < 100) ++count;
+    if (*key == DownKey && count > 6) --count;
+  }
+}
+
+}  // namespace kelmo::display

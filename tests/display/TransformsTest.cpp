@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "display/PowersOfTen.h"
+#include "display/Transforms.h"
+
+namespace kelmo::display {
+namespace {
+
+using Transform = int (*)(double, double, double);
+
+struct Case {
+  const char* Name;
+  Transform Fn;
+  double V, Min, Max;
+  int Expected;
+};
+
+// Hand-worked positions: 50 + 550 f across, 14 + 286 f down, rounded halves away from zero.
+TEST(Transforms, PlaceValuesWhereTheBoxPutsThem) {
+  const Case cases[] = {
+      {"LinearX min", LinearX, 0, 0, 100, 50},
+      {"LinearX max", LinearX, 100, 0, 100, 600},
+      {"LinearX half", LinearX, 50, 0, 100, 325},
+      {"LinearX far beyond: the 32767 limit", LinearX, 1.0e6, 0, 1, 32767},
+      {"LinearX just below the limit", LinearX, 59.4, 0, 1, 32720},
+      {"LinearY no limit", LinearY, 2, 0, 1, 586},
+      {"LinearY 85.5 rounds up", LinearY, 0.5, 0, 2, 86},
+      {"LinearY min", LinearY, 0, 0, 7, 14},
+      {"LinearY max", LinearY, 7, 0, 7, 300},
+      {"LogY half way up", LogY, 1, 0.01, 100, 157},
+      {"LogY min on the bottom edge", LogY, 0.01, 0.01, 100, 300},
+      {"LogY max on the top edge", LogY, 100, 0.01, 100, 14},
+      {"LogX a third across", LogX, 10, 1, 1000, 233},
+      {"LogX min", LogX, 0.001, 0.001, 10, 50},
+      {"LogX max", LogX, 10, 0.001, 10, 600},
+      {"RootX half the root", RootX, 25, 0, 100, 325},
+      {"RootX a sixth of the root", RootX, 1, 0, 36, 142},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Fn(c.V, c.Min, c.Max), c.Expected);
+  }
+}
+
+bool InsideBox(int x, int y) { return x >= 50 && x <= 600 && y >= 14 && y <= 300; }
+
+// Values with no pixel position land outside the box, without a float-to-int overflow.
+TEST(Transforms, UndefinedPlacesFallOutsideTheBox) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"LinearX empty range", LinearX, 5, 3, 3, 0},
+      {"LinearX NaN", LinearX, nan, 0, 1, 0},
+      {"LinearX far below", LinearX, -1.0e300, 0, 1, 0},
+      {"LinearX infinite range", LinearX, inf, 0, inf, 0},
+      {"LinearY empty range", LinearY, 1, 0, 0, 0},
+      {"LinearY huge", LinearY, 1.0e300, 0, 1, 0},
+      {"LinearY NaN", LinearY, nan, 0, 1, 0},
+      {"LinearY minus infinity", LinearY, -inf, 0, 1, 0},
+      {"LogX zero", LogX, 0, 1, 1000, 0},
+      {"LogX negative", LogX, -5, 1, 1000, 0},
+      {"LogX empty range", LogX, 10, 10, 10, 0},
+      {"LogX zero minimum", LogX, 10, 0, 1000, 0},
+      {"LogX huge", LogX, 1.0e300, 1, 10, 0},
+      {"LogX NaN", LogX, nan, 1, 10, 0},
+      {"LogY empty range", LogY, 0.01, 0.01, 0.01, 0},
+      {"LogY zero", LogY, 0, 0.01, 1, 0},
+      {"LogY tiny", LogY, 1.0e-300, 0.01, 1, 0},
+      {"LogY huge", LogY, 1.0e300, 0.01, 1, 0},
+      {"RootX negative", RootX, -1, 0, 100, 0},
+      {"RootX empty range", RootX, 4, 0, 0, 0},
+      {"RootX huge", RootX, 1.0e300, 0, 1, 0},
+      {"RootX infinite", RootX, inf, 0, 100, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int p = c.Fn(c.V, c.Min, c.Max);
+    EXPECT_FALSE(InsideBox(p, 150) || InsideBox(300, p)) << p;
+    EXPECT_GE(p, -32768);
+    EXPECT_LE(p, 32767);
+  }
+}
+
+// Log/log drawdowns between half the minimum and the minimum go below the box.
+TEST(Transforms, SmallLogDrawdownLandsBelowTheBox) { EXPECT_GT(LogY(0.006, 0.01, 100), 300); }
+
+// Every entry is the double nearest its power: the decimal literal, read back exactly.
+TEST(PowersOfTen, EntriesAreTheNearestDoubles) {
+  for (int k = PowerOfTenMinExponent; k <= PowerOfTenMaxExponent; ++k) {
+    SCOPED_TRACE(k);
+    const std::string literal = "1e" + std::to_string(k);
+    EXPECT_EQ(PowerOfTen(k), std::strtod(literal.c_str(), nullptr));
+  }
+  // The entries that repeated multiplication by 10 from 1e-10 gets wrong.
+  EXPECT_EQ(PowerOfTen(-4), 0.0001);
+  EXPECT_EQ(PowerOfTen(-5), 0.00001);
+  EXPECT_EQ(PowerOfTen(25), 1e25);
+}
+
+}  // namespace
+}  // namespace kelmo::display
