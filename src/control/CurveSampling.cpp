@@ -1,0 +1,166 @@
+#include "control/CurveSampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/GraphFrame.h"
+#include "display/PowersOfTen.h"
+#include "solutions/Drawdown.h"
+#include "solutions/StripDrawdown.h"
+
+namespace kelmo::control {
+
+namespace {
+
+using display::PowerOfTen;
+using display::PowerOfTenMaxExponent;
+using display::PowerOfTenMinExponent;
+using namespace solutions;
+
+// The drawdown that the left end of a log time axis looks for, and the one below which
+// the distance search stops (m).
+constexpr double FirstVisibleDrawdown = 0.01;
+constexpr double NegligibleDrawdown = 0.005;
+constexpr double MinimumTop = 0.001;
+constexpr double LogLogMinimumDrawdown = 0.01;
+
+// Bounds of the searches. With a positive start the time search ends within about
+// PointsCount steps and the distance search within PointsCount doublings; these caps
+// end them when the start is zero or negative, the drawdown never reaches the limit, or
+// PointsCount is below 1.
+constexpr int MaxTimeSearchSteps = 1000;
+constexpr int MaxDistanceDoublings = MaxPointsCount;
+
+double LastSampleTime(const ModelState& state) {
+  return state.StartTime * std::exp(std::log(state.StepRatio) * (state.PointsCount - 1));
+}
+
+}  // namespace
+
+double Drawdown(const ModelState& state, platform::Console& console, double r, double t) {
+  const ParamSet& p = state.ParamSet;
+  const ImageProgress progress = [&console](int images) {
+    console.WriteLine(FormatImageProgress(images));
+  };
+  return ComputeDrawdown(static_cast<SolutionType>(state.SolutionType), r, p[slot::Storage],
+                         p[slot::Trans], t, p[slot::DischRate], p[slot::LeakCoef],
+                         p[slot::BoundDist], p[slot::Width], p[slot::TransB], progress);
+}
+
+double PowerFloor(double x) {
+  int k = PowerOfTenMinExponent;
+  while (k < PowerOfTenMaxExponent && PowerOfTen(k + 1) <= 1.01 * x) ++k;
+  return PowerOfTen(k);
+}
+
+double PowerCeil(double x) {
+  int k = PowerOfTenMinExponent;
+  while (k < PowerOfTenMaxExponent && x > PowerOfTen(k)) ++k;
+  return PowerOfTen(k);
+}
+
+double NiceCeil(double x) {
+  int k = PowerOfTenMinExponent;
+  while (k < PowerOfTenMaxExponent - 1 && x > PowerOfTen(k + 1)) ++k;
+  const double p = PowerOfTen(k);
+  int m = 1;
+  while (m < 10 && x > m * p) ++m;
+  // Ten times the power is the next entry itself, so a power of ten maps to itself.
+  return m == 10 ? PowerOfTen(k + 1) : m * p;
+}
+
+void ExtendToObserved(ModelState& state, double tLast) {
+  while (tLast > state.XEnd && state.PointsCount < MaxPointsCount) {
+    ++state.PointsCount;
+    state.XEnd = LastSampleTime(state);
+  }
+}
+
+double DistanceEnd(const ModelState& state, platform::Console& console) {
+  const double t = state.ParamSet[slot::Time];
+  double r = state.StartDistance;
+  int k = 0;
+  for (;;) {
+    ++k;
+    const double s = Drawdown(state, console, r, t);
+    r = 2 * r;
+    if (s < NegligibleDrawdown || k == state.PointsCount) break;
+    if (k >= MaxDistanceDoublings || !std::isfinite(r)) break;
+  }
+  return r;
+}
+
+double TopDrawdown(const ModelState& state, platform::Console& console) {
+  const double s = state.DistanceMode
+                       ? Drawdown(state, console, state.XStart, state.ParamSet[slot::Time])
+                       : Drawdown(state, console, state.ParamSet[slot::PiezDist], state.XEnd);
+  // "No drawdown" (NaN) gets the same floor as a negligible one.
+  return s >= MinimumTop ? s : MinimumTop;
+}
+
+double LogAxisStart(const ModelState& state, platform::Console& console, double x) {
+  if (!state.DistanceMode) {
+    const double r = state.ParamSet[slot::PiezDist];
+    double t = state.StartTime;
+    for (int step = 1;; ++step) {
+      const double s = Drawdown(state, console, r, t);
+      t = t * state.StepRatio;
+      if (s > FirstVisibleDrawdown || t > state.XEnd) break;
+      if (step >= MaxTimeSearchSteps || !std::isfinite(t)) break;
+    }
+    x = t;
+  }
+  return PowerFloor(x);
+}
+
+void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameBuffer& screen) {
+  if (!state.DistanceMode) {
+    state.XStart = state.StartTime;
+    state.XEnd = LastSampleTime(state);
+    if (state.ParamSet[slot::LastObserved] != 0)
+      ExtendToObserved(state, state.ParamSet[slot::LastObserved]);
+  } else {
+    state.XStart = state.StartDistance;
+    state.XEnd = DistanceEnd(state, console);
+  }
+  state.YTop = TopDrawdown(state, console);
+
+  display::PlotRange& range = state.PlotRange;
+  switch (state.GraphType) {
+    case display::Semilog:
+      range = {LogAxisStart(state, console, state.XStart), PowerCeil(state.XEnd), 0,
+               NiceCeil(state.YTop)};
+      break;
+    case display::LogLog:
+      range = {LogAxisStart(state, console, state.XStart), PowerCeil(state.XEnd),
+               LogLogMinimumDrawdown, PowerCeil(state.YTop)};
+      break;
+    default:  // Linear and Root
+      range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)};
+      break;
+  }
+  display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range);
+}
+
+void SampleCurve(ModelState& state, platform::Console& console, display::CurvePlotter& plotter) {
+  const display::PlotRange& range = state.PlotRange;
+  if (state.ShowObserved && !state.DistanceMode) {
+    const int observed = std::min<int>(state.ObservedCount, datafiles::TableSize);
+    for (int i = 1; i <= observed; ++i)
+      plotter.PlotObservedPoint(state.GraphType, state.ObservedSet[i].Abscissa,
+                                state.ObservedSet[i].Drawdown, range);
+  }
+
+  const int n = std::min<int>(state.PointsCount, MaxPointsCount);
+  double x = state.DistanceMode ? state.StartDistance : state.StartTime;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) x *= state.DistanceMode ? DistanceStepRatio : state.StepRatio;
+    const double s = state.DistanceMode
+                         ? Drawdown(state, console, x, state.ParamSet[slot::Time])
+                         : Drawdown(state, console, state.ParamSet[slot::PiezDist], x);
+    plotter.PlotCurvePoint(state.GraphType, i, x, s, range);
+    state.CurveTable[i] = {x, s};
+  }
+}
+
+}  // namespace kelmo::control

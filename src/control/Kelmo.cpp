@@ -1,0 +1,44 @@
+#include "control/Kelmo.h"
+
+#include <cmath>
+
+#include "control/MainLoop.h"
+#include "control/ModelState.h"
+#include "control/ParameterFile.h"
+#include "control/TitleScreen.h"
+#include "datafiles/DisplayFileReader.h"
+
+namespace kelmo::control {
+
+RunEnd RunKelmo(Platform& platform) {
+  ModelState state;
+  if (!ShowTitleScreen(platform.Console, platform.TextKeys)) return RunEnd::KeysExhausted;
+
+  state.StepRatio = std::sqrt(std::sqrt(2.0));
+  state.AdjustFactor = std::sqrt(2.0);
+  state.SelectedParam = 1;
+  ReadParameterFile(state, platform.Console, platform.Files);
+  state.ParamSet[solutions::slot::LastObserved] = 0;
+
+  if (!state.DisplayFileName.empty() &&
+      datafiles::ReadDisplayFile(state.DisplayFileName, state.ObservedCount, state.ObservedSet,
+                                 state.ShowObserved, state.ParamSet, platform.Console,
+                                 platform.TextKeys, platform.Files) ==
+          datafiles::ReadOutcome::KeysExhausted)
+    return RunEnd::KeysExhausted;
+
+  const RunEnd end = RunGraphScreen(state, platform);
+  if (state.GraphicsOpen) CloseGraphics(state, platform.Screen);
+  return end;
+}
+
+int ExitCode(RunEnd end) {
+  switch (end) {
+    case RunEnd::Finished: return 0;
+    case RunEnd::GraphicsFailed: return 100;
+    case RunEnd::KeysExhausted: return 2;
+  }
+  return 2;
+}
+
+}  // namespace kelmo::control

@@ -1,0 +1,144 @@
+#include "control/MainLoop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/CurveSampling.h"
+#include "control/KeyReader.h"
+#include "control/TitleScreen.h"
+#include "datafiles/DataFiles.h"
+#include "display/MenuBar.h"
+#include "solutions/Parameters.h"
+
+namespace kelmo::control {
+
+namespace {
+
+bool Selectable(const ModelState& state, int slotIndex) {
+  return solutions::UsedParam(static_cast<solutions::SolutionType>(state.SolutionType),
+                              state.DistanceMode, slotIndex);
+}
+
+// The table-file failure: the text screen, the message, a key, and the end of the run.
+KeyOutcome ReportDataFileFailure(GraphSession& session, const std::string& message) {
+  CloseGraphics(session.State, session.Io.Screen);
+  session.Io.Console.WriteLine(message);
+  session.Io.Console.WriteLine("The file may be in use.");
+  if (!PressAnyKey(session.Io.Console, session.Io.TextKeys))
+    return KeyOutcome::KeysExhausted;
+  return KeyOutcome::DataFilesFailed;
+}
+
+}  // namespace
+
+void CloseGraphics(ModelState& state, platform::Screen& screen) {
+  screen.Close();
+  state.GraphicsOpen = false;
+}
+
+void SelectPreviousParam(ModelState& state) {
+  // Slots 1 to 3 are used by every solution, so at most nine steps find one.
+  for (int tries = 0; tries < 9; ++tries) {
+    state.SelectedParam = state.SelectedParam > 1 ? state.SelectedParam - 1 : 9;
+    if (Selectable(state, state.SelectedParam)) return;
+  }
+}
+
+void SelectNextParam(ModelState& state) {
+  for (int tries = 0; tries < 9; ++tries) {
+    state.SelectedParam = state.SelectedParam < 9 ? state.SelectedParam + 1 : 1;
+    if (Selectable(state, state.SelectedParam)) return;
+  }
+}
+
+KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
+  ModelState& state = session.State;
+  platform::FrameBuffer& frame = session.Io.Frame;
+  platform::Keyboard& keys = session.Io.Screen.Keys();
+  const display::ReadKeyFn readKey = [&keys](const KeySet& accepted) {
+    return ReadKeyCode(keys, accepted);
+  };
+
+  display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
+                       state.DistanceMode, state.SolutionType);
+  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
+  if (!read) return KeyOutcome::KeysExhausted;
+  pressed = *read;
+
+  switch (pressed) {
+    case key::Esc: return KeyOutcome::Quit;
+    case key::Up: state.ParamSet[state.SelectedParam] *= state.AdjustFactor; return KeyOutcome::Continue;
+    case key::Down: state.ParamSet[state.SelectedParam] /= state.AdjustFactor; return KeyOutcome::Continue;
+    case key::Left: SelectPreviousParam(state); return KeyOutcome::Continue;
+    case key::Right: SelectNextParam(state); return KeyOutcome::Continue;
+    case key::Redraw: break;
+    case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
+    case key::Solution:
+      if (!display::ChooseSolution(frame, state.SolutionType, readKey))
+        return KeyOutcome::KeysExhausted;
+      break;
+    case key::Scale:
+      if (!display::ChooseGraphType(frame, state.GraphType, readKey))
+        return KeyOutcome::KeysExhausted;
+      break;
+    case key::PointsCount: {
+      const std::optional<int> count = display::PromptPointsCount(
+          frame, state.PointsCount, state.StartTime, state.StepRatio, state.DistanceMode, readKey);
+      if (!count) return KeyOutcome::KeysExhausted;
+      // The prompt only steps within 6 to 100 from the count it was given.
+      state.PointsCount = static_cast<std::int16_t>(std::clamp(*count, -32768, MaxPointsCount));
+      break;
+    }
+    case key::Adjustment: {
+      const std::optional<double> factor =
+          display::PromptAdjustFactor(frame, state.AdjustFactor, readKey);
+      if (!factor) return KeyOutcome::KeysExhausted;
+      state.AdjustFactor = *factor;
+      break;
+    }
+    case key::WriteData: {
+      // The curve of the last pass, as the CurveTable holds it.
+      const std::optional<std::string> failure = datafiles::WriteDataFiles(
+          session.Io.Files, state.PointsCount, state.CurveTable, state.ParamSet,
+          state.SolutionType, state.DistanceMode);
+      if (failure) return ReportDataFileFailure(session, *failure);
+      break;
+    }
+    default: return KeyOutcome::Continue;  // not in the command set
+  }
+  RedrawGraph(state, session.Io.Console, frame);
+  return KeyOutcome::Continue;
+}
+
+RunEnd CurveLoop(GraphSession& session) {
+  ModelState& state = session.State;
+  for (;;) {
+    if (state.LastKey != key::Left && state.LastKey != key::Right)
+      SampleCurve(state, session.Io.Console, session.Plotter);
+    KeyCode pressed = 0;
+    const KeyOutcome outcome = HandleKey(session, pressed);
+    if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
+    if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
+    state.LastKey = pressed;
+    // Esc, Up and Down leave the frame as it is, so the old curve is taken off it.
+    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down)
+      session.Plotter.EraseCurve(state.PointsCount);
+    if (outcome == KeyOutcome::Quit) return RunEnd::Finished;
+  }
+}
+
+RunEnd RunGraphScreen(ModelState& state, Platform& platform) {
+  std::string error;
+  if (!platform.Screen.Open(error)) {
+    platform.Console.WriteLine("Graphics error " + error);
+    return RunEnd::GraphicsFailed;
+  }
+  state.GraphicsOpen = true;
+  // The record of plotted markers lives as long as the screen.
+  display::CurvePlotter plotter(platform.Frame);
+  RedrawGraph(state, platform.Console, platform.Frame);
+  GraphSession session{state, platform, plotter};
+  return CurveLoop(session);
+}
+
+}  // namespace kelmo::control

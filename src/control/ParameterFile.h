@@ -1,0 +1,44 @@
+#pragma once
+// The parameter file KelmoIn.txt: 16 positional lines. Lines 1 to 3 hold keywords for
+// the solution, the scale and the abscissa, lines 4 to 15 numbers, line 16 the name of
+// the display file. Only columns 1 to 11 of lines 1 to 15 count, spaces removed.
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control/ModelState.h"
+#include "platform/Console.h"
+#include "platform/Files.h"
+
+namespace kelmo::control {
+
+inline constexpr std::string_view ParameterFileName = "KelmoIn.txt";
+
+// Sets the defaults, then reads KelmoIn.txt when it can be opened. A value line that is
+// not a number keeps its default and is named in one console line.
+void ReadParameterFile(ModelState& state, platform::Console& console,
+                       platform::FileSystem& files);
+
+// The text with every space (code 32) removed; tabs and all else stay.
+std::string RemoveSpaces(std::string_view text);
+
+// The next line without its line end (LF or CR LF); an empty line past the end of the file.
+std::string ReadWholeLine(std::istream& file);
+
+// The field of the next line: its first 11 characters, spaces removed.
+std::string ReadFieldLine(std::istream& file);
+
+// A decimal real that fills the whole field: optional sign, digits with an optional
+// point, optional exponent after E or e. nullopt for anything else, and for a value
+// beyond the double range.
+std::optional<double> ConvertReal(std::string_view field);
+
+struct RealField {
+  std::string Text;             // the field as converted
+  std::optional<double> Value;  // nullopt when it is not a number
+};
+RealField ReadRealLine(std::istream& file);
+
+}  // namespace kelmo::control

@@ -1,0 +1,209 @@
+#include "control/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "control/Fakes.h"
+#include "control/Kelmo.h"
+#include "display/Layout.h"
+
+namespace kelmo::control {
+namespace {
+
+using test::FakePlatform;
+
+constexpr std::uint8_t Esc = 27;
+// Extended keys as the keyboard gives them: a zero byte and the scan code.
+const std::vector<std::uint8_t> Up = {0, 72}, Down = {0, 80}, Left = {0, 75}, Right = {0, 77},
+                                F1 = {0, 59};
+
+std::vector<int> Walk(std::uint8_t solution, bool distanceMode, bool forward, int steps) {
+  ModelState state;
+  state.SolutionType = solution;
+  state.DistanceMode = distanceMode;
+  std::vector<int> slots = {state.SelectedParam};
+  for (int i = 0; i < steps; ++i) {
+    forward ? SelectNextParam(state) : SelectPreviousParam(state);
+    slots.push_back(state.SelectedParam);
+  }
+  return slots;
+}
+
+TEST(SelectParam, LeftAndRightSkipUnusedSlotsAndTheAbscissa) {
+  struct Case {
+    const char* Name;
+    std::uint8_t Solution;
+    bool Distance, Forward;
+    std::vector<int> Slots;
+  };
+  const Case Cases[] = {
+      {"Theis time, Right", 0, false, true, {1, 2, 3, 4, 1}},
+      {"Theis distance, Right", 0, true, true, {1, 2, 3, 5, 1}},
+      {"leaky time, Right", 4, false, true, {1, 2, 3, 4, 6, 1}},
+      {"Theis time, Left", 0, false, false, {1, 4, 3, 2, 1}},
+      {"semibounded time, Right", 3, false, true, {1, 2, 3, 4, 7, 9, 1}},
+      {"semibounded strip distance, Left", 6, true, false, {1, 9, 8, 5, 3, 2, 1}},
+      {"discharge boundary distance, Right", 1, true, true, {1, 2, 3, 5, 7, 1}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Walk(c.Solution, c.Distance, c.Forward, static_cast<int>(c.Slots.size()) - 1),
+              c.Slots);
+  }
+}
+
+// A slot the new solution does not use stays selected until Left or Right moves it.
+TEST(SelectParam, FromASlotTheSolutionDoesNotUse) {
+  ModelState state;
+  state.SelectedParam = 6;  // LeakCoef, chosen under the leaky solution
+  SelectNextParam(state);
+  EXPECT_EQ(state.SelectedParam, 1);
+  state.SelectedParam = 6;
+  SelectPreviousParam(state);
+  EXPECT_EQ(state.SelectedParam, 4);
+}
+
+class GraphRun : public ::testing::Test {
+ protected:
+  FakePlatform P;
+
+  void Keys(std::initializer_list<std::vector<std::uint8_t>> keys) {
+    for (const auto& k : keys) P.Screen.KeyScript.Bytes.insert(P.Screen.KeyScript.Bytes.end(), k.begin(), k.end());
+  }
+
+  // Light green pixels inside the plot box: the curve markers.
+  int CurvePixels() const {
+    int n = 0;
+    for (int y = display::BoxTop; y <= display::BoxBottom; ++y)
+      for (int x = display::BoxLeft; x <= display::BoxRight; ++x)
+        n += P.Frame.GetPixel(x, y) == display::colour::LightGreen;
+    return n;
+  }
+};
+
+TEST_F(GraphRun, EscErasesTheCurveAndEndsWithExitCodeZero) {
+  std::vector<int> curveAtRead;
+  P.Screen.KeyScript.OnRead = [&] { curveAtRead.push_back(CurvePixels()); };
+  Keys({{Esc}});
+  const RunEnd end = RunKelmo(P.View);
+  EXPECT_EQ(end, RunEnd::Finished);
+  EXPECT_EQ(ExitCode(end), 0);
+  ASSERT_EQ(curveAtRead.size(), 1u);
+  EXPECT_GT(curveAtRead[0], 0);  // the first pass plots the curve
+  EXPECT_EQ(CurvePixels(), 0);
+  EXPECT_FALSE(P.Screen.IsOpen);
+  EXPECT_EQ(P.Screen.Closes, 1);
+  // No parameter file here: its message and pause come first, then nothing else.
+  EXPECT_EQ(P.Console.Events,
+            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000"}));
+}
+
+// Up then Down puts the same picture back: the frame is kept and only the curve replaced.
+TEST_F(GraphRun, UpThenDownRestoresThePicture) {
+  std::vector<std::vector<std::uint8_t>> screens;
+  bool scanCodeNext = false;
+  P.Screen.KeyScript.OnRead = [&] {
+    // The screen as each key is read; the scan code of an arrow is the same key.
+    if (!scanCodeNext) screens.emplace_back(P.Frame.Pixels().begin(), P.Frame.Pixels().end());
+    const auto& bytes = P.Screen.KeyScript.Bytes;
+    scanCodeNext = !scanCodeNext && !bytes.empty() && bytes.front() == 0;
+  };
+  Keys({Up, Down, {Esc}});
+  EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_NE(screens[1], screens[0]);  // the changed value and its curve
+  // Trans = 60 x sqrt 2 / sqrt 2 may differ from 60 in its last bit; the text does not.
+  EXPECT_EQ(screens[2], screens[0]);
+}
+
+TEST_F(GraphRun, IgnoredKeysAndEveryCommandEndCalmly) {
+  // F1, a letter, Enter, then each command with its bar or prompt answered.
+  Keys({F1, {'a', 13, '8'}, Right, Right, Up, Left, Down, {'1'}, {'2'}, {'3', '7'}, {'4', '3'},
+        {'5'}, Up, {13}, {'6'}, Up, {13}, {'7'}, {'2'}, {'7'}, {Esc}});
+  EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
+  EXPECT_TRUE(P.Screen.KeyScript.Bytes.empty());
+  // Key '7' wrote the distance tables, then, back in time mode, all four files.
+  for (const char* name : {"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt", "KelmoOut.CTN"})
+    EXPECT_TRUE(P.Files.Files.contains(name)) << name;
+  EXPECT_EQ(P.Files.Files["KelmoOut.csv"], P.Files.Files["KelmoOut.txt"]);
+  EXPECT_EQ(P.Files.Files["KelmoOut.csv"].rfind("Time (days), Drawdown (m)\r\n", 0), 0u);
+}
+
+TEST_F(GraphRun, TableFileFailureClosesTheScreenAndWaitsForAKey) {
+  P.Files.Failing = {"KelmoOut.csv"};
+  Keys({{'7', Esc}});
+  P.TextKeys.OnRead = [&] { P.TextKeys.Bytes = {'x'}; };  // typed after the prompt
+  const RunEnd end = RunKelmo(P.View);
+  EXPECT_EQ(end, RunEnd::Finished);
+  EXPECT_EQ(ExitCode(end), 0);
+  EXPECT_EQ(P.Screen.Closes, 1);  // closed once, for the message
+  EXPECT_FALSE(P.Screen.IsOpen);
+  EXPECT_EQ(P.Screen.KeyScript.Bytes, std::deque<std::uint8_t>{Esc});  // never read
+  EXPECT_EQ(P.Console.Events,
+            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000",
+                                      "Line:Unable to write to file KelmoOut.txt or .csv",
+                                            "Line:The file may be in use.",
+                                            "Text:Press any key..."}));
+}
+
+TEST_F(GraphRun, GraphicsFailureEndsWithExitCode100) {
+  P.Screen.OpenError = "no display";
+  const RunEnd end = RunKelmo(P.View);
+  EXPECT_EQ(end, RunEnd::GraphicsFailed);
+  EXPECT_EQ(ExitCode(end), 100);
+  EXPECT_EQ(P.Console.Lines().back(), "Graphics error no display");
+  EXPECT_EQ(P.Screen.Closes, 0);
+}
+
+TEST_F(GraphRun, KeysRunningOutEndTheRunAnywhere) {
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Keys;
+  };
+  const Case Cases[] = {{"command key", {}},         {"inside an arrow", {0}},
+                        {"solution bar", {'3'}},     {"scale bar", {'4', 0, 72}},
+                        {"points prompt", {'5'}},    {"adjustment prompt", {'6', 0, 72}}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    FakePlatform p;
+    p.Screen.KeyScript.Bytes.assign(c.Keys.begin(), c.Keys.end());
+    const RunEnd end = RunKelmo(p.View);
+    EXPECT_EQ(end, RunEnd::KeysExhausted);
+    EXPECT_EQ(ExitCode(end), 2);
+    EXPECT_FALSE(p.Screen.IsOpen);
+  }
+  // The title screen's pause, and the table-file failure's.
+  FakePlatform title;
+  title.Console.RandomResult = 0;
+  EXPECT_EQ(RunKelmo(title.View), RunEnd::KeysExhausted);
+  FakePlatform failure;
+  failure.Files.Failing = {"KelmoOut.CTD"};
+  failure.Screen.KeyScript.Bytes = {'7'};
+  EXPECT_EQ(RunKelmo(failure.View), RunEnd::KeysExhausted);
+}
+
+// Start-up with a parameter file and a display file: the file's settings reach the graph
+// and the display file is read with its question answered from the text keyboard.
+TEST_F(GraphRun, StartUpReadsTheParameterAndDisplayFiles) {
+  P.Files.Files["KelmoIn.txt"] =
+      "Leaky\r\nLinGrap\r\nTime\r\n60\r\n0.05\r\n200\r\n20\r\n50\r\n10\r\n100\r\n100\r\n10\r\n"
+      "0.000694444\r\n1\r\n40\r\nmissing.CTD\r\n";
+  P.TextKeys.Bytes = {'y'};
+  P.Files.Files["missing.CTD"];  // present but empty: too few data, after the question
+  Keys({{Esc}});
+  EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
+  const auto lines = P.Console.Lines();
+  EXPECT_TRUE(P.TextKeys.Bytes.empty());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "   About to read display file missing.CTD.  Should Q and R"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "    File missing.CTD not found or can't be read or"),
+            lines.end());
+}
+
+}  // namespace
+}  // namespace kelmo::control

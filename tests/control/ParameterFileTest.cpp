@@ -1,0 +1,241 @@
+#include "control/ParameterFile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/Fakes.h"
+
+namespace kelmo::control {
+namespace {
+
+using test::FakeConsole;
+using test::FakeFileSystem;
+
+// The default model written out, one entry per line, without line ends.
+std::vector<std::string> DefaultLines() {
+  return {"Theis", "Semilog", "Time", "60", "0.05", "200", "20", "50", "10",
+          "100",   "100",     "10",   "0.000694444", "1", "75", ""};
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const auto& line : lines) text += line + end;
+  return text;
+}
+
+struct Reading {
+  ModelState State;
+  FakeConsole Console;
+};
+
+// Reads a parameter file of these bytes into a state that starts away from the defaults,
+// so a default that was not set shows.
+void Read(const std::string& bytes, Reading& r) {
+  FakeFileSystem files;
+  files.Files["KelmoIn.txt"] = bytes;
+  r.State.ParamSet.fill(-1);
+  r.State.PointsCount = -1;
+  ReadParameterFile(r.State, r.Console, files);
+}
+
+TEST(ParameterFile, DefaultModelWrittenOutReadsAsTheDefaults) {
+  for (const std::string end : {"\r\n", "\n"}) {
+    SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
+    Reading r;
+    Read(Join(DefaultLines(), end), r);
+    EXPECT_EQ(r.State.SolutionType, 0);
+    EXPECT_EQ(r.State.GraphType, 1);
+    EXPECT_FALSE(r.State.DistanceMode);
+    const std::vector<double> expected = {60, 0.05, 200, 20, 50, 10, 100, 100, 10};
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(r.State.ParamSet[i], expected[i - 1]) << i;
+    EXPECT_EQ(r.State.StartTime, 0.000694444);
+    EXPECT_EQ(r.State.StartDistance, 1);
+    EXPECT_EQ(r.State.PointsCount, 75);
+    EXPECT_EQ(r.State.DisplayFileName, "");
+    EXPECT_TRUE(r.State.ShowObserved);
+    EXPECT_TRUE(r.Console.Events.empty());
+  }
+}
+
+// One line of the default file replaced; what the state then holds.
+struct LineCase {
+  const char* Name;
+  int Line;  // 1 to 16
+  std::string Text;
+  std::uint8_t Solution = 0;
+  std::uint8_t Graph = 1;
+  bool Distance = false;
+  double Trans = 60;
+  double StartTime = 0.000694444;
+  int PointsCount = 75;
+  std::string DisplayFile{};
+  bool Reported = false;  // one console line about this line
+};
+
+const std::vector<LineCase> LineCases = {
+    {.Name = "12 characters cut to 11", .Line = 13, .Text = "0.0006944444", .StartTime = 0.000694444},
+    {.Name = "comment from column 12", .Line = 4, .Text = "60         m2/day", .Trans = 60},
+    {.Name = "unit within 11 columns", .Line = 4, .Text = "60 m2/day", .Trans = 60, .Reported = true},
+    {.Name = "spaces inside the number", .Line = 4, .Text = " 1 000", .Trans = 1000},
+    {.Name = "sign and exponent", .Line = 4, .Text = "+2.5E+1", .Trans = 25},
+    {.Name = "lower-case exponent", .Line = 4, .Text = "-3e-2", .Trans = -0.03},
+    {.Name = "empty value line", .Line = 4, .Text = "", .Reported = true},
+    {.Name = "a word", .Line = 4, .Text = "sixty", .Reported = true},
+    {.Name = "beyond the double range", .Line = 4, .Text = "1e999", .Reported = true},
+    {.Name = "inf is not a number", .Line = 4, .Text = "inf", .Reported = true},
+    {.Name = "nan is not a number", .Line = 4, .Text = "nan", .Reported = true},
+    {.Name = "hexadecimal is not a number", .Line = 4, .Text = "0x1p4", .Reported = true},
+    {.Name = "exponent without digits", .Line = 4, .Text = "6e", .Reported = true},
+    {.Name = "a tab stays in the field", .Line = 4, .Text = "60\t", .Reported = true},
+    {.Name = "count capped", .Line = 15, .Text = "150", .PointsCount = 100},
+    {.Name = "count 2.5 to even", .Line = 15, .Text = "2.5", .PointsCount = 2},
+    {.Name = "count 74.5 to even", .Line = 15, .Text = "74.5", .PointsCount = 74},
+    {.Name = "count 75.5 to even", .Line = 15, .Text = "75.5", .PointsCount = 76},
+    {.Name = "count 0", .Line = 15, .Text = "0", .PointsCount = 0},
+    {.Name = "count negative", .Line = 15, .Text = "-5", .PointsCount = -5},
+    {.Name = "count at the 16-bit floor", .Line = 15, .Text = "-32768", .PointsCount = -32768},
+    {.Name = "count below 16 bits", .Line = 15, .Text = "-40000", .PointsCount = 75, .Reported = true},
+    {.Name = "count 1e999", .Line = 15, .Text = "1e999", .PointsCount = 75, .Reported = true},
+    {.Name = "count 1e300 capped", .Line = 15, .Text = "1e300", .PointsCount = 100},
+    {.Name = "Leaky with a comment from column 12", .Line = 1, .Text = "Leaky      comment", .Solution = 4},
+    {.Name = "Leaky with a comment inside the field", .Line = 1, .Text = "Leaky comment", .Solution = 0},
+    {.Name = "Semi Bound", .Line = 1, .Text = "Semi Bound", .Solution = 3},
+    {.Name = "leaky in lower case", .Line = 1, .Text = "leaky", .Solution = 0},
+    {.Name = "Leaky1", .Line = 1, .Text = "Leaky1", .Solution = 0},
+    {.Name = "DisBound", .Line = 1, .Text = "DisBound", .Solution = 1},
+    {.Name = "RechBound", .Line = 1, .Text = "RechBound", .Solution = 2},
+    {.Name = "Strip", .Line = 1, .Text = "Strip", .Solution = 5},
+    {.Name = "SemiStrip", .Line = 1, .Text = "SemiStrip", .Solution = 6},
+    {.Name = "LinGrap", .Line = 2, .Text = "LinGrap", .Graph = 0},
+    {.Name = "LogGrap", .Line = 2, .Text = "LogGrap", .Graph = 2},
+    {.Name = "RootGrap", .Line = 2, .Text = "RootGrap", .Graph = 3},
+    {.Name = "scale keyword on the wrong line", .Line = 1, .Text = "LogGrap", .Solution = 0},
+    {.Name = "DistDd", .Line = 3, .Text = "DistDd", .Distance = true},
+    {.Name = "distdd", .Line = 3, .Text = "distdd", .Distance = false},
+    {.Name = "display name of spaces kept", .Line = 16, .Text = "   ", .DisplayFile = "   "},
+    {.Name = "display name whole", .Line = 16, .Text = " my data.CTD  x", .DisplayFile = " my data.CTD  x"},
+    {.Name = "display name cut at 255", .Line = 16, .Text = std::string(300, 'a'),
+     .DisplayFile = std::string(255, 'a')},
+};
+
+TEST(ParameterFile, LineCases) {
+  for (const LineCase& c : LineCases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> lines = DefaultLines();
+    lines[c.Line - 1] = c.Text;
+    Reading r;
+    Read(Join(lines, "\r\n"), r);
+    EXPECT_EQ(r.State.SolutionType, c.Solution);
+    EXPECT_EQ(r.State.GraphType, c.Graph);
+    EXPECT_EQ(r.State.DistanceMode, c.Distance);
+    EXPECT_DOUBLE_EQ(r.State.ParamSet[1], c.Trans);
+    EXPECT_EQ(r.State.StartTime, c.StartTime);
+    EXPECT_EQ(r.State.PointsCount, c.PointsCount);
+    EXPECT_EQ(r.State.DisplayFileName, c.DisplayFile);
+    const auto lineCount = r.Console.Lines().size();
+    EXPECT_EQ(lineCount, c.Reported ? 1u : 0u);
+    if (c.Reported && lineCount == 1) {
+      const std::string message = r.Console.Lines()[0];
+      EXPECT_EQ(message.rfind("Line " + std::to_string(c.Line) + " of KelmoIn.txt: \"", 0), 0u)
+          << message;
+      EXPECT_NE(message.find("\"" + RemoveSpaces(c.Text.substr(0, 11)) + "\""),
+                std::string::npos)
+          << message;
+    }
+  }
+}
+
+TEST(ParameterFile, MessageNamesTheFieldAndTheValueKept) {
+  std::vector<std::string> lines = DefaultLines();
+  lines[3] = "60m2/day";
+  lines[12] = "soon";
+  Reading r;
+  Read(Join(lines, "\r\n"), r);
+  EXPECT_EQ(r.Console.Lines(),
+            (std::vector<std::string>{
+                "Line 4 of KelmoIn.txt: \"60m2/day\" is not a number; Trans stays 60",
+                "Line 13 of KelmoIn.txt: \"soon\" is not a number; StartTime stays 0.000694444"}));
+}
+
+TEST(ParameterFile, FileEndingEarlyKeepsDefaults) {
+  Reading r;
+  Read("Leaky\r\nLogGrap\r\nDistDd\r\n90\r\n0.1", r);
+  EXPECT_EQ(r.State.SolutionType, 4);
+  EXPECT_EQ(r.State.GraphType, 2);
+  EXPECT_TRUE(r.State.DistanceMode);
+  EXPECT_EQ(r.State.ParamSet[1], 90);
+  EXPECT_EQ(r.State.ParamSet[2], 0.1);  // the last line needs no line end
+  EXPECT_EQ(r.State.ParamSet[3], 200);
+  EXPECT_EQ(r.State.ParamSet[9], 10);
+  EXPECT_EQ(r.State.StartDistance, 1);
+  EXPECT_EQ(r.State.PointsCount, 75);
+  EXPECT_EQ(r.State.DisplayFileName, "");
+  EXPECT_TRUE(r.State.ShowObserved);
+
+  Reading empty;
+  Read("", empty);
+  EXPECT_EQ(empty.State.SolutionType, 0);
+  EXPECT_EQ(empty.State.GraphType, 1);
+  EXPECT_EQ(empty.State.ParamSet[5], 50);
+  EXPECT_EQ(empty.State.PointsCount, 75);
+}
+
+TEST(ParameterFile, UnreadableFileKeepsDefaultsAfterMessageAndPause) {
+  // Missing, a directory and a locked file all reach the reader as "cannot be opened".
+  FakeFileSystem files;
+  ModelState state;
+  state.ParamSet.fill(-1);
+  state.SolutionType = 5;
+  state.ShowObserved = true;
+  FakeConsole console;
+  ReadParameterFile(state, console, files);
+  EXPECT_EQ(console.Events,
+            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000"}));
+  EXPECT_FALSE(state.ShowObserved);
+  EXPECT_EQ(state.SolutionType, 0);
+  EXPECT_EQ(state.ParamSet[1], 60);
+  EXPECT_EQ(state.ParamSet[4], 20);
+  EXPECT_EQ(state.PointsCount, 75);
+  EXPECT_EQ(state.DisplayFileName, "");
+}
+
+TEST(ParameterFile, RealDirectoryNamedKelmoInIsUnreadable) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("kelmo-control-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "KelmoIn.txt");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  ModelState state;
+  FakeConsole console;
+  ReadParameterFile(state, console, platform::RealFileSystem());
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(console.Events,
+            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000"}));
+  EXPECT_FALSE(state.ShowObserved);
+}
+
+TEST(ParameterFile, ConvertRealNeedsTheWholeField) {
+  struct Case {
+    const char* Text;
+    std::optional<double> Value;
+  };
+  const Case Cases[] = {{"1", 1},        {"1.", 1},          {".5", 0.5},
+                        {"-0", -0.0},    {"1e-400", 0},      {"4.9e-324", 4.9e-324},
+                        {"+", {}},       {".", {}},          {"e5", {}},
+                        {"1e+", {}},     {"1.2.3", {}},      {"--1", {}},
+                        {"1,5", {}},     {"Infinity", {}},   {"1e309", {}}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(ConvertReal(c.Text), c.Value);
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::control
