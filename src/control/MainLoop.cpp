@@ -67,8 +67,12 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
 
   switch (pressed) {
     case key::Esc: return KeyOutcome::Quit;
-    case key::Up: state.ParamSet[state.SelectedParam] *= state.AdjustFactor; return KeyOutcome::Continue;
-    case key::Down: state.ParamSet[state.SelectedParam] /= state.AdjustFactor; return KeyOutcome::Continue;
+    case key::Up:
+      state.ParamSet[state.SelectedParam] *= state.AdjustFactor;
+      return KeyOutcome::Continue;
+    case key::Down:
+      state.ParamSet[state.SelectedParam] /= state.AdjustFactor;
+      return KeyOutcome::Continue;
     case key::Left: SelectPreviousParam(state); return KeyOutcome::Continue;
     case key::Right: SelectNextParam(state); return KeyOutcome::Continue;
     case key::Redraw: break;

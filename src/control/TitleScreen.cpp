@@ -17,7 +17,8 @@ bool ShowTitleScreen(platform::Console& console, platform::Keyboard& keys) {
   console.WriteLine();
   console.WriteLine("                            Feb. 1998");
   for (int i = 0; i < 4; ++i) console.WriteLine();
-  console.WriteLine("   The files should include: Kelmo.EXE, Kelmo.TXT, KelmoIn.TXT, and Kelmo.ICO,");
+  console.WriteLine(
+      "   The files should include: Kelmo.EXE, Kelmo.TXT, KelmoIn.TXT, and Kelmo.ICO,");
   console.WriteLine("EGAVGA.BGI, and possibly a file with the extension '.CDT'.");
   console.WriteLine();
   return PressAnyKey(console, keys);

@@ -71,7 +71,8 @@ class GraphRun : public ::testing::Test {
   FakePlatform P;
 
   void Keys(std::initializer_list<std::vector<std::uint8_t>> keys) {
-    for (const auto& k : keys) P.Screen.KeyScript.Bytes.insert(P.Screen.KeyScript.Bytes.end(), k.begin(), k.end());
+    auto& bytes = P.Screen.KeyScript.Bytes;
+    for (const auto& k : keys) bytes.insert(bytes.end(), k.begin(), k.end());
   }
 
   // Light green pixels inside the plot box: the curve markers.
