@@ -124,8 +124,8 @@ std::string CheckOutputs(const fs::path& folder) {
   if (fs::exists(csv)) {
     const std::string table = ReadAll(csv);
     if (table != ReadAll(txt)) faults << "the two tables differ; ";
-    static const std::regex Line(R"( *(-?[0-9]+\.[0-9]{6}|-?nan|-?inf),)"
-                                 R"( *(-?[0-9]+\.[0-9]{6}|-?nan|-?inf))");
+    static const std::regex Line(R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf),)"
+                                 R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf))");
     std::istringstream lines(table);
     std::string line;
     int number = 0;
