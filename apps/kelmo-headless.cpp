@@ -1,1 +1,87 @@
-int main() { return 0; }
+// kelmo-headless: the whole program with the screen in memory and the keys from a
+// script, for scripts, tests and figures made in batch.
+//
+//   kelmo-headless [--keys "TOKENS"] [--keys-file FILE] [--screenshot FILE.png] [--title on|off]
+//
+// Exit codes: the program's own; 2 for a usage error, or when the program waits for a
+// key after the script is used up (after writing --screenshot).
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "control/Kelmo.h"
+#include "platform/Files.h"
+#include "platform/FrameBuffer.h"
+#include "platform/HeadlessScreen.h"
+#include "platform/KeyScript.h"
+#include "platform/PlainConsole.h"
+#include "platform/PngWriter.h"
+#include "platform/ScriptKeyboard.h"
+
+namespace {
+
+constexpr int UsageExit = 2;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr,
+               "kelmo-headless: %s\n"
+               "usage: kelmo-headless [--keys \"TOKENS\"] [--keys-file FILE] [--screenshot FILE.png] "
+               "[--title on|off]\n",
+               message.c_str());
+  return UsageExit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kelmo;
+  std::string keys;  // the script: --keys texts and --keys-file contents, in their order
+  std::string screenshot;
+  bool showTitle = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option != "--keys" && option != "--keys-file" && option != "--screenshot" && option != "--title")
+      return UsageError("unknown option " + std::string(option));
+    if (i + 1 == argc) return UsageError(std::string(option) + " needs a value");
+    const std::string value = argv[++i];
+    if (option == "--keys") {
+      keys += value + "\n";
+    } else if (option == "--keys-file") {
+      std::error_code ignored;
+      std::ifstream file(value, std::ios::binary);
+      if (!file.is_open() || std::filesystem::is_directory(value, ignored))
+        return UsageError("cannot read the key file " + value);
+      std::ostringstream text;
+      text << file.rdbuf();  // an empty file is an empty script
+      keys += text.str() + "\n";
+    } else if (option == "--screenshot") {
+      if (value.empty()) return UsageError("--screenshot needs a file name");
+      screenshot = value;
+    } else if (value == "on" || value == "off") {
+      showTitle = value == "on";
+    } else {
+      return UsageError("--title takes on or off, not " + value);
+    }
+  }
+  platform::KeyScript script = platform::ParseKeyScript(keys);
+  if (!script.Ok()) return UsageError(script.Error);
+
+  auto frame = std::make_unique<platform::FrameBuffer>();
+  platform::ScriptKeyboard keyboard(std::move(script.Tokens), *frame);
+  platform::HeadlessScreen screen(keyboard);
+  platform::PlainConsole console(showTitle);
+  control::Platform platform{*frame, console, keyboard, screen, platform::RealFileSystem()};
+  const control::RunEnd end = control::RunKelmo(platform);
+  std::fflush(stdout);
+
+  if (!screenshot.empty() && !platform::WritePng(screenshot, *frame))
+    std::fprintf(stderr, "kelmo-headless: cannot write the screenshot %s\n", screenshot.c_str());
+  if (end == control::RunEnd::KeysExhausted)
+    std::fprintf(stderr, "kelmo-headless: the key script ran out while the program waited for a key\n");
+  return control::ExitCode(end);
+}

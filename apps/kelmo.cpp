@@ -1,1 +1,23 @@
-int main() { return 0; }
+// kelmo: the interactive program. The text phase runs on the terminal, the graphics
+// phase in an SDL2 window; files are read and written in the current directory.
+// It takes no arguments.
+
+#include <memory>
+
+#include "control/Kelmo.h"
+#include "platform/Files.h"
+#include "platform/FrameBuffer.h"
+#include "platform/SdlWindow.h"
+#include "platform/TerminalConsole.h"
+#include "platform/TerminalKeyboard.h"
+
+int main() {
+  using namespace kelmo;
+  auto frame = std::make_unique<platform::FrameBuffer>();
+  platform::TerminalConsole console;
+  platform::TerminalKeyboard textKeys;
+  platform::SdlWindow window(*frame);
+  control::Platform platform{*frame, console, textKeys, window, platform::RealFileSystem()};
+  return control::ExitCode(control::RunKelmo(platform));
+}
+

@@ -30,6 +30,10 @@ std::uint8_t FrameBuffer::GetPixel(int x, int y) const {
 void FrameBuffer::Line(int x1, int y1, int x2, int y2) {
   // Bresenham over the whole line, clipping pixel by pixel: coordinates are 16-bit in
   // every caller, so a line has at most 65536 steps and the walk stays cheap.
+  // Both ends beyond the same edge: nothing of it shows.
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= ScreenWidth && x2 >= ScreenWidth) ||
+      (y1 >= ScreenHeight && y2 >= ScreenHeight))
+    return;
   long x = x1, y = y1;
   const long dx = std::labs(static_cast<long>(x2) - x1), sx = x1 < x2 ? 1 : -1;
   const long dy = -std::labs(static_cast<long>(y2) - y1), sy = y1 < y2 ? 1 : -1;
@@ -51,14 +55,18 @@ void FrameBuffer::Line(int x1, int y1, int x2, int y2) {
 }
 
 void FrameBuffer::OutTextXY(int x, int y, std::string_view text) {
+  // Wholly above or below the screen: nothing to draw (and y + row cannot overflow).
+  if (y <= -8 || y >= ScreenHeight) return;
   long left = x;
   for (const char ch : text) {
     if (left >= ScreenWidth) break;
-    const auto& glyph = Font8x8[static_cast<unsigned char>(ch)];
-    for (int row = 0; row < 8; ++row)
-      for (int column = 0; column < 8; ++column)
-        if (glyph[row] & (0x80 >> column))
-          PutPixel(static_cast<int>(left + column), y + row, Colour_);
+    if (left > -8) {
+      const auto& glyph = Font8x8[static_cast<unsigned char>(ch)];
+      for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+          if (glyph[row] & (0x80 >> column))
+            PutPixel(static_cast<int>(left + column), y + row, Colour_);
+    }
     left += 8;
   }
 }
@@ -81,20 +89,40 @@ std::size_t FrameBuffer::ImageSize(int x1, int y1, int x2, int y2) {
 }
 
 void FrameBuffer::GetImage(int x1, int y1, int x2, int y2, Image& image) const {
-  const int left = std::min(x1, x2), top = std::min(y1, y2);
-  image.Width = std::abs(x2 - x1) + 1;
-  image.Height = std::abs(y2 - y1) + 1;
-  image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
-  for (int row = 0; row < image.Height; ++row)
-    for (int column = 0; column < image.Width; ++column)
-      image.Pixels[row * image.Width + column] = GetPixel(left + column, top + row);
+  const long left = std::min(x1, x2), top = std::min(y1, y2);
+  const long width = std::labs(static_cast<long>(x2) - x1) + 1;
+  const long height = std::labs(static_cast<long>(y2) - y1) + 1;
+  // The screen holds 307200 pixels; a rectangle of more than 2^24 (only reached with
+  // corners far off the screen) is refused as an empty image rather than allocated.
+  if (width > (1L << 24) || height > (1L << 24) || width * height > (1L << 24)) {
+    image = Image{};
+    return;
+  }
+  image.Width = static_cast<int>(width);
+  image.Height = static_cast<int>(height);
+  image.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (long row = 0; row < height; ++row) {
+    const long y = top + row;
+    if (y < 0 || y >= ScreenHeight) continue;
+    for (long column = 0; column < width; ++column) {
+      const long x = left + column;
+      if (x >= 0 && x < ScreenWidth) image.Pixels[row * width + column] = Pixels_[y * ScreenWidth + x];
+    }
+  }
 }
 
 void FrameBuffer::PutImage(int x, int y, const Image& image) {
-  if (image.Pixels.size() < static_cast<std::size_t>(image.Width) * image.Height) return;
-  for (int row = 0; row < image.Height; ++row)
-    for (int column = 0; column < image.Width; ++column)
-      PutPixel(x + column, y + row, image.Pixels[row * image.Width + column]);
+  if (image.Width <= 0 || image.Height <= 0 ||
+      image.Pixels.size() < static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
+    return;
+  // Clip the rectangle once, in long so that a corner far off the screen cannot overflow.
+  const long firstColumn = std::max(0L, -static_cast<long>(x));
+  const long lastColumn = std::min<long>(image.Width, static_cast<long>(ScreenWidth) - x);
+  const long firstRow = std::max(0L, -static_cast<long>(y));
+  const long lastRow = std::min<long>(image.Height, static_cast<long>(ScreenHeight) - y);
+  for (long row = firstRow; row < lastRow; ++row)
+    for (long column = firstColumn; column < lastColumn; ++column)
+      Pixels_[(y + row) * ScreenWidth + (x + column)] = image.Pixels[row * image.Width + column] & MaxColor;
 }
 
 }  // namespace kelmo::platform

@@ -1,0 +1,32 @@
+#include "platform/ScriptKeyboard.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/PngWriter.h"
+
+namespace kelmo::platform {
+
+ScriptKeyboard::ScriptKeyboard(std::vector<ScriptToken> tokens, const FrameBuffer& frame)
+    : Tokens_(std::move(tokens)), Frame_(frame) {}
+
+std::optional<std::uint8_t> ScriptKeyboard::ReadKey() {
+  if (Queued_.empty()) {
+    while (Next_ < Tokens_.size() && Tokens_[Next_].Bytes.empty()) {
+      const std::string& file = Tokens_[Next_].ShotFile;
+      if (!WritePng(file, Frame_)) {
+        std::fprintf(stderr, "kelmo-headless: cannot write the shot %s\n", file.c_str());
+        ShotsWritten_ = false;
+      }
+      ++Next_;
+    }
+    if (Next_ == Tokens_.size()) return std::nullopt;
+    const auto& bytes = Tokens_[Next_++].Bytes;
+    Queued_.assign(bytes.begin(), bytes.end());
+  }
+  const std::uint8_t key = Queued_.front();
+  Queued_.pop_front();
+  return key;
+}
+
+}  // namespace kelmo::platform

@@ -1,0 +1,209 @@
+// The terminal: escape sequences decoded into DOS key bytes, ANSI colours in the VGA
+// order, raw mode entered and restored (signals included) on a pseudo-terminal, the
+// lone-Esc wait, and standard input that is a pipe.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/TerminalConsole.h"
+#include "platform/TerminalKeyDecoder.h"
+#include "platform/TerminalKeyboard.h"
+
+namespace kelmo::platform {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(TerminalKeyDecoder, SequencesGiveDosBytes) {
+  struct Case {
+    std::string Input;
+    Bytes Expected;
+  };
+  const Case Cases[] = {
+      {"\x1b[A", {0, 72}},   {"\x1b[B", {0, 80}},   {"\x1b[C", {0, 77}},   {"\x1b[D", {0, 75}},
+      {"\x1bOA", {0, 72}},   {"\x1bOB", {0, 80}},   {"\x1bOC", {0, 77}},   {"\x1bOD", {0, 75}},
+      {"\x1bOP", {0, 59}},   {"\x1bOQ", {0, 60}},   {"\x1bOR", {0, 61}},   {"\x1bOS", {0, 62}},
+      {"\x1b[15~", {0, 63}}, {"\x1b[17~", {0, 64}}, {"\x1b[18~", {0, 65}}, {"\x1b[19~", {0, 66}},
+      {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}}, {"\x1b[[A", {0, 59}},  {"\x1b[[E", {0, 63}},
+      {"\x1b[1~", {0, 71}},  {"\x1b[7~", {0, 71}},  {"\x1b[H", {0, 71}},   {"\x1bOH", {0, 71}},
+      {"\x1b[4~", {0, 79}},  {"\x1b[8~", {0, 79}},  {"\x1b[F", {0, 79}},   {"\x1bOF", {0, 79}},
+      {"\x1b[5~", {0, 73}},  {"\x1b[6~", {0, 81}},  {"\x1b[2~", {0, 82}},  {"\x1b[3~", {0, 83}},
+      {"\x1b[5;5~", {0, 132}},
+      {"\r", {13}},          {"\x7f", {8}},         {"\t", {9}},           {std::string("\0", 1), {}},
+      {"aZ7 ", {'a', 'Z', '7', ' '}},
+      // Sequences of keys we do not know are swallowed whole, nothing after them is lost.
+      {"\x1b[1;5A" "x", {'x'}}, {"\x1b[99~" "y", {'y'}}, {"\x1b[Z", {}}, {"\x1bOx", {}},
+      // ESC before something that is no sequence is the Esc key, then that key.
+      {"\x1b" "a", {27, 'a'}}, {"\x1b\x1b[A", {27, 0, 72}},
+      {"1\x1b[A\x1b[B2", {'1', 0, 72, 0, 80, '2'}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Input));
+    const DecodedKeys decoded = DecodeTerminalKeys(c.Input, false);
+    EXPECT_EQ(decoded.Bytes, c.Expected);
+    EXPECT_EQ(decoded.Consumed, c.Input.size());
+  }
+}
+
+TEST(TerminalKeyDecoder, CutOffSequenceWaitsThenIsEsc) {
+  struct Case {
+    std::string Input;
+    Bytes Before;          // decoded while more may come
+    std::size_t Consumed;  // bytes used while more may come
+    Bytes AtEnd;           // decoded once the wait is over
+  };
+  const Case Cases[] = {
+      {"\x1b", {}, 0, {27}},
+      {"\x1b[", {}, 0, {27, '['}},
+      {"\x1b[1", {}, 0, {27, '[', '1'}},
+      {"\x1bO", {}, 0, {27, 'O'}},
+      {"q\x1b[5;", {'q'}, 1, {'q', 27, '[', '5', ';'}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Input));
+    const DecodedKeys waiting = DecodeTerminalKeys(c.Input, false);
+    EXPECT_EQ(waiting.Bytes, c.Before);
+    EXPECT_EQ(waiting.Consumed, c.Consumed);
+    const DecodedKeys done = DecodeTerminalKeys(c.Input, true);
+    EXPECT_EQ(done.Bytes, c.AtEnd);
+    EXPECT_EQ(done.Consumed, c.Input.size());
+  }
+}
+
+TEST(TerminalConsole, VgaColoursInAnsiOrder) {
+  // VGA 0..7 are black, blue, green, cyan, red, magenta, brown, light grey.
+  const char* const Foreground[16] = {"30", "34", "32", "36", "31", "35", "33", "37",
+                                      "90", "94", "92", "96", "91", "95", "93", "97"};
+  const char* const Background[8] = {"40", "44", "42", "46", "41", "45", "43", "47"};
+  for (int c = 0; c < 16; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(AnsiTextColor(c), std::string("\x1b[") + Foreground[c] + "m");
+    EXPECT_EQ(AnsiTextBackground(c), std::string("\x1b[") + Background[c & 7] + "m");
+  }
+
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  {
+    TerminalConsole console(out);
+    console.TextColor(3);
+    console.TextBackground(0);
+    console.ClrScr();
+    console.Write("Kelmo");
+    console.WriteLine();
+    for (int i = 0; i < 200; ++i) {
+      const int draw = console.Random(9);
+      ASSERT_GE(draw, 0);
+      ASSERT_LE(draw, 8);
+    }
+  }
+  std::rewind(out);
+  char text[128] = {};
+  const std::size_t length = std::fread(text, 1, sizeof text - 1, out);
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, length), "\x1b[36m\x1b[40m\x1b[2J\x1b[HKelmo\n\x1b[0m");
+}
+
+// Standard input that is a pipe: its bytes are the keys, KeyPressed stays honest at the
+// end (where poll says readable), and past the end every read gives 'n'.
+TEST(TerminalKeyboard, PipeBytesThenNoAtTheEnd) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "y\0H", 3), 3);
+  TerminalKeyboard keys(ends[0]);
+  EXPECT_TRUE(keys.KeyPressed());
+  keys.DiscardWaiting();  // written ahead on purpose: kept
+  EXPECT_EQ(keys.ReadKey(), 'y');
+  EXPECT_EQ(keys.ReadKey(), 0);
+  EXPECT_EQ(keys.ReadKey(), 'H');
+  EXPECT_FALSE(keys.KeyPressed());  // open, nothing written
+  close(ends[1]);
+  EXPECT_FALSE(keys.KeyPressed());  // at the end
+  EXPECT_EQ(keys.ReadKey(), 'n');
+  EXPECT_EQ(keys.ReadKey(), 'n');
+  close(ends[0]);
+}
+
+class PseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(tcgetattr(Slave, &Cooked), 0);
+    ASSERT_TRUE(Cooked.c_lflag & ECHO);
+    ASSERT_TRUE(Cooked.c_lflag & ICANON);
+  }
+  void TearDown() override {
+    RestoreTerminal();
+    close(Master);
+    close(Slave);
+  }
+  void ExpectCooked() {
+    termios now{};
+    ASSERT_EQ(tcgetattr(Slave, &now), 0);
+    EXPECT_EQ(now.c_lflag, Cooked.c_lflag);
+    EXPECT_EQ(now.c_iflag, Cooked.c_iflag);
+    EXPECT_EQ(now.c_cc[VSUSP], Cooked.c_cc[VSUSP]);
+  }
+  int Master = -1, Slave = -1;
+  termios Cooked{};
+};
+
+TEST_F(PseudoTerminal, RawWhileReadingKeysRestoredAfter) {
+  {
+    TerminalKeyboard keys(Slave);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(Slave, &raw), 0);
+    EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | IEXTEN));
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
+    EXPECT_TRUE(raw.c_lflag & ISIG);
+
+    ASSERT_EQ(write(Master, "\x1b[A", 3), 3);  // a sequence written at once
+    EXPECT_EQ(keys.ReadKey(), 0);
+    EXPECT_EQ(keys.ReadKey(), 72);
+    ASSERT_EQ(write(Master, "\x1b", 1), 1);  // a lone Esc: known as one after the wait
+    EXPECT_EQ(keys.ReadKey(), 27);
+    ASSERT_EQ(write(Master, "\r", 1), 1);
+    EXPECT_EQ(keys.ReadKey(), 13);
+
+    ASSERT_EQ(write(Master, "abc\x1bOP", 6), 6);
+    usleep(20000);
+    keys.DiscardWaiting();
+    EXPECT_FALSE(keys.KeyPressed());
+    ASSERT_EQ(write(Master, "z", 1), 1);
+    usleep(20000);
+    EXPECT_TRUE(keys.KeyPressed());
+    EXPECT_EQ(keys.ReadKey(), 'z');
+  }
+  ExpectCooked();
+}
+
+// A program ended by a signal in raw mode leaves the terminal as it found it, and dies
+// of that signal.
+TEST_F(PseudoTerminal, SignalsRestoreTheTerminal) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!EnterRawMode(Slave)) _exit(3);
+      kill(getpid(), signal);
+      pause();
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    ExpectCooked();
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::platform
