@@ -1,0 +1,396 @@
+// The whole program through kelmo-headless, each case in a folder of its own: the
+// screen it shows (read back from its PNG files), what it writes to the console, the
+// files it leaves and its exit codes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/Layout.h"
+#include "platform/FrameBuffer.h"
+#include "platform/ImageFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kelmo::imagefiles::PngFile;
+using kelmo::imagefiles::ReadPng;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A parameter file of 16 lines; each given line replaces the default model's.
+std::string ParameterFile(const std::vector<std::pair<int, std::string>>& changes = {}) {
+  std::vector<std::string> lines = {"Theis", "Semilog", "Time", "60", "0.05", "200", "20",
+                                    "50", "10", "100", "100", "10", "0.000694444", "1",
+                                    "75", ""};
+  for (const auto& [line, text] : changes) lines[line - 1] = text;
+  std::string file;
+  for (const auto& line : lines) file += line + "\r\n";
+  return file;
+}
+
+class ProgramRun {
+ public:
+  ProgramRun() {
+    static int serial = 0;
+    Folder = fs::temp_directory_path() /
+             ("kelmo-headless-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  ~ProgramRun() {
+    std::error_code ignored;
+    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
+  }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Folder / name, std::ios::binary) << bytes;
+  }
+  // Runs the program with this key script; returns its exit code.
+  int Keys(const std::string& script, const std::string& options = "") {
+    Write("keys.txt", script);
+    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" +
+                                KELMO_HEADLESS_PATH + "' --keys-file keys.txt " + options +
+                                " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    Stdout = ReadAll(Folder / "stdout.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  PngFile Shot(const std::string& name) const { return ReadPng((Folder / name).string()); }
+  std::string File(const std::string& name) const { return ReadAll(Folder / name); }
+
+  fs::path Folder;
+  std::string Stdout;
+};
+
+std::uint8_t At(const PngFile& png, int x, int y) { return png.Indices[y * 640 + x]; }
+
+// Whether the text stands at (x, y) in the colour given: every pixel of the glyph
+// cells is the text's colour where the font sets a bit, and black elsewhere.
+::testing::AssertionResult TextAt(const PngFile& png, int x, int y, const std::string& text,
+                                  std::uint8_t colour) {
+  kelmo::platform::FrameBuffer expected;
+  expected.SetColor(colour);
+  expected.OutTextXY(x, y, text);
+  for (int row = y; row < y + 8; ++row)
+    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < 640; ++column)
+      if (At(png, column, row) != expected.GetPixel(column, row))
+        return ::testing::AssertionFailure()
+               << "'" << text << "' at (" << x << ", " << y << "): pixel (" << column << ", "
+               << row << ") is " << int(At(png, column, row)) << ", expected "
+               << int(expected.GetPixel(column, row));
+  return ::testing::AssertionSuccess();
+}
+
+int CountColour(const PngFile& png, std::uint8_t colour) {
+  int count = 0;
+  for (auto index : png.Indices) count += index == colour;
+  return count;
+}
+
+using namespace kelmo::display;
+
+TEST(HeadlessProgram, StartsWithTheDefaultsWhenThereIsNoParameterFile) {
+  ProgramRun run;
+  EXPECT_EQ(run.Keys("shot:start.png Esc", "--screenshot end.png"), 0);
+  EXPECT_NE(run.Stdout.find("Unable to read file KelmoIn.txt"), std::string::npos);
+  const PngFile start = run.Shot("start.png");
+  ASSERT_TRUE(start.Ok);
+  ASSERT_EQ(start.Indices.size(), 640u * 480u);
+
+  // Esc takes the curve off before the end, and the whole frame is there again.
+  const PngFile end = run.Shot("end.png");
+  ASSERT_TRUE(end.Ok);
+  EXPECT_EQ(CountColour(end, colour::LightGreen), 0);
+  for (int y = 14; y <= 300; y += 13) {
+    EXPECT_EQ(At(end, 50, y), colour::White) << y;
+    EXPECT_EQ(At(end, 600, y), colour::White) << y;
+  }
+  for (int x = 50; x <= 600; x += 11) {
+    EXPECT_EQ(At(end, x, 14), colour::White) << x;
+    EXPECT_EQ(At(end, x, 300), colour::White) << x;
+  }
+  EXPECT_TRUE(TextAt(start, 260, 1, "Kelmo - Type curves", colour::White));
+  EXPECT_TRUE(TextAt(start, 1, 396, "\x18 \x19 \x1a \x1b [Esc] [1] [2] [3] [4] [5] [6] [7]",
+                     colour::White));
+  // Theis, semilog, time: 75 samples to about 257 days, so the abscissa ends at 1000;
+  // the drawdown there is about 1.9 m, so the ordinate ends at 2.
+  EXPECT_TRUE(TextAt(start, 584, 310, "1000", colour::White));
+  EXPECT_TRUE(TextAt(start, 10, 14, " 0.0", colour::White));
+  EXPECT_TRUE(TextAt(start, 10, 300, " 2.0", colour::White));
+  EXPECT_TRUE(TextAt(start, 295, 322, "Time (days)", colour::White));
+  // The menu bar: Trans selected, the Theis parameters cyan, the rest grey.
+  EXPECT_TRUE(TextAt(start, 1, 332, "Trans=    60", colour::LightRed));
+  EXPECT_TRUE(TextAt(start, 161, 332, "Storage=0.0500", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 321, 332, "DischRate=   200", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 481, 332, "PiezDist=    20", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 1, 342, "Time=    50", colour::LightGrey));
+  EXPECT_TRUE(TextAt(start, 161, 342, "LeakCoef=    10", colour::LightGrey));
+  EXPECT_TRUE(TextAt(start, 1, 372, "1-Redraw graph", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 161, 372, "2-Time/Dd", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 321, 372, "3-Theis solution", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 481, 372, "4-Semilog graph", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 1, 384, "5-Change No. points plotted", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 321, 384, "6-Change adjustment", colour::Cyan));
+  EXPECT_TRUE(TextAt(start, 481, 384, "7-Write data file", colour::Cyan));
+  EXPECT_GT(CountColour(start, colour::LightGreen), 25 * 20);
+}
+
+// Up and Down replace the curve and nothing else: keys that bring the parameter back
+// to its value bring back the whole screen, pixel for pixel.
+TEST(HeadlessProgram, UpAndDownLeaveEveryPixelOutsideTheCurveAsItWas) {
+  struct Case {
+    const char* Name;
+    const char* Solution;
+    const char* Keys;
+  };
+  const Case Cases[] = {
+      {"Up Down", "Theis", "Up Down"},
+      {"Down Up", "Theis", "Down Up"},
+      {"series", "Theis", "Up Up Down Up Down Down Right Up Down Right Down Up Left Left"},
+      {"leaky", "Leaky", "Right Right Right Right Up Down Right"},
+      {"strip", "Strip", "Down Down Up Up"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    // Observed points on the graph too, so that restoring them is part of the check.
+    std::string records;
+    auto put = [&records](unsigned char end, unsigned char valid, double a, double b, double q) {
+      records.push_back(static_cast<char>(end));
+      records.push_back(static_cast<char>(valid));
+      for (double value : {a, b, q}) {
+        unsigned char bytes[8];
+        std::memcpy(bytes, &value, 8);
+        records.append(reinterpret_cast<char*>(bytes), 8);
+      }
+    };
+    put(0, 1, 0.1, 1.0, 20);
+    for (int i = 0; i < 12; ++i) put(0, 1, 0.01 * std::pow(2.0, i), 0.1 * i, 200);
+    run.Write("observed.ctd", records);
+    run.Write("KelmoIn.txt", ParameterFile({{1, c.Solution}, {16, "observed.ctd"}}));
+    EXPECT_EQ(run.Keys(std::string("n shot:before.png ") + c.Keys + " shot:after.png Esc"), 0);
+    const PngFile before = run.Shot("before.png"), after = run.Shot("after.png");
+    ASSERT_TRUE(before.Ok && after.Ok);
+    EXPECT_GT(CountColour(before, colour::LightBlue), 0);
+    int differing = 0;
+    for (std::size_t i = 0; i < before.Indices.size(); ++i)
+      differing += before.Indices[i] != after.Indices[i];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST(HeadlessProgram, UpMovesOnlyTheCurve) {
+  ProgramRun run;
+  EXPECT_EQ(run.Keys("shot:before.png Up shot:after.png Esc"), 0);
+  const PngFile before = run.Shot("before.png"), after = run.Shot("after.png");
+  ASSERT_TRUE(before.Ok && after.Ok);
+  // Outside the plot box (markers reach 2 pixels past it) only the changed value differs.
+  int changedInBox = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool inBox = x >= 48 && x <= 602 && y >= 12 && y <= 302;
+      const bool inTransField = y >= 332 && y < 340 && x >= 1 && x < 1 + 8 * 12;
+      if (At(before, x, y) == At(after, x, y)) continue;
+      if (inBox) {
+        ++changedInBox;
+        EXPECT_TRUE(At(before, x, y) == colour::LightGreen || At(after, x, y) == colour::LightGreen)
+            << x << ", " << y;
+      } else {
+        EXPECT_TRUE(inTransField) << x << ", " << y;
+      }
+    }
+  EXPECT_GT(changedInBox, 0);
+  // 60 × √2 ≈ 84.9.
+  EXPECT_TRUE(TextAt(after, 1, 332, "Trans=    85", colour::LightRed));
+}
+
+// Right and Left select only the parameters the solution uses, skipping the abscissa.
+TEST(HeadlessProgram, LeftAndRightFollowTheSolutionAndTheAbscissa) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, std::string>> File;
+    const char* Key;
+    std::vector<int> Order;  // the slot selected after each press
+  };
+  const int FieldX[] = {0, 1, 161, 321, 481, 1, 161, 321, 481, 1};
+  const int FieldY[] = {0, 332, 332, 332, 332, 342, 342, 342, 342, 352};
+  const Case Cases[] = {
+      {"Theis, time", {}, "Right", {2, 3, 4, 1}},
+      {"Theis, distance", {{3, "DistDd"}}, "Right", {2, 3, 5, 1}},
+      {"leaky, time", {{1, "Leaky"}}, "Right", {2, 3, 4, 6, 1}},
+      {"Theis, time, Left", {}, "Left", {4, 3}},
+      {"semistrip, distance, Left", {{1, "SemiStrip"}, {3, "DistDd"}}, "Left", {9, 8, 5, 3}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    run.Write("KelmoIn.txt", ParameterFile(c.File));
+    std::string keys;
+    for (std::size_t i = 0; i < c.Order.size(); ++i)
+      keys += std::string(c.Key) + " shot:" + std::to_string(i) + ".png ";
+    EXPECT_EQ(run.Keys(keys + "Esc"), 0);
+    for (std::size_t i = 0; i < c.Order.size(); ++i) {
+      const PngFile shot = run.Shot(std::to_string(i) + ".png");
+      ASSERT_TRUE(shot.Ok);
+      const int slot = c.Order[i];
+      // The first pixel row of a label's first letter that is set in the font.
+      bool red = false;
+      for (int y = FieldY[slot]; y < FieldY[slot] + 8 && !red; ++y)
+        for (int x = FieldX[slot]; x < FieldX[slot] + 8 && !red; ++x)
+          red = At(shot, x, y) == colour::LightRed;
+      EXPECT_TRUE(red) << "press " << i + 1 << ": slot " << slot << " is not selected";
+    }
+  }
+}
+
+TEST(HeadlessProgram, PromptsShowTheirTextsAndKeepTheirLimits) {
+  ProgramRun run;
+  run.Write("KelmoIn.txt", ParameterFile({{15, "30"}}));
+  EXPECT_EQ(run.Keys("5 shot:count.png Enter 6 shot:factor.png Up shot:squared.png Enter "
+                     "3 Esc a Up shot:choosing.png 5 shot:leaky.png Esc"),
+            0);
+  EXPECT_TRUE(TextAt(run.Shot("count.png"), 1, 396,
+                     "\x18 \x19, 30 values used, finishing   0.11 days, [Enter] to exit",
+                     colour::Cyan));
+  EXPECT_TRUE(TextAt(run.Shot("factor.png"), 1, 396,
+                     "\x18 increase, \x19 decrease, currently 1.4142 [Enter] to exit", colour::Cyan));
+  EXPECT_TRUE(TextAt(run.Shot("squared.png"), 1, 396,
+                     "\x18 increase, \x19 decrease, currently 2.0000 [Enter] to exit", colour::Cyan));
+  // The solution bar ignores Esc, letters and arrows and waits for a digit.
+  const PngFile choosing = run.Shot("choosing.png");
+  EXPECT_TRUE(TextAt(choosing, 1, 396,
+                     "1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
+                     colour::Cyan));
+  EXPECT_TRUE(TextAt(choosing, 1, 406, "5-Leaky  6-Strip  7-Semibounded strip", colour::Cyan));
+  EXPECT_TRUE(TextAt(run.Shot("leaky.png"), 321, 372, "3-Leaky", colour::Cyan));
+}
+
+TEST(HeadlessProgram, EmptyAndReversedRangesAndNoPointsStillDrawACalmFrame) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, std::string>> File;
+  };
+  const Case Cases[] = {
+      {"no points", {{15, "0"}}},
+      // A drawdown that never reaches 0.01 m: an empty or reversed log range.
+      {"log/log, tiny drawdown", {{2, "LogGrap"}, {6, "0.0001"}}},
+      {"semilog, tiny drawdown", {{6, "1e-9"}, {13, "0.001"}, {15, "60"}}},
+      {"linear, zero discharge", {{2, "LinGrap"}, {6, "0"}}},
+      {"zero transmissivity", {{4, "0"}}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    run.Write("KelmoIn.txt", ParameterFile(c.File));
+    EXPECT_EQ(run.Keys("shot:frame.png Up Down 1 4 3 2 Esc"), 0);
+    const PngFile frame = run.Shot("frame.png");
+    ASSERT_TRUE(frame.Ok);
+    EXPECT_TRUE(TextAt(frame, 260, 1, "Kelmo - Type curves", colour::White));
+    EXPECT_EQ(At(frame, 50, 100), colour::White);
+    EXPECT_EQ(At(frame, 600, 200), colour::White);
+    EXPECT_TRUE(TextAt(frame, 481, 384, "7-Write data file", colour::Cyan));
+  }
+  ProgramRun none;
+  none.Write("KelmoIn.txt", ParameterFile({{15, "0"}}));
+  EXPECT_EQ(none.Keys("shot:frame.png Esc"), 0);
+  EXPECT_EQ(CountColour(none.Shot("frame.png"), colour::LightGreen), 0);
+}
+
+TEST(HeadlessProgram, KeySevenWritesTheFilesInTimeModeAndOnlyTheTablesAgainstDistance) {
+  ProgramRun run;
+  EXPECT_EQ(run.Keys("7 Esc"), 0);
+  const std::string csv = run.File("KelmoOut.csv");
+  EXPECT_EQ(csv, run.File("KelmoOut.txt"));
+  EXPECT_EQ(csv.rfind("Time (days), Drawdown (m)\r\n    0.000694,    0.000000\r\n", 0), 0u);
+  EXPECT_EQ(run.File("KelmoOut.CTD").size(), 26u * 76u);
+  EXPECT_EQ(run.File("KelmoOut.CTN"),
+            "   Aquifer drawdown simulation produced by Kelmo\r\n"
+            "   The units are days and metres\r\n"
+            "Solution type: Theis\r\n"
+            "Variable values are below:\r\n"
+            "Transmissivity=60.00, storage coefficient=0.05000000,\r\n"
+            "Q=200.00, R=20.00, duration of discharge=50.000\r\n");
+
+  // Against distance: new tables, the curve file and the report stay as they were.
+  const std::string ctd = run.File("KelmoOut.CTD"), ctn = run.File("KelmoOut.CTN");
+  EXPECT_EQ(run.Keys("2 7 Esc"), 0);
+  EXPECT_EQ(run.File("KelmoOut.csv").rfind("Distance (m), Drawdown (m)\r\n", 0), 0u);
+  EXPECT_EQ(run.File("KelmoOut.csv"), run.File("KelmoOut.txt"));
+  EXPECT_EQ(run.File("KelmoOut.CTD"), ctd);
+  EXPECT_EQ(run.File("KelmoOut.CTN"), ctn);
+}
+
+TEST(HeadlessProgram, ATableThatCannotBeWrittenEndsTheProgramAndKeepsTheOlderFiles) {
+  ProgramRun run;
+  run.Write("KelmoOut.txt", "older table\r\n");
+  run.Write("KelmoOut.CTN", "older report\r\n");
+  fs::create_directory(run.Folder / "KelmoOut.csv");
+  EXPECT_EQ(run.Keys("7 a"), 0);
+  EXPECT_NE(run.Stdout.find("Unable to write to file KelmoOut.txt or .csv\n"
+                            "The file may be in use.\n"
+                            "Press any key..."),
+            std::string::npos)
+      << run.Stdout;
+  EXPECT_TRUE(fs::is_directory(run.Folder / "KelmoOut.csv"));
+  EXPECT_EQ(run.File("KelmoOut.txt"), "older table\r\n");
+  EXPECT_EQ(run.File("KelmoOut.CTN"), "older report\r\n");
+  EXPECT_EQ(run.File("KelmoOut.CTD").size(), 26u * 76u);  // written before the tables
+  for (const auto& entry : fs::directory_iterator(run.Folder))
+    EXPECT_EQ(entry.path().string().find(".kelmo-tmp"), std::string::npos) << entry.path();
+}
+
+// A curve saved with key '7' is a display file: read back, it gives the same points,
+// and "y" gives back the discharge and distance saved with it.
+TEST(HeadlessProgram, ASavedCurveReadsBackAsObservedData) {
+  ProgramRun save;
+  ASSERT_EQ(save.Keys("7 Esc"), 0);
+  const std::string curve = save.File("KelmoOut.CTD");
+  const std::string table = save.File("KelmoOut.csv");
+
+  for (const char* answer : {"y", "n"}) {
+    SCOPED_TRACE(answer);
+    ProgramRun read;
+    read.Write("saved.ctd", curve);
+    read.Write("KelmoIn.txt", ParameterFile({{6, "100"}, {7, "5"}, {16, "saved.ctd"}}));
+    EXPECT_EQ(read.Keys(std::string(answer) + " shot:graph.png 7 Esc"), 0);
+    EXPECT_NE(read.Stdout.find("   About to read display file saved.ctd.  Should Q and R\n"
+                               " values from this file take precedence over those in "
+                               "KelmoIn.txt?\n (y/n)? "),
+              std::string::npos)
+        << read.Stdout;
+    const std::string report = read.File("KelmoOut.CTN");
+    if (*answer == 'y') {
+      EXPECT_NE(report.find("Q=200.00, R=20.00,"), std::string::npos) << report;
+      // Same model, same samples: the first 75 table lines come back unchanged.
+      const std::string again = read.File("KelmoOut.csv");
+      EXPECT_EQ(again.substr(0, table.size()), table);
+    } else {
+      EXPECT_NE(report.find("Q=100.00, R=5.00,"), std::string::npos) << report;
+      EXPECT_GT(CountColour(read.Shot("graph.png"), colour::LightBlue), 0);
+    }
+  }
+}
+
+TEST(HeadlessProgram, ExitCodesOfTheScript) {
+  ProgramRun run;
+  EXPECT_EQ(run.Keys("Up Up"), 2);
+  EXPECT_EQ(run.Keys("Upp Esc"), 2);
+  EXPECT_EQ(run.Keys("Esc"), 0);
+}
+
+}  // namespace
