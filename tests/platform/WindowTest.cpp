@@ -254,7 +254,14 @@ TEST_F(VirtualDisplay, ProgramWindowMatchesHeadlessForTheSameKeys) {
   const fs::path windowed = Folder / "windowed", headless = Folder / "headless";
   fs::create_directories(windowed);
   fs::create_directories(headless);
-  const std::string keys = "Up Up Right Down 1";  // 1 redraws the whole graph
+  // A folder with a parameter file; the keys select and change a parameter, choose the
+  // log/log scale through its choice bar and switch to drawdown against distance.
+  const std::string parameters =
+      "Leaky\r\nSemilog\r\nTime\r\n300\r\n0.001\r\n500\r\n30\r\n2\r\n400\r\n"
+      "100\r\n100\r\n10\r\n0.000694444\r\n1\r\n60\r\n\r\n";
+  for (const fs::path& folder : {windowed, headless})
+    std::ofstream(folder / "KelmoIn.txt", std::ios::binary) << parameters;
+  const std::string keys = "Right Up 4 3 2";
 
   const pid_t reference = Start(headless, {KELMO_HEADLESS_PATH, "--keys", keys, "--screenshot", "ref.png"});
   EXPECT_EQ(Wait(reference, std::chrono::seconds(60)), 2);  // the script runs out at the next wait
