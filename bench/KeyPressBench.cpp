@@ -7,29 +7,18 @@
 #include "control/CurveSampling.h"
 #include "control/ModelState.h"
 #include "display/Markers.h"
-#include "platform/Console.h"
+#include "platform/NullConsole.h"
 #include "platform/FrameBuffer.h"
 
 namespace {
 
 using namespace kelmo;
 
-class QuietConsole final : public platform::Console {
- public:
-  void ClrScr() override {}
-  void TextColor(int) override {}
-  void TextBackground(int) override {}
-  void Write(std::string_view) override {}
-  void WriteLine(std::string_view) override {}
-  void Delay(int) override {}
-  int Random(int) override { return 1; }
-};
-
 void BM_UpOrDown(benchmark::State& bench) {
   control::ModelState state;
   state.SolutionType = static_cast<std::uint8_t>(bench.range(0));
   state.PointsCount = 100;
-  QuietConsole console;
+  platform::NullConsole console;
   platform::FrameBuffer frame;
   display::CurvePlotter plotter(frame);
   control::RedrawGraph(state, console, frame);

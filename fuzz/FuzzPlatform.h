@@ -1,5 +1,5 @@
 #pragma once
-// In-memory stand-ins for the console, keyboard and file system, so that a fuzz input
+// In-memory stand-ins for the keyboard and file system, so that a fuzz input
 // reaches the readers without touching the disk or the terminal.
 
 #include <cstdint>
@@ -9,22 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Console.h"
+#include "platform/NullConsole.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 
 namespace kelmo::fuzz {
-
-class SilentConsole final : public platform::Console {
- public:
-  void ClrScr() override {}
-  void TextColor(int) override {}
-  void TextBackground(int) override {}
-  void Write(std::string_view) override {}
-  void WriteLine(std::string_view) override {}
-  void Delay(int) override {}
-  int Random(int) override { return 1; }
-};
 
 // Answers every question with the same key.
 class OneKeyKeyboard final : public platform::Keyboard {

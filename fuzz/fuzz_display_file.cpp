@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelmo;
   fuzz::MemoryFileSystem files;
   files.Files["observed.ctd"] = std::string(reinterpret_cast<const char*>(data), size);
-  fuzz::SilentConsole console;
+  platform::NullConsole console;
   fuzz::OneKeyKeyboard keys(size % 2 ? 'y' : 'n');
   std::int16_t count = 0;
   datafiles::ObservedSet points{};

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelmo;
   fuzz::MemoryFileSystem files;
   files.Files["KelmoIn.txt"] = std::string(reinterpret_cast<const char*>(data), size);
-  fuzz::SilentConsole console;
+  platform::NullConsole console;
   control::ModelState state;
   control::ReadParameterFile(state, console, files);
   if (state.SolutionType > 6 || state.GraphType > 3 || state.PointsCount > 100 ||

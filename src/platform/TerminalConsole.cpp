@@ -35,7 +35,8 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::Send(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), Out_);
+  // An empty view may carry a null pointer, which fwrite must not be given.
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), Out_);
   std::fflush(Out_);
 }
 

@@ -1,114 +1,15 @@
 #pragma once
-// Stand-ins for the console, the keyboard and the file system, recording what the code
-// under test does with them, and a temporary working directory per test.
+// The shared platform stand-ins, under the names the data-file tests use.
 
-#include <unistd.h>
-
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "platform/Console.h"
-#include "platform/Files.h"
-#include "platform/Keyboard.h"
+#include "support/FakePlatform.h"
 
 namespace kelmo::datafiles::test {
 
-// Records every call in order, e.g. "ClrScr", "TextColor 3", "Line:text", "Text:text",
-// "Delay 2000".
-class FakeConsole final : public platform::Console {
- public:
-  std::vector<std::string> Events;
-
-  void ClrScr() override { Events.push_back("ClrScr"); }
-  void TextColor(int colour) override { Events.push_back("TextColor " + std::to_string(colour)); }
-  void TextBackground(int colour) override {
-    Events.push_back("TextBackground " + std::to_string(colour));
-  }
-  void Write(std::string_view text) override { Events.push_back("Text:" + std::string(text)); }
-  void WriteLine(std::string_view text) override {
-    Events.push_back("Line:" + std::string(text));
-  }
-  void Delay(int milliseconds) override {
-    Events.push_back("Delay " + std::to_string(milliseconds));
-  }
-  int Random(int) override { return 0; }
-};
-
-// A queue of key bytes; when it is empty, no key will come.
-class FakeKeyboard final : public platform::Keyboard {
- public:
-  std::deque<std::uint8_t> Bytes;
-
-  explicit FakeKeyboard(std::initializer_list<std::uint8_t> bytes = {}) : Bytes(bytes) {}
-  std::optional<std::uint8_t> ReadKey() override {
-    if (Bytes.empty()) return std::nullopt;
-    const auto key = Bytes.front();
-    Bytes.pop_front();
-    return key;
-  }
-  bool KeyPressed() override { return !Bytes.empty(); }
-  void DiscardWaiting() override { Bytes.clear(); }
-};
-
-// Files in memory. A name in Failing cannot be replaced; Written lists the names
-// replaced, in order.
-class FakeFileSystem final : public platform::FileSystem {
- public:
-  std::map<std::string, std::string> Files;
-  std::set<std::string> Failing;
-  std::vector<std::string> Written;
-
-  bool ReplaceFile(const std::string& name, std::string_view bytes) override {
-    if (Failing.contains(name)) return false;
-    Files[name] = std::string(bytes);
-    Written.push_back(name);
-    return true;
-  }
-  std::unique_ptr<std::istream> OpenForReading(const std::string& name) override {
-    const auto file = Files.find(name);
-    if (file == Files.end()) return nullptr;
-    return std::make_unique<std::istringstream>(file->second);
-  }
-};
-
-// Makes a fresh directory and works in it for the life of the object.
-class TemporaryWorkingDirectory {
- public:
-  TemporaryWorkingDirectory() : previous_(std::filesystem::current_path()) {
-    static int serial = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kelmo-datafiles-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryWorkingDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
-  TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
-
-inline std::string ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
+using kelmo::test::FakeConsole;
+using kelmo::test::FakeFileSystem;
+using kelmo::test::FakeKeyboard;
+using kelmo::test::ReadWholeFile;
+using kelmo::test::TemporaryWorkingDirectory;
+using kelmo::test::WriteWholeFile;
 
 }  // namespace kelmo::datafiles::test
