@@ -4,7 +4,7 @@
 // must end by itself with exit code 0 (Esc) or 2 (the key script ran out), write no
 // sanitizer report, and leave each output file either absent or complete.
 //
-// KELMO_SOAK_RUNS sets the number of runs (default 40); a failure names its seed, and
+// KELMO_SOAK_RUNS sets the number of runs (default 150); a failure names its seed, and
 // KELMO_SOAK_SEED=N repeats that one run alone.
 
 #include <gtest/gtest.h>
@@ -98,6 +98,18 @@ std::string KeyScript(std::mt19937& random) {
   std::uniform_int_distribution<int> length(20, 300), key(0, std::size(Keys) - 1),
       digit(1, 7), end(0, 9);
   std::ostringstream script;
+  // A quarter of the runs first drive the factor and one parameter to extremes: the
+  // factor squared over and over, then a long run of one arrow on a chosen slot.
+  std::uniform_int_distribution<int> quarter(0, 3), slot(0, 8), presses(50, 400);
+  if (quarter(random) == 0) {
+    script << "6 ";
+    for (int i = slot(random); i > 0; --i) script << "Up ";
+    script << "Enter ";
+    for (int i = slot(random); i > 0; --i) script << "Right ";
+    const char* arrow = quarter(random) < 2 ? "Up " : "Down ";
+    for (int i = presses(random); i > 0; --i) script << arrow;
+    script << "1 ";
+  }
   const int count = length(random);
   for (int i = 0; i < count; ++i) {
     std::string token = Keys[key(random)];
@@ -197,7 +209,7 @@ TEST(KeySoak, RandomFilesAndKeysNeverCrashHangOrLeaveBrokenFiles) {
     seeds.push_back(static_cast<unsigned>(std::strtoul(one, nullptr, 10)));
   } else {
     const char* runs = std::getenv("KELMO_SOAK_RUNS");
-    const int count = runs ? std::atoi(runs) : 40;
+    const int count = runs ? std::atoi(runs) : 150;
     for (int i = 0; i < count; ++i) seeds.push_back(1000 + i);
   }
   for (const unsigned seed : seeds) {
