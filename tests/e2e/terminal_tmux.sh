@@ -92,7 +92,14 @@ pane | grep -qF "Kelmo" || fail "no heading"
 pane | grep -qF "About to read display file observed.ctd.  Should Q and R" || fail "question line 1"
 pane | grep -qF "values from this file take precedence over those in KelmoIn.txt?" || fail "question line 2"
 send y
-window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name Kelmo | head -n 1)
+# Search again until the window is there: while SDL sets up, a window xdotool looks at
+# may vanish under it, and that search fails.
+window=""
+for _ in $(seq 1 200); do
+  window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Kelmo$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
 [ -n "$window" ] || fail "no window after the answer"
 DISPLAY=$display xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 sleep 0.3

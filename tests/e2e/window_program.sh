@@ -48,7 +48,14 @@ mkdir "$work/window" "$work/headless"
 cd "$work/window"
 "$kelmo" </dev/null >out.txt 2>&1 &
 program=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
+# Search again until the window is there: while SDL sets up, a window xdotool looks at
+# may vanish under it, and that search fails.
+window=""
+for _ in $(seq 1 200); do
+  window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
 [ -n "$window" ] || fail "kelmo showed no window: $(cat out.txt)"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')

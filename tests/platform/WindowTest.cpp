@@ -124,9 +124,14 @@ class VirtualDisplay : public ::testing::Test {
     return fs::path("/tmp/.X11-unix") / name;
   }
 
-  // The window of a process, focused, once it is visible (xdotool waits for it).
+  // The window of a process, focused, once it is visible. The search is repeated: while
+  // SDL sets up, a window xdotool looks at may vanish under it, and that search fails.
   static std::string FocusedWindowOf(pid_t pid) {
-    const std::string window = FirstLineOf("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid));
+    std::string window;
+    for (int attempt = 0; attempt < 200 && window.empty(); ++attempt) {
+      window = FirstLineOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+      if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     if (!window.empty()) std::system(("timeout 10 xdotool windowfocus --sync " + window).c_str());
     return window;
   }
