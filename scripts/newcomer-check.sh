@@ -4,11 +4,11 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 folder=$(mktemp -d)
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$folder/display" 2>/dev/null &
-xvfb=$!
+source "$repo/tests/e2e/lib/virtual-display.sh"
+start_virtual_display "$folder" || { echo "newcomer check: Xvfb did not start"; exit 1; }
+xvfb=$XVFB_PID
+display=$DISPLAY_NAME
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$folder"' EXIT
-for _ in $(seq 1 100); do grep -q . "$folder/display" 2>/dev/null && break; sleep 0.05; done
-display=:$(head -n 1 "$folder/display")
 
 cd "$folder"
 DISPLAY=$display bash "$repo/scripts/run.sh" </dev/null >"$folder/run.log" 2>&1 &

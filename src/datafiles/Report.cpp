@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "datafiles/FixedText.h"
+#include "platform/FixedPoint.h"
 
 namespace kelmo::datafiles {
 
@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, SolutionCount> SolutionName = {
     "Theis", "Discharge boundary", "Recharge boundary", "Semibounded",
     "Leaky artesian", "Strip", "Semistrip"};
 
-std::string Metres(double value) { return FixedText(value, 2, 4); }
+std::string Metres(double value) { return platform::FormatFixed(value, 2, 4); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::string ReportText(std::uint8_t solutionType, const ParamSet& params) {
   line("Solution type: " + std::string(name));
   line("Variable values are below:");
   line("Transmissivity=" + Metres(params[slot::Trans]) +
-       ", storage coefficient=" + FixedText(params[slot::Storage], 8, 10) + ",");
+       ", storage coefficient=" + platform::FormatFixed(params[slot::Storage], 8, 10) + ",");
   switch (solutionType) {
     case DischargeBoundary:
     case RechargeBoundary:
@@ -51,7 +51,7 @@ std::string ReportText(std::uint8_t solutionType, const ParamSet& params) {
   if (solutionType == StripAquifer || solutionType == SemiboundedStrip)
     line("strip width=" + Metres(params[slot::Width]) + ",");
   line("Q=" + Metres(params[slot::DischRate]) + ", R=" + Metres(params[slot::PiezDist]) +
-       ", duration of discharge=" + FixedText(params[slot::Time], 3, 5));
+       ", duration of discharge=" + platform::FormatFixed(params[slot::Time], 3, 5));
   return text;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "datafiles/FixedText.h"
+#include "platform/FixedPoint.h"
 
 namespace kelmo::datafiles {
 
@@ -11,9 +11,9 @@ std::string TableText(int count, const CurveTable& table, bool distanceMode) {
                                   : "Time (days), Drawdown (m)\r\n";
   const int last = std::min(count, TableSize);
   for (int i = 1; i <= last; ++i) {
-    text += FixedText(table[i].Abscissa, 6, 12);
+    text += platform::FormatFixed(table[i].Abscissa, 6, 12);
     text += ',';
-    text += FixedText(table[i].Drawdown, 6, 12);
+    text += platform::FormatFixed(table[i].Drawdown, 6, 12);
     text += "\r\n";
   }
   return text;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "display/FixedPoint.h"
+#include "platform/FixedPoint.h"
 #include "display/PowersOfTen.h"
 #include "display/Transforms.h"
 
@@ -13,6 +13,7 @@ namespace kelmo::display {
 
 namespace {
 
+using platform::FormatFixed;
 using platform::FrameBuffer;
 
 constexpr std::string_view Title = "Kelmo - Type curves";

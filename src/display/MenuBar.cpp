@@ -4,12 +4,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "display/FixedPoint.h"
+#include "platform/FixedPoint.h"
 
 namespace kelmo::display {
 
 namespace {
 
+using platform::FormatFixed;
 using platform::FrameBuffer;
 
 constexpr KeyCode EnterKey = 13, UpKey = 200, DownKey = 208;

@@ -9,6 +9,8 @@
 # Skipped (exit 0, with a message) when tmux, Xvfb or xdotool is not installed.
 set -uo pipefail
 kelmo=$(realpath "$1")
+headless=$(realpath "$2")
+source "$(dirname "$0")/lib/virtual-display.sh"
 work=$(mktemp -d)
 socket="kelmo-e2e-$$"
 xvfb=""
@@ -31,22 +33,17 @@ for tool in tmux Xvfb xdotool; do
   fi
 done
 
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 1 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.05; done
-display=:$(head -n 1 "$work/display")
-[ "$display" != ":" ] || fail "Xvfb did not start"
+start_virtual_display "$work" || fail "Xvfb did not start"
+xvfb=$XVFB_PID
+display=$DISPLAY_NAME
 
 # A folder whose parameter file names a display file: the curve file of a first run.
 mkdir "$work/folder"
 cd "$work/folder"
+# (default model: Q = 200, r = 20)
+"$headless" --keys "7 Esc" >/dev/null && mv KelmoOut.CTD observed.ctd && rm -f KelmoOut.* ||
+  fail "kelmo-headless did not write the curve file"
 printf 'Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n100\r\n5\r\n50\r\n10\r\n100\r\n100\r\n10\r\n0.000694444\r\n1\r\n75\r\nobserved.ctd\r\n' >KelmoIn.txt
-python3 - <<'EOF'
-import struct
-records = [struct.pack('<BBddd', 0, 1, 0.1, 1.0, 20.0)]
-records += [struct.pack('<BBddd', 0, 1, 0.01 * 1.5 ** i, 0.1 * i, 200.0) for i in range(12)]
-open('observed.ctd', 'wb').write(b''.join(records))
-EOF
 
 cat >"$work/run.sh" <<EOF
 cd '$work/folder'
@@ -92,14 +89,7 @@ pane | grep -qF "Kelmo" || fail "no heading"
 pane | grep -qF "About to read display file observed.ctd.  Should Q and R" || fail "question line 1"
 pane | grep -qF "values from this file take precedence over those in KelmoIn.txt?" || fail "question line 2"
 send y
-# Search again until the window is there: while SDL sets up, a window xdotool looks at
-# may vanish under it, and that search fails.
-window=""
-for _ in $(seq 1 200); do
-  window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Kelmo$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(DISPLAY=$display find_window --name '^Kelmo$')
 [ -n "$window" ] || fail "no window after the answer"
 DISPLAY=$display xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 sleep 0.3

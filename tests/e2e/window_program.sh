@@ -9,6 +9,7 @@
 set -uo pipefail
 kelmo=$(realpath "$1")
 headless=$(realpath "$2")
+source "$(dirname "$0")/lib/virtual-display.sh"
 work=$(mktemp -d)
 xvfb=""
 program=""
@@ -35,27 +36,16 @@ for tool in Xvfb xdotool; do
   fi
 done
 
-# Xvfb picks a free display itself and writes its number, so runs side by side never race.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 1 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.05; done
-display=:$(head -n 1 "$work/display")
-[ "$display" != ":" ] || fail "Xvfb did not start"
-export DISPLAY=$display
+start_virtual_display "$work" || fail "Xvfb did not start"
+xvfb=$XVFB_PID
+export DISPLAY=$DISPLAY_NAME
 unset SDL_VIDEODRIVER
 
 mkdir "$work/window" "$work/headless"
 cd "$work/window"
 "$kelmo" </dev/null >out.txt 2>&1 &
 program=$!
-# Search again until the window is there: while SDL sets up, a window xdotool looks at
-# may vanish under it, and that search fails.
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(find_window --pid "$program")
 [ -n "$window" ] || fail "kelmo showed no window: $(cat out.txt)"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')

@@ -1,13 +1,13 @@
-#include "datafiles/FixedText.h"
+#include "platform/FixedPoint.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
-namespace kelmo::datafiles {
+namespace kelmo::platform {
 
-std::string FixedText(double value, int decimals, int minWidth) {
+std::string FormatFixed(double value, int decimals, int minWidth) {
   std::string digits;
   if (std::isnan(value)) {
     digits = "NaN";
@@ -26,4 +26,4 @@ std::string FixedText(double value, int decimals, int minWidth) {
   return digits;
 }
 
-}  // namespace kelmo::datafiles
+}  // namespace kelmo::platform
