@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -151,6 +152,15 @@ class PseudoTerminal : public ::testing::Test {
     EXPECT_EQ(now.c_iflag, Cooked.c_iflag);
     EXPECT_EQ(now.c_cc[VSUSP], Cooked.c_cc[VSUSP]);
   }
+  // The terminal hands written bytes to the reading side a little later, later still on
+  // a loaded machine: wait (up to 5 s) until that many are there to read.
+  void WaitForBytes(int count) {
+    for (int i = 0; i < 500; ++i) {
+      int waiting = 0;
+      if (ioctl(Slave, FIONREAD, &waiting) == 0 && waiting >= count) return;
+      usleep(10000);
+    }
+  }
   int Master = -1, Slave = -1;
   termios Cooked{};
 };
@@ -173,11 +183,11 @@ TEST_F(PseudoTerminal, RawWhileReadingKeysRestoredAfter) {
     EXPECT_EQ(keys.ReadKey(), 13);
 
     ASSERT_EQ(write(Master, "abc\x1bOP", 6), 6);
-    usleep(20000);
+    WaitForBytes(6);
     keys.DiscardWaiting();
     EXPECT_FALSE(keys.KeyPressed());
     ASSERT_EQ(write(Master, "z", 1), 1);
-    usleep(20000);
+    WaitForBytes(1);
     EXPECT_TRUE(keys.KeyPressed());
     EXPECT_EQ(keys.ReadKey(), 'z');
   }
