@@ -16,11 +16,13 @@ int ToCoordinate(double t) {
   return static_cast<int>(rounded);
 }
 
-// The fraction of the way from min to max, in the log of the values.
-double LogFraction(double v, double min, double max) {
+// length times the fraction of the way from min to max, in the log of the values. The
+// product comes before the division: the logarithms are inexact, and the other order
+// turns a true half pixel (0.1 on a 0.01 to 100 axis) into one just below it.
+double LogScaled(double length, double v, double min, double max) {
   if (!(v > 0 && min > 0 && max > 0)) return std::nan("");
   const double lower = Log10(min);
-  return (Log10(v) - lower) / (Log10(max) - lower);
+  return length * (Log10(v) - lower) / (Log10(max) - lower);
 }
 
 }  // namespace
@@ -37,7 +39,7 @@ int LinearX(double v, double min, double max) {
 }
 
 int LogX(double v, double min, double max) {
-  return ToCoordinate(50.0 + 550.0 * LogFraction(v, min, max));
+  return ToCoordinate(50.0 + LogScaled(550.0, v, min, max));
 }
 
 int RootX(double v, double min, double max) {
@@ -54,7 +56,7 @@ int LinearY(double v, double min, double max) {
 
 int LogY(double v, double min, double max) {
   // Rounded before it is turned upside down, so that the bottom edge is 300 exactly.
-  const int fromTop = ToCoordinate(14.0 + 286.0 * LogFraction(v, min, max));
+  const int fromTop = ToCoordinate(14.0 + LogScaled(286.0, v, min, max));
   if (fromTop == OutsideCoordinate) return OutsideCoordinate;
   const int y = 314 - fromTop;
   return y <= 32767 ? y : OutsideCoordinate;

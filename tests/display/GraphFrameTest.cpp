@@ -93,9 +93,10 @@ class ExpectedFrame {
 // exact place is a half pixel (137.5 or 71.5 pixels a decade): the last bit of the
 // logarithms decides them, as it does on the screen.
 int LogPlace(double v, double min, double max, double origin, double size) {
-  const double f = (std::log(v) / std::log(10.0) - std::log(min) / std::log(10.0)) /
-                   (std::log(max) / std::log(10.0) - std::log(min) / std::log(10.0));
-  return static_cast<int>(std::round(origin + size * f));
+  // As the formula reads: the size times the log difference, then the division.
+  const double lower = std::log(min) / std::log(10.0);
+  return static_cast<int>(std::round(
+      origin + size * (std::log(v) / std::log(10.0) - lower) / (std::log(max) / std::log(10.0) - lower)));
 }
 
 TEST(GraphFrame, TitleFrameAndLegendOverAnyScale) {

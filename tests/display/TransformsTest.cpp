@@ -31,6 +31,10 @@ TEST(Transforms, PlaceValuesWhereTheBoxPutsThem) {
       {"LinearY min", LinearY, 0, 0, 7, 14},
       {"LinearY max", LinearY, 7, 0, 7, 300},
       {"LogY half way up", LogY, 1, 0.01, 100, 157},
+      // A quarter of the way: 85.5 and 187.5 exactly, which the inexact logarithms must
+      // not turn into a half pixel less.
+      {"LogY a quarter up", LogY, 0.1, 0.01, 100, 228},
+      {"LogX a quarter across", LogX, 0.1, 0.01, 100, 188},
       {"LogY min on the bottom edge", LogY, 0.01, 0.01, 100, 300},
       {"LogY max on the top edge", LogY, 100, 0.01, 100, 14},
       {"LogX a third across", LogX, 10, 1, 1000, 233},
