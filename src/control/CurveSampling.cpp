@@ -1,7 +1,9 @@
 #include "control/CurveSampling.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "display/GraphFrame.h"
 #include "display/PowersOfTen.h"
@@ -59,14 +61,23 @@ double PowerCeil(double x) {
   return PowerOfTen(k);
 }
 
+// The double nearest m times 10^k. The product m * PowerOfTen(k) can fall below it
+// (5 * 1e-6 < 5e-6), and then a round value would not map to itself.
+double WholeMultiple(int m, int k) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%de%d", m, k);
+  double value = 0;
+  std::from_chars(text, text + length, value);
+  return value;
+}
+
 double NiceCeil(double x) {
   int k = PowerOfTenMinExponent;
   while (k < PowerOfTenMaxExponent - 1 && x > PowerOfTen(k + 1)) ++k;
-  const double p = PowerOfTen(k);
   int m = 1;
-  while (m < 10 && x > m * p) ++m;
+  while (m < 10 && x > WholeMultiple(m, k)) ++m;
   // Ten times the power is the next entry itself, so a power of ten maps to itself.
-  return m == 10 ? PowerOfTen(k + 1) : m * p;
+  return m == 10 ? PowerOfTen(k + 1) : WholeMultiple(m, k);
 }
 
 void ExtendToObserved(ModelState& state, double tLast) {

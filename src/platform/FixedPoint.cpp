@@ -14,6 +14,9 @@ std::string FormatFixed(double value, int decimals, int minWidth) {
   } else if (std::isinf(value)) {
     digits = value < 0 ? "-Inf" : "Inf";
   } else {
+    // A zero is written without a sign: a negative discharge gives drawdowns of -0.0,
+    // which are no negative values.
+    if (value == 0) value = 0.0;
     // The largest double has 309 integer digits; the decimals asked for here are few.
     const int precision = std::clamp(decimals, 0, 20);
     char buffer[400];

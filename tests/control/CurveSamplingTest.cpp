@@ -49,6 +49,11 @@ TEST(PowersOfTen, RoundingTables) {
       {1e26, 1e26, 1e26, 1e26},
       {1e30, 1e30, 1e30, 1e30},
       {3e5, 1e5, 1e6, 3e5},
+      // Powers whose nearest double lies below the true power: m times it falls short
+      // of the round value m·10^k, which must still map to itself.
+      {5e-6, 1e-6, 1e-5, 5e-6},
+      {3e23, 1e23, 1e24, 3e23},
+      {6e23, 1e23, 1e24, 6e23},
       {2.5e-3, 1e-3, 1e-2, 3e-3},
       {1e-12, 1e-10, 1e-10, 1e-10},
       {0, 1e-10, 1e-10, 1e-10},
@@ -56,10 +61,10 @@ TEST(PowersOfTen, RoundingTables) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.X);
-    // Exact equality: a power of ten must come back as the double nearest to it.
+    // Exact equality: a round value must come back as the double nearest to it.
     EXPECT_EQ(PowerFloor(c.X), c.Floor);
     EXPECT_EQ(PowerCeil(c.X), c.Ceil);
-    EXPECT_DOUBLE_EQ(NiceCeil(c.X), c.Nice);
+    EXPECT_EQ(NiceCeil(c.X), c.Nice);
   }
 }
 

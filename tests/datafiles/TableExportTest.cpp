@@ -16,12 +16,14 @@ CurveTable TableOf(std::initializer_list<CurvePoint> points) {
 }
 
 TEST(TableExport, LinesAreTwelveWideSixDecimalsWithCrLf) {
-  const auto table = TableOf({{0.000694444, 0.0}, {1.5, 2.25}, {50, -0.5}});
-  EXPECT_EQ(TableText(3, table, false),
+  // A negative zero (from a negative discharge) is a zero, written without a sign.
+  const auto table = TableOf({{0.000694444, 0.0}, {1.5, 2.25}, {50, -0.5}, {60, -0.0}});
+  EXPECT_EQ(TableText(4, table, false),
             "Time (days), Drawdown (m)\r\n"
             "    0.000694,    0.000000\r\n"
             "    1.500000,    2.250000\r\n"
-            "   50.000000,   -0.500000\r\n");
+            "   50.000000,   -0.500000\r\n"
+            "   60.000000,    0.000000\r\n");
 }
 
 TEST(TableExport, DistanceCurveHasItsOwnHeading) {

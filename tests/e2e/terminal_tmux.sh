@@ -105,7 +105,9 @@ echo "terminal_tmux: question shown, y answered without Enter, Esc ended kelmo w
 # 2. Signals while the terminal is in raw mode.
 for signal in TERM INT; do
   start
-  program=$(pgrep -n -f "^$kelmo\$")
+  # This pane's kelmo, the child of its script: other tests may run kelmo at the same time.
+  runner=$(pgrep -f "bash $work/run.sh" | head -n 1)
+  program=$([ -n "$runner" ] && pgrep -P "$runner" | head -n 1)
   [ -n "$program" ] || fail "cannot find the kelmo process"
   kill -s $signal "$program"
   expected=$((128 + $(kill -l $signal)))
