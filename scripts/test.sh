@@ -11,6 +11,17 @@ cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$repo/build" -j"$jobs"
 (cd "$repo/build" && ctest --output-on-failure -j"$jobs")
 
+# A read-only file or folder does not stop root, so those checks skip themselves there:
+# run them once more as an ordinary user, from a copy of the program that user can read.
+if [ "$(id -u)" -eq 0 ]; then
+  unprivileged=$(mktemp -d)
+  install -m 755 "$repo/build/test_datafiles" "$unprivileged/"
+  chmod 755 "$unprivileged"
+  (cd "$unprivileged" && setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env \
+     ./test_datafiles --gtest_filter='*ReadOnly*:*Unreadable*')
+  rm -rf "$unprivileged"
+fi
+
 # Fuzz every input reader for a bounded time (KELMO_FUZZ_SECONDS each, default 60).
 bash "$repo/scripts/fuzz.sh"
 
