@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ImageFiles.h"
+#include "platform/CloseRequest.h"
 #include "platform/Palette.h"
 #include "platform/SdlWindow.h"
 
@@ -292,6 +293,19 @@ TEST_F(VirtualDisplay, ProgramWindowMatchesHeadlessForTheSameKeys) {
   }
   EXPECT_EQ(wrong, 0) << first;
   std::system("xdotool key Escape");
+  EXPECT_EQ(Wait(program, std::chrono::seconds(20)), 0);
+}
+
+// The window's close button sends the window manager's close request; it acts as Esc,
+// so the program ends as after Esc, with exit code 0.
+TEST_F(VirtualDisplay, CloseRequestActsAsEsc) {
+  const fs::path folder = Folder / "closed";
+  fs::create_directories(folder);
+  const pid_t program = Start(folder, {KELMO_PATH});
+  const std::string id = FocusedWindowOf(program);
+  ASSERT_FALSE(id.empty()) << "kelmo showed no window";
+
+  ASSERT_TRUE(test::SendCloseRequest(std::stoul(id)));
   EXPECT_EQ(Wait(program, std::chrono::seconds(20)), 0);
 }
 
