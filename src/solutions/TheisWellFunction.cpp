@@ -4,7 +4,7 @@
 //   0 < u < 1:   eq. 5.1.53, W = -ln u + a0 + a1 u + ... + a5 u^5, |error| < 2e-7.
 //   1 <= u <= 80: eq. 5.1.54, W = (u^2 + a1 u + a2) / (u^2 + b1 u + b2) / (u e^u),
 //                 relative error < 5e-5.
-// Accuracy measured against a high-precision E1: 2.3e-7 absolute below u = 1 and
+// Accuracy measured against Boost.Math's double-precision E1: 2.3e-7 absolute below u = 1 and
 // 5.1e-5 relative from 1 to 80.
 // Outside the domain: u <= 0 is taken as 1e-35 (W about 80.0, the drawdown at the well
 // itself stays finite); u > 80 gives exactly 0 (W(80) is about 2e-37, nothing
