@@ -6,9 +6,9 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libboost-dev)
+          libbenchmark-dev libboost-dev libx11-dev)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool x11-apps libx11-dev tmux procps clang libclang-rt-14-dev)
+  packages+=(xvfb xdotool x11-apps tmux procps clang libclang-rt-14-dev)
 fi
 
 missing=()
