@@ -16,7 +16,7 @@ using namespace kelmo;
 
 void BM_UpOrDown(benchmark::State& bench) {
   control::ModelState state;
-  state.SolutionType = static_cast<std::uint8_t>(bench.range(0));
+  state.SolutionType = static_cast<model::SolutionType>(bench.range(0));
   state.PointsCount = 100;
   platform::NullConsole console;
   platform::FrameBuffer frame;

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace kelmo;
-using solutions::SolutionType;
+using model::SolutionType;
 
 // W(u) over both forms, u from 1e-6 to 50.
 void BM_TheisWellFunction(benchmark::State& state) {
@@ -47,12 +47,13 @@ BENCHMARK(BM_LeakyWellFunction)->DenseRange(1, 3);
 // LeakCoef 10, BoundDist 100, Width 100, TransB 10, t_i = 0.000694444 * 2^((i-1)/4).
 void BM_TimeCurve(benchmark::State& state) {
   const auto solution = static_cast<SolutionType>(state.range(0));
+  const model::ParamSet params = model::DefaultParams;
   double times[100];
   for (int i = 0; i < 100; ++i) times[i] = 0.000694444 * std::pow(std::pow(2.0, 0.25), i);
   for (auto _ : state) {
     for (double t : times) {
       benchmark::DoNotOptimize(
-          solutions::ComputeDrawdown(solution, 20, 0.05, 60, t, 200, 10, 100, 100, 10));
+          solutions::ComputeDrawdown(solution, params, 20, t));
     }
   }
   static const char* const Names[] = {"Theis",        "DischargeBoundary", "RechargeBoundary",
@@ -70,7 +71,7 @@ void BM_StripSeries(benchmark::State& state) {
   int images = 0;
   for (auto _ : state) {
     const auto series = solutions::StripImageSum(10, S, 100, t, 1000, width, 0,
-                                                 solutions::StripAquifer, [](int) {});
+                                                 model::StripAquifer, [](int) {});
     images = series.Images;
     benchmark::DoNotOptimize(series.Sum);
   }

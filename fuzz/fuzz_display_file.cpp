@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t count = 0;
   datafiles::ObservedSet points{};
   bool show = true;
-  solutions::ParamSet params{0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
+  model::ParamSet params{0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
   datafiles::ReadDisplayFile("observed.ctd", count, points, show, params, console, keys, files);
   if (count < 0 || count > datafiles::TableSize) std::abort();
   return 0;

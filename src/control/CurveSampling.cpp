@@ -17,7 +17,7 @@ namespace {
 using display::PowerOfTen;
 using display::PowerOfTenMaxExponent;
 using display::PowerOfTenMinExponent;
-using namespace solutions;
+namespace slot = model::slot;
 
 // The drawdown that the left end of a log time axis looks for, and the one below which
 // the distance search stops (m).
@@ -40,13 +40,10 @@ double LastSampleTime(const ModelState& state) {
 }  // namespace
 
 double Drawdown(const ModelState& state, platform::Console& console, double r, double t) {
-  const ParamSet& p = state.ParamSet;
-  const ImageProgress progress = [&console](int images) {
-    console.WriteLine(FormatImageProgress(images));
+  const solutions::ImageProgress progress = [&console](int images) {
+    console.WriteLine(solutions::FormatImageProgress(images));
   };
-  return ComputeDrawdown(static_cast<SolutionType>(state.SolutionType), r, p[slot::Storage],
-                         p[slot::Trans], t, p[slot::DischRate], p[slot::LeakCoef],
-                         p[slot::BoundDist], p[slot::Width], p[slot::TransB], progress);
+  return solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, progress);
 }
 
 double PowerFloor(double x) {
@@ -138,15 +135,16 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
 
   display::PlotRange& range = state.PlotRange;
   switch (state.GraphType) {
-    case display::Semilog:
+    case model::Semilog:
       range = {LogAxisStart(state, console, state.XStart), PowerCeil(state.XEnd), 0,
                NiceCeil(state.YTop)};
       break;
-    case display::LogLog:
+    case model::LogLog:
       range = {LogAxisStart(state, console, state.XStart), PowerCeil(state.XEnd),
                LogLogMinimumDrawdown, PowerCeil(state.YTop)};
       break;
-    default:  // Linear and Root
+    case model::Linear:
+    case model::Root:
       range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)};
       break;
   }

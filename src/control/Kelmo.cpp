@@ -18,7 +18,7 @@ RunEnd RunKelmo(Platform& platform) {
   state.AdjustFactor = std::sqrt(2.0);
   state.SelectedParam = 1;
   ReadParameterFile(state, platform.Console, platform.Files);
-  state.ParamSet[solutions::slot::LastObserved] = 0;
+  state.ParamSet[model::slot::LastObserved] = 0;
 
   if (!state.DisplayFileName.empty() &&
       datafiles::ReadDisplayFile(state.DisplayFileName, state.ObservedCount, state.ObservedSet,

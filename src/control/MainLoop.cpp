@@ -8,15 +8,14 @@
 #include "control/TitleScreen.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
-#include "solutions/Parameters.h"
+#include "model/Parameters.h"
 
 namespace kelmo::control {
 
 namespace {
 
 bool Selectable(const ModelState& state, int slotIndex) {
-  return solutions::UsedParam(static_cast<solutions::SolutionType>(state.SolutionType),
-                              state.DistanceMode, slotIndex);
+  return model::UsedParam(state.SolutionType, state.DistanceMode, slotIndex);
 }
 
 // The table-file failure: the text screen, the message, a key, and the end of the run.

@@ -10,29 +10,22 @@
 
 #include "datafiles/CurvePoint.h"
 #include "display/Layout.h"
-#include "display/MenuBar.h"
-#include "solutions/Parameters.h"
+#include "model/Keys.h"
+#include "model/Parameters.h"
+#include "model/Scale.h"
+#include "model/Solution.h"
 
 namespace kelmo::control {
 
-using display::KeyCode;
-using display::KeySet;
-
-// The key codes the graph understands: a character, or 128 plus the scan code.
-namespace key {
-constexpr KeyCode Enter = 13, Esc = 27, Redraw = 49, TimeOrDistance = 50, Solution = 51,
-                  Scale = 52, PointsCount = 53, Adjustment = 54, WriteData = 55, Up = 200,
-                  Left = 203, Right = 205, Down = 208;
-}  // namespace key
+using model::KeyCode;
+using model::KeySet;
+namespace key = model::key;
 
 // Defaults that the parameter file starts from, whether or not it can be read.
 namespace defaults {
-// Slot 0 (the last observed time) starts at 0; slots 1 to 9 are Trans (m2/day),
-// Storage, DischRate (m3/day), PiezDist (m), Time (days), LeakCoef (m), BoundDist (m),
-// Width (m) and TransB (m2/day).
-inline constexpr solutions::ParamSet Params = {0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
-constexpr std::uint8_t SolutionType = solutions::Theis;
-constexpr std::uint8_t GraphType = display::Semilog;
+inline constexpr model::ParamSet Params = model::DefaultParams;
+constexpr model::SolutionType SolutionType = model::Theis;
+constexpr model::GraphType GraphType = model::Semilog;
 constexpr bool DistanceMode = false;
 constexpr double StartTime = 0.000694444;  // days: about one minute
 constexpr double StartDistance = 1;        // metres
@@ -45,9 +38,9 @@ constexpr int MaxPointsCount = display::MaxCurvePoints;
 struct ModelState {
   // Slot 0: time of the last observed point (0 without observed data); slots 1 to 9
   // the aquifer and well parameters.
-  solutions::ParamSet ParamSet = defaults::Params;
-  std::uint8_t SolutionType = defaults::SolutionType;  // 0 Theis to 6 SemiboundedStrip
-  std::uint8_t GraphType = defaults::GraphType;        // 0 Linear to 3 Root
+  model::ParamSet ParamSet = defaults::Params;
+  model::SolutionType SolutionType = defaults::SolutionType;
+  model::GraphType GraphType = defaults::GraphType;
   bool DistanceMode = defaults::DistanceMode;          // true: drawdown against distance
   double StartTime = defaults::StartTime;
   double StartDistance = defaults::StartDistance;

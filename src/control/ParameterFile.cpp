@@ -9,30 +9,31 @@ namespace kelmo::control {
 
 namespace {
 
-using namespace solutions;
+using namespace model;
 
 constexpr std::size_t FieldWidth = 11;
 constexpr std::size_t MaxFileNameLength = 255;
 
+template <typename Choice>
 struct Keyword {
   std::string_view Text;
-  std::uint8_t Value;
+  Choice Value;
 };
-constexpr std::array<Keyword, 6> SolutionKeywords = {{{"DisBound", DischargeBoundary},
+constexpr std::array<Keyword<SolutionType>, 6> SolutionKeywords = {{{"DisBound", DischargeBoundary},
                                                       {"RechBound", RechargeBoundary},
                                                       {"SemiBound", Semibounded},
                                                       {"Leaky", LeakyArtesian},
                                                       {"Strip", StripAquifer},
                                                       {"SemiStrip", SemiboundedStrip}}};
-constexpr std::array<Keyword, 3> ScaleKeywords = {
-    {{"LinGrap", display::Linear}, {"LogGrap", display::LogLog}, {"RootGrap", display::Root}}};
+constexpr std::array<Keyword<GraphType>, 3> ScaleKeywords = {
+    {{"LinGrap", Linear}, {"LogGrap", LogLog}, {"RootGrap", Root}}};
 constexpr std::string_view DistanceKeyword = "DistDd";
 
 // Keywords match the whole field exactly, case included.
-template <std::size_t N>
-std::uint8_t MatchKeyword(const std::string& field, const std::array<Keyword, N>& keywords,
-                          std::uint8_t otherwise) {
-  for (const Keyword& k : keywords)
+template <typename Choice, std::size_t N>
+Choice MatchKeyword(const std::string& field, const std::array<Keyword<Choice>, N>& keywords,
+                    Choice otherwise) {
+  for (const Keyword<Choice>& k : keywords)
     if (field == k.Text) return k.Value;
   return otherwise;
 }
@@ -144,7 +145,7 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
   state.ShowObserved = true;
 
   state.SolutionType = MatchKeyword(ReadFieldLine(*file), SolutionKeywords, Theis);
-  state.GraphType = MatchKeyword(ReadFieldLine(*file), ScaleKeywords, display::Semilog);
+  state.GraphType = MatchKeyword(ReadFieldLine(*file), ScaleKeywords, Semilog);
   state.DistanceMode = ReadFieldLine(*file) == DistanceKeyword;
 
   bool reported = false;

@@ -8,9 +8,9 @@ namespace kelmo::datafiles {
 
 std::optional<std::string> WriteDataFiles(platform::FileSystem& files, int count,
                                           const CurveTable& table,
-                                          const solutions::ParamSet& params,
-                                          std::uint8_t solutionType, bool distanceMode) {
-  using namespace solutions;
+                                          const model::ParamSet& params,
+                                          model::SolutionType solution, bool distanceMode) {
+  using namespace model;
   if (!distanceMode &&
       !files.ReplaceFile("KelmoOut.CTD", CurveFileBytes(count, table, params[slot::DischRate],
                                                         params[slot::PiezDist])))
@@ -23,7 +23,7 @@ std::optional<std::string> WriteDataFiles(platform::FileSystem& files, int count
       !files.ReplaceFile("KelmoOut.txt", tableText))
     return "Unable to write to file KelmoOut.txt or .csv";
 
-  if (!distanceMode && !files.ReplaceFile("KelmoOut.CTN", ReportText(solutionType, params)))
+  if (!distanceMode && !files.ReplaceFile("KelmoOut.CTN", ReportText(solution, params)))
     return "Unable to write to file KelmoOut.CTN";
   return std::nullopt;
 }

@@ -6,7 +6,8 @@
 
 #include "datafiles/CurvePoint.h"
 #include "platform/Files.h"
-#include "solutions/Parameters.h"
+#include "model/Parameters.h"
+#include "model/Solution.h"
 
 namespace kelmo::datafiles {
 
@@ -16,7 +17,7 @@ namespace kelmo::datafiles {
 // file KelmoOut.txt or .csv"); files written before it stay. nullopt on success.
 std::optional<std::string> WriteDataFiles(platform::FileSystem& files, int count,
                                           const CurveTable& table,
-                                          const solutions::ParamSet& params,
-                                          std::uint8_t solutionType, bool distanceMode);
+                                          const model::ParamSet& params,
+                                          model::SolutionType solution, bool distanceMode);
 
 }  // namespace kelmo::datafiles

@@ -11,7 +11,7 @@ namespace kelmo::datafiles {
 
 namespace {
 
-using namespace solutions;
+using namespace model;
 
 // Fewer accepted records than this are too few to show beside a type curve.
 constexpr int MinimumObserved = 8;

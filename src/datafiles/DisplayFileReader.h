@@ -9,7 +9,7 @@
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
-#include "solutions/Parameters.h"
+#include "model/Parameters.h"
 
 namespace kelmo::datafiles {
 
@@ -18,7 +18,7 @@ enum class ReadOutcome { Done, KeysExhausted };
 // Fills count, points and show, and may set params slots 0, 3 and 4. Messages and the
 // question go to the console; the answer is one key from keys.
 ReadOutcome ReadDisplayFile(const std::string& fileName, std::int16_t& count,
-                            ObservedSet& points, bool& show, solutions::ParamSet& params,
+                            ObservedSet& points, bool& show, model::ParamSet& params,
                             platform::Console& console, platform::Keyboard& keys,
                             platform::FileSystem& files);
 

@@ -9,21 +9,14 @@ namespace kelmo::datafiles {
 
 namespace {
 
-using namespace solutions;
-
-constexpr std::array<std::string_view, SolutionCount> SolutionName = {
-    "Theis", "Discharge boundary", "Recharge boundary", "Semibounded",
-    "Leaky artesian", "Strip", "Semistrip"};
+using namespace model;
 
 std::string Metres(double value) { return platform::FormatFixed(value, 2, 4); }
 
 }  // namespace
 
-std::string ReportText(std::uint8_t solutionType, const ParamSet& params) {
-  // The solution type is 0 to 6 throughout the program; anything else is named as
-  // unknown and listed with the lines every solution has.
-  const bool known = solutionType < SolutionCount;
-  const std::string_view name = known ? SolutionName[solutionType] : "unknown";
+std::string ReportText(SolutionType solution, const ParamSet& params) {
+  const std::string_view name = SolutionReportName[solution];
 
   std::string text;
   auto line = [&text](const std::string& content) { text += content + "\r\n"; };
@@ -33,7 +26,7 @@ std::string ReportText(std::uint8_t solutionType, const ParamSet& params) {
   line("Variable values are below:");
   line("Transmissivity=" + Metres(params[slot::Trans]) +
        ", storage coefficient=" + platform::FormatFixed(params[slot::Storage], 8, 10) + ",");
-  switch (solutionType) {
+  switch (solution) {
     case DischargeBoundary:
     case RechargeBoundary:
       line("boundary distance=" + Metres(params[slot::BoundDist]) + ",");
@@ -48,7 +41,7 @@ std::string ReportText(std::uint8_t solutionType, const ParamSet& params) {
       break;
     default: break;
   }
-  if (solutionType == StripAquifer || solutionType == SemiboundedStrip)
+  if (solution == StripAquifer || solution == SemiboundedStrip)
     line("strip width=" + Metres(params[slot::Width]) + ",");
   line("Q=" + Metres(params[slot::DischRate]) + ", R=" + Metres(params[slot::PiezDist]) +
        ", duration of discharge=" + platform::FormatFixed(params[slot::Time], 3, 5));

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "solutions/Parameters.h"
+#include "model/Parameters.h"
+#include "model/Solution.h"
 
 namespace kelmo::datafiles {
 
-// The report text for solutionType with the values of params slots 1 to 9. T, Q, R
+// The report text for solution with the values of params slots 1 to 9. T, Q, R
 // and the extra parameters get 2 decimals, S 8, the duration of discharge 3.
-std::string ReportText(std::uint8_t solutionType, const solutions::ParamSet& params);
+std::string ReportText(model::SolutionType solution, const model::ParamSet& params);
 
 }  // namespace kelmo::datafiles

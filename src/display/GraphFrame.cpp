@@ -11,6 +11,8 @@
 
 namespace kelmo::display {
 
+using namespace model;
+
 namespace {
 
 using platform::FormatFixed;
@@ -220,7 +222,7 @@ std::string FormatTickValue(double v) {
   return FormatFixed(v, 0, 4);
 }
 
-void DrawGraphFrame(FrameBuffer& screen, std::uint8_t graphType, bool distanceMode,
+void DrawGraphFrame(FrameBuffer& screen, model::GraphType graphType, bool distanceMode,
                     const PlotRange& range) {
   screen.Clear();
   const PlotRange r = range;
@@ -251,7 +253,6 @@ void DrawGraphFrame(FrameBuffer& screen, std::uint8_t graphType, bool distanceMo
       DrawRootXAxis(rootX, r.XMin, r.XMax);
       DrawLinearAxis(screen, linearY, r.YMax, BoxTop, BoxBottom);
       break;
-    default: break;
   }
 
   // The frame goes over the grid lines at the edges.

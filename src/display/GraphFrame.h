@@ -5,11 +5,12 @@
 #include <string>
 
 #include "display/Layout.h"
+#include "model/Scale.h"
 #include "platform/FrameBuffer.h"
 
 namespace kelmo::display {
 
-void DrawGraphFrame(platform::FrameBuffer& screen, std::uint8_t graphType, bool distanceMode,
+void DrawGraphFrame(platform::FrameBuffer& screen, model::GraphType graphType, bool distanceMode,
                     const PlotRange& range);
 std::string FormatTickValue(double v);
 

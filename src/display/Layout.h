@@ -5,9 +5,6 @@
 
 namespace kelmo::display {
 
-enum GraphType : std::uint8_t { Linear = 0, Semilog = 1, LogLog = 2, Root = 3 };
-constexpr int GraphTypeCount = 4;
-
 // Colour indices of the standard palette.
 namespace colour {
 constexpr std::uint8_t Black = 0, Cyan = 3, LightGrey = 7, LightBlue = 9, LightGreen = 10,

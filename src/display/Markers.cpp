@@ -7,6 +7,8 @@
 
 namespace kelmo::display {
 
+using namespace model;
+
 namespace {
 
 struct Centre {
@@ -17,7 +19,7 @@ struct Centre {
 // logarithm of zero or of a negative drawdown is taken.
 constexpr int BelowBoxY = 310;
 
-Centre MarkerCentre(std::uint8_t graphType, double x, double y, const PlotRange& r) {
+Centre MarkerCentre(model::GraphType graphType, double x, double y, const PlotRange& r) {
   switch (graphType) {
     case Linear: return {LinearX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)};
     case Semilog: return {LogX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)};
@@ -26,9 +28,9 @@ Centre MarkerCentre(std::uint8_t graphType, double x, double y, const PlotRange&
       const bool belowHalf = std::isnan(y) || y < r.YMin / 2;
       return {LogX(x, r.XMin, r.XMax), belowHalf ? BelowBoxY : LogY(y, r.YMin, r.YMax)};
     }
-    case Root: return {RootX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)};
-    default: return {OutsideCoordinate, OutsideCoordinate};
+    case Root: break;
   }
+  return {RootX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)};
 }
 
 bool InsideBox(int x, int y) {
@@ -51,7 +53,7 @@ CurvePlotter::CurvePlotter(platform::FrameBuffer& screen) : Screen_(screen) {
   }
 }
 
-void CurvePlotter::PlotCurvePoint(std::uint8_t graphType, int index, double x, double y,
+void CurvePlotter::PlotCurvePoint(model::GraphType graphType, int index, double x, double y,
                                   const PlotRange& range) {
   if (index < 1 || index > MaxCurvePoints) return;
   const Centre c = MarkerCentre(graphType, x, y, range);
@@ -73,7 +75,7 @@ void CurvePlotter::EraseCurve(int pointsCount) {
   }
 }
 
-void CurvePlotter::PlotObservedPoint(std::uint8_t graphType, double x, double y,
+void CurvePlotter::PlotObservedPoint(model::GraphType graphType, double x, double y,
                                      const PlotRange& range) {
   const Centre c = MarkerCentre(graphType, x, y, range);
   if (InsideBox(c.X, c.Y)) DrawMarker(Screen_, c.X, c.Y, colour::LightBlue);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "display/Layout.h"
+#include "model/Scale.h"
 #include "platform/FrameBuffer.h"
 
 namespace kelmo::display {
@@ -14,11 +15,11 @@ class CurvePlotter {
   explicit CurvePlotter(platform::FrameBuffer& screen);
 
   // Index 1 to MaxCurvePoints; other indices are ignored.
-  void PlotCurvePoint(std::uint8_t graphType, int index, double x, double y,
+  void PlotCurvePoint(model::GraphType graphType, int index, double x, double y,
                       const PlotRange& range);
   // Puts back the blocks of curve points pointsCount down to 1.
   void EraseCurve(int pointsCount);
-  void PlotObservedPoint(std::uint8_t graphType, double x, double y, const PlotRange& range);
+  void PlotObservedPoint(model::GraphType graphType, double x, double y, const PlotRange& range);
 
  private:
   struct Entry {

@@ -13,17 +13,13 @@ namespace {
 using platform::FormatFixed;
 using platform::FrameBuffer;
 
-constexpr KeyCode EnterKey = 13, UpKey = 200, DownKey = 208;
+using model::key::Down;
+using model::key::Enter;
+using model::key::Up;
 
 // Field i (1 to 9) of the menu bar is written at (ParamFieldX[i], ParamFieldY[i] + 300).
 constexpr std::array<int, 10> ParamFieldX = {0, 1, 161, 321, 481, 1, 161, 321, 481, 1};
 constexpr std::array<int, 10> ParamFieldY = {0, 32, 32, 32, 32, 42, 42, 42, 42, 52};
-
-constexpr std::array<std::string_view, 7> SolutionItem = {
-    "3-Theis solution", "3-Disch. boundary", "3-Recharge bound.", "3-Semibounded",
-    "3-Leaky",          "3-Strip",           "3-Semistrip"};
-constexpr std::array<std::string_view, 4> GraphItem = {"4-Linear graph", "4-Semilog graph",
-                                                       "4-Log/Log graph", "4-Root time/dist."};
 
 // A prompt line at (1, 396), and where a second line of a prompt goes: inside the area
 // each prompt clears, so it goes with the next redraw.
@@ -72,54 +68,53 @@ std::string FormatParamValue(double v) {
   return FormatFixed(v, 0, 6);  // also NaN and infinity, which print as words
 }
 
-std::uint8_t ParamColour(int i, int selectedParam, std::uint8_t solutionType, bool distanceMode) {
+std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
+                         bool distanceMode) {
   if (i == selectedParam) return colour::LightRed;
-  const auto solution = static_cast<solutions::SolutionType>(solutionType);
-  return solutions::UsedParam(solution, distanceMode, i) ? colour::Cyan : colour::LightGrey;
+  return model::UsedParam(solution, distanceMode, i) ? colour::Cyan : colour::LightGrey;
 }
 
-void DrawMenuBar(FrameBuffer& screen, const solutions::ParamSet& params, int selectedParam,
-                 std::uint8_t graphType, bool distanceMode, std::uint8_t solutionType) {
+void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selectedParam,
+                 model::GraphType graphType, bool distanceMode, model::SolutionType solution) {
   ClearArea(screen, 332, 372);
   for (std::size_t i = 1; i <= 9; ++i) {
-    std::string text(solutions::ParamLabel[i]);
+    std::string text(model::ParamLabel[i]);
     text += '=';
     text += FormatParamValue(params[i]);
-    screen.SetColor(ParamColour(static_cast<int>(i), selectedParam, solutionType, distanceMode));
+    screen.SetColor(ParamColour(static_cast<int>(i), selectedParam, solution, distanceMode));
     screen.OutTextXY(ParamFieldX[i], ParamFieldY[i] + 300, text);
   }
   screen.SetColor(colour::Cyan);
   screen.OutTextXY(1, 372, "1-Redraw graph");
   screen.OutTextXY(161, 372, distanceMode ? "2-Dist/Dd" : "2-Time/Dd");
-  // A state outside the tables has no item to name it; its place stays empty.
-  if (solutionType < SolutionItem.size()) screen.OutTextXY(321, 372, SolutionItem[solutionType]);
-  if (graphType < GraphItem.size()) screen.OutTextXY(481, 372, GraphItem[graphType]);
+  screen.OutTextXY(321, 372, model::SolutionMenuItem[solution]);
+  screen.OutTextXY(481, 372, model::GraphMenuItem[graphType]);
   screen.OutTextXY(1, 384, "5-Change No. points plotted");
   screen.OutTextXY(321, 384, "6-Change adjustment");
   screen.OutTextXY(481, 384, "7-Write data file");
 }
 
-bool ChooseSolution(FrameBuffer& screen, std::uint8_t& solutionType, const ReadKeyFn& readKey) {
+bool ChooseSolution(FrameBuffer& screen, model::SolutionType& solution, const ReadKeyFn& readKey) {
   const std::optional<int> choice =
       ChooseDigit(screen, "1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
                   "5-Leaky  6-Strip  7-Semibounded strip", '7', readKey);
   if (!choice) return false;
-  solutionType = static_cast<std::uint8_t>(*choice);
+  solution = static_cast<model::SolutionType>(*choice);
   return true;
 }
 
-bool ChooseGraphType(FrameBuffer& screen, std::uint8_t& graphType, const ReadKeyFn& readKey) {
+bool ChooseGraphType(FrameBuffer& screen, model::GraphType& graphType, const ReadKeyFn& readKey) {
   const std::optional<int> choice =
       ChooseDigit(screen, "1-Linear  2-Semilog  3-Log/Log  4-Root time/distance", "", '4', readKey);
   if (!choice) return false;
-  graphType = static_cast<std::uint8_t>(*choice);
+  graphType = static_cast<model::GraphType>(*choice);
   return true;
 }
 
 std::optional<double> PromptAdjustFactor(FrameBuffer& screen, double factor,
                                          const ReadKeyFn& readKey) {
   KeySet keys;
-  keys.set(EnterKey).set(UpKey).set(DownKey);
+  keys.set(Enter).set(Up).set(Down);
   bool refused = false;
   for (;;) {
     ClearArea(screen, 372, 406);
@@ -131,10 +126,10 @@ std::optional<double> PromptAdjustFactor(FrameBuffer& screen, double factor,
     if (refused) screen.OutTextXY(PromptX, PromptNoteY, "Too large to square");
     const std::optional<KeyCode> key = ReadKeyOf(readKey, keys);
     if (!key) return std::nullopt;
-    if (*key == EnterKey) return factor;
+    if (*key == Enter) return factor;
     // A step whose result would not be a finite number is refused: the factor keeps its value.
-    const double next = *key == UpKey ? factor * factor : std::sqrt(factor);
-    refused = *key == UpKey && !std::isfinite(next);
+    const double next = *key == Up ? factor * factor : std::sqrt(factor);
+    refused = *key == Up && !std::isfinite(next);
     if (std::isfinite(next)) factor = next;
   }
 }
@@ -143,7 +138,7 @@ std::optional<int> PromptPointsCount(FrameBuffer& screen, int count, double star
                                      double stepRatio, bool distanceMode,
                                      const ReadKeyFn& readKey) {
   KeySet keys;
-  keys.set(EnterKey).set(UpKey).set(DownKey);
+  keys.set(Enter).set(Up).set(Down);
   for (;;) {
     ClearArea(screen, 372, 406);
     std::string tail;
@@ -156,9 +151,9 @@ std::optional<int> PromptPointsCount(FrameBuffer& screen, int count, double star
         "\x18 \x19, " + std::to_string(count) + " values used" + tail + ", [Enter] to exit");
     const std::optional<KeyCode> key = ReadKeyOf(readKey, keys);
     if (!key) return std::nullopt;
-    if (*key == EnterKey) return count;
-    if (*key == UpKey && count < 100) ++count;
-    if (*key == DownKey && count > 6) --count;
+    if (*key == Enter) return count;
+    if (*key == Up && count < 100) ++count;
+    if (*key == Down && count > 6) --count;
   }
 }
 

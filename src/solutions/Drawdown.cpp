@@ -17,7 +17,10 @@
 namespace kelmo::solutions {
 
 namespace {
-double Dispatch(SolutionType solution, double r, double S, double T, double t, double Q,
+
+using namespace model;
+
+double Dispatch(model::SolutionType solution, double r, double S, double T, double t, double Q,
                 double LeakCoef, double BoundDist, double Width, double TransB,
                 const ImageProgress& progress) {
   constexpr double NoDrawdown = std::numeric_limits<double>::quiet_NaN();
@@ -35,13 +38,16 @@ double Dispatch(SolutionType solution, double r, double S, double T, double t, d
   }
   return NoDrawdown;
 }
+
 }  // namespace
 
-double ComputeDrawdown(SolutionType solution, double r, double S, double T, double t,
-                       double Q, double LeakCoef, double BoundDist, double Width,
-                       double TransB, const ImageProgress& progress) {
-  const double s =
-      Dispatch(solution, r, S, T, t, Q, LeakCoef, BoundDist, Width, TransB, progress);
+double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
+                       double t, const ImageProgress& progress) {
+  namespace slot = model::slot;
+  const double s = Dispatch(solution, r, params[slot::Storage], params[slot::Trans], t,
+                            params[slot::DischRate], params[slot::LeakCoef],
+                            params[slot::BoundDist], params[slot::Width], params[slot::TransB],
+                            progress);
   return std::isfinite(s) ? s : std::numeric_limits<double>::quiet_NaN();
 }
 

@@ -4,18 +4,19 @@
 
 #include <functional>
 
-#include "solutions/Parameters.h"
+#include "model/Parameters.h"
+#include "model/Solution.h"
 
 namespace kelmo::solutions {
 
 // Called by the strip series every 500 image wells with the image count so far.
 using ImageProgress = std::function<void(int images)>;
 
-// Drawdown in metres, or NaN ("no drawdown") where the solution is not defined for
-// these values (a zero transmissivity or time, for instance). Arguments in the order
-// distance, storage coefficient, transmissivity, time, discharge, then the extras.
-double ComputeDrawdown(SolutionType solution, double r, double S, double T, double t,
-                       double Q, double LeakCoef, double BoundDist, double Width,
-                       double TransB, const ImageProgress& progress = {});
+// Drawdown in metres at distance r (m) and time t (days), or NaN ("no drawdown") where
+// the solution is not defined for these values (a zero transmissivity or time, for
+// instance). Reads Trans, Storage, DischRate, LeakCoef, BoundDist, Width and TransB from
+// params; slots LastObserved, PiezDist and Time are not read.
+double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
+                       double t, const ImageProgress& progress = {});
 
 }  // namespace kelmo::solutions

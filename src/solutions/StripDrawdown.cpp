@@ -26,14 +26,14 @@
 namespace kelmo::solutions {
 
 ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width,
-                          double T2, SolutionType solution, const ImageProgress& progress) {
+                          double T2, model::SolutionType solution, const ImageProgress& progress) {
   ImageSeries series;
   double imageDischarge = Q;
   for (int n = 1;; ++n) {
     const double across = n * Width;
     const double distance = std::sqrt(across * across + r * r);
     double term;
-    if (solution == SemiboundedStrip) {
+    if (solution == model::SemiboundedStrip) {
       imageDischarge = imageDischarge * (1.0 - T2 / T) / (T2 / T + 1.0);
       term = TheisDrawdown(distance, S, T, t, imageDischarge);
     } else {
@@ -52,10 +52,10 @@ ImageSeries StripImageSum(double r, double S, double T, double t, double Q, doub
 }
 
 double StripDrawdown(double r, double S, double T, double t, double Q, double Width, double T2,
-                     SolutionType solution, const ImageProgress& progress) {
+                     model::SolutionType solution, const ImageProgress& progress) {
   constexpr double NoDrawdown = std::numeric_limits<double>::quiet_NaN();
   if (T == 0.0 || t == 0.0) return NoDrawdown;
-  if (solution == SemiboundedStrip && T2 / T + 1.0 == 0.0) return NoDrawdown;
+  if (solution == model::SemiboundedStrip && T2 / T + 1.0 == 0.0) return NoDrawdown;
   const double wellDrawdown = TheisDrawdown(r, S, T, t, Q);
   const ImageSeries images = StripImageSum(r, S, T, t, Q, Width, T2, solution, progress);
   return wellDrawdown + 2.0 * images.Sum;

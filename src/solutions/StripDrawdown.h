@@ -6,7 +6,7 @@
 #include <string>
 
 #include "solutions/Drawdown.h"
-#include "solutions/Parameters.h"
+#include "model/Parameters.h"
 
 namespace kelmo::solutions {
 
@@ -24,13 +24,13 @@ inline constexpr int MaxStripImages = 32767;
 // count after every 500th image. Also stops, keeping the sum of the finite terms, at a
 // non-finite term or sum and after MaxStripImages images.
 ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width,
-                          double T2, SolutionType solution, const ImageProgress& progress = {});
+                          double T2, model::SolutionType solution, const ImageProgress& progress = {});
 
 // Drawdown (m): the pumped well plus twice the one-sided image sum. T2 is used by
 // SolutionType 6 only. NaN when T or t is exactly zero, or, for SolutionType 6,
 // T2 = -T (the image coefficient is undefined).
 double StripDrawdown(double r, double S, double T, double t, double Q, double Width, double T2,
-                     SolutionType solution, const ImageProgress& progress = {});
+                     model::SolutionType solution, const ImageProgress& progress = {});
 
 // The console line for a progress report: the count right-aligned in five characters,
 // then " image wells" ("  500 image wells"). Without a line end.

@@ -186,7 +186,7 @@ TEST_F(Ranges, SearchesEndWhenTheirLimitIsNeverReached) {
     s.ParamSet[3] = c.Q;
     s.StartTime = c.StartTime;
     s.PointsCount = c.Count;
-    for (const std::uint8_t graph : {display::Semilog, display::LogLog, display::Linear}) {
+    for (const model::GraphType graph : {model::Semilog, model::LogLog, model::Linear}) {
       s.GraphType = graph;
       RedrawGraph(s, Console, Frame);
     }
@@ -203,14 +203,14 @@ TEST_F(Ranges, SearchesEndWhenTheirLimitIsNeverReached) {
 TEST_F(Ranges, SmallDrawdownsAtTheTop) {
   struct Case {
     double Q;
-    std::uint8_t Graph;
+    model::GraphType Graph;
     double YMin, YMax;
   };
   const Case Cases[] = {
-      {1e-6, display::Linear, 0, 0.001},  {1e-6, display::Semilog, 0, 0.001},
-      {1e-6, display::LogLog, 0.01, 0.001},  // YMax below YMin
-      {0.5, display::LogLog, 0.01, 0.01},    // 0.001 < YTop <= 0.01: YMax equals YMin
-      {200, display::LogLog, 0.01, 10},      {200, display::Root, 0, 2},
+      {1e-6, model::Linear, 0, 0.001},  {1e-6, model::Semilog, 0, 0.001},
+      {1e-6, model::LogLog, 0.01, 0.001},  // YMax below YMin
+      {0.5, model::LogLog, 0.01, 0.01},    // 0.001 < YTop <= 0.01: YMax equals YMin
+      {200, model::LogLog, 0.01, 10},      {200, model::Root, 0, 2},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(testing::Message() << "Q " << c.Q << " scale " << int(c.Graph));

@@ -20,7 +20,7 @@ constexpr std::uint8_t Esc = 27;
 const std::vector<std::uint8_t> Up = {0, 72}, Down = {0, 80}, Left = {0, 75}, Right = {0, 77},
                                 F1 = {0, 59};
 
-std::vector<int> Walk(std::uint8_t solution, bool distanceMode, bool forward, int steps) {
+std::vector<int> Walk(model::SolutionType solution, bool distanceMode, bool forward, int steps) {
   ModelState state;
   state.SolutionType = solution;
   state.DistanceMode = distanceMode;
@@ -35,18 +35,18 @@ std::vector<int> Walk(std::uint8_t solution, bool distanceMode, bool forward, in
 TEST(SelectParam, LeftAndRightSkipUnusedSlotsAndTheAbscissa) {
   struct Case {
     const char* Name;
-    std::uint8_t Solution;
+    model::SolutionType Solution;
     bool Distance, Forward;
     std::vector<int> Slots;
   };
   const Case Cases[] = {
-      {"Theis time, Right", 0, false, true, {1, 2, 3, 4, 1}},
-      {"Theis distance, Right", 0, true, true, {1, 2, 3, 5, 1}},
-      {"leaky time, Right", 4, false, true, {1, 2, 3, 4, 6, 1}},
-      {"Theis time, Left", 0, false, false, {1, 4, 3, 2, 1}},
-      {"semibounded time, Right", 3, false, true, {1, 2, 3, 4, 7, 9, 1}},
-      {"semibounded strip distance, Left", 6, true, false, {1, 9, 8, 5, 3, 2, 1}},
-      {"discharge boundary distance, Right", 1, true, true, {1, 2, 3, 5, 7, 1}},
+      {"Theis time, Right", model::Theis, false, true, {1, 2, 3, 4, 1}},
+      {"Theis distance, Right", model::Theis, true, true, {1, 2, 3, 5, 1}},
+      {"leaky time, Right", model::LeakyArtesian, false, true, {1, 2, 3, 4, 6, 1}},
+      {"Theis time, Left", model::Theis, false, false, {1, 4, 3, 2, 1}},
+      {"semibounded time, Right", model::Semibounded, false, true, {1, 2, 3, 4, 7, 9, 1}},
+      {"semibounded strip distance, Left", model::SemiboundedStrip, true, false, {1, 9, 8, 5, 3, 2, 1}},
+      {"discharge boundary distance, Right", model::DischargeBoundary, true, true, {1, 2, 3, 5, 7, 1}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);

@@ -191,7 +191,7 @@ TEST(ParameterFile, UnreadableFileKeepsDefaultsAfterMessageAndPause) {
   FakeFileSystem files;
   ModelState state;
   state.ParamSet.fill(-1);
-  state.SolutionType = 5;
+  state.SolutionType = model::StripAquifer;
   state.ShowObserved = true;
   FakeConsole console;
   ReadParameterFile(state, console, files);

@@ -20,7 +20,7 @@ using test::TemporaryWorkingDirectory;
 using test::WriteWholeFile;
 using Names = std::vector<std::string>;
 
-constexpr solutions::ParamSet Defaults = {0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
+constexpr model::ParamSet Defaults = {0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
 const std::string TablesFailed = "Unable to write to file KelmoOut.txt or .csv";
 
 CurveTable SampleTable(int count) {
@@ -32,7 +32,7 @@ CurveTable SampleTable(int count) {
 TEST(DataFiles, TimeModeWritesCurveFileThenBothTablesThenReport) {
   FakeFileSystem files;
   const auto table = SampleTable(3);
-  EXPECT_EQ(WriteDataFiles(files, 3, table, Defaults, solutions::LeakyArtesian, false),
+  EXPECT_EQ(WriteDataFiles(files, 3, table, Defaults, model::LeakyArtesian, false),
             std::nullopt);
   EXPECT_EQ(files.Written, (Names{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt", "KelmoOut.CTN"}));
   EXPECT_EQ(files.Files["KelmoOut.csv"],
@@ -48,7 +48,7 @@ TEST(DataFiles, TimeModeWritesCurveFileThenBothTablesThenReport) {
 
 TEST(DataFiles, DistanceModeWritesOnlyTheTables) {
   FakeFileSystem files;
-  EXPECT_EQ(WriteDataFiles(files, 2, SampleTable(2), Defaults, solutions::Theis, true),
+  EXPECT_EQ(WriteDataFiles(files, 2, SampleTable(2), Defaults, model::Theis, true),
             std::nullopt);
   EXPECT_EQ(files.Written, (Names{"KelmoOut.csv", "KelmoOut.txt"}));
   EXPECT_EQ(files.Files["KelmoOut.txt"].rfind("Distance (m), Drawdown (m)\r\n", 0), 0u);
@@ -76,7 +76,7 @@ TEST(DataFiles, StopsAtTheFirstFileThatCannotBeWritten) {
     SCOPED_TRACE(c.Failing + (c.DistanceMode ? " against distance" : " against time"));
     FakeFileSystem files;
     files.Failing = {c.Failing};
-    EXPECT_EQ(WriteDataFiles(files, 5, SampleTable(5), Defaults, solutions::Theis,
+    EXPECT_EQ(WriteDataFiles(files, 5, SampleTable(5), Defaults, model::Theis,
                              c.DistanceMode),
               c.Message);
     EXPECT_EQ(files.Written, c.Written);
@@ -100,7 +100,7 @@ TEST(DataFilesOnDisk, DirectoryInPlaceOfTheCsvLeavesTheOlderFilesIntact) {
   std::filesystem::create_directory("KelmoOut.csv");
 
   const auto table = SampleTable(4);
-  EXPECT_EQ(WriteDataFiles(platform::RealFileSystem(), 4, table, Defaults, solutions::Theis,
+  EXPECT_EQ(WriteDataFiles(platform::RealFileSystem(), 4, table, Defaults, model::Theis,
                            false),
             TablesFailed);
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTD").size(), 26u * 5) << "written before the tables";
@@ -118,7 +118,7 @@ TEST(DataFilesOnDisk, DirectoryInPlaceOfTheTxtAgainstDistanceLeavesCurveAndRepor
   std::filesystem::create_directory("KelmoOut.txt");
 
   EXPECT_EQ(WriteDataFiles(platform::RealFileSystem(), 2, SampleTable(2), Defaults,
-                           solutions::Theis, true),
+                           model::Theis, true),
             TablesFailed);
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTD"), "old curve");
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTN"), "old report\r\n");
@@ -135,7 +135,7 @@ TEST(DataFilesOnDisk, ReadOnlyFolderLeavesEveryOlderFileIntact) {
   namespace fs = std::filesystem;
   fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
   const auto message = WriteDataFiles(platform::RealFileSystem(), 2, SampleTable(2), Defaults,
-                                      solutions::Theis, false);
+                                      model::Theis, false);
   fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(message, "Unable to write to file KelmoOut.CTD");
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTD"), "old curve");
@@ -146,10 +146,10 @@ TEST(DataFilesOnDisk, ReadOnlyFolderLeavesEveryOlderFileIntact) {
 TEST(DataFilesOnDisk, SavedCurveReadsBackAsADisplayFile) {
   TemporaryWorkingDirectory directory;
   const auto table = SampleTable(12);
-  solutions::ParamSet saved = Defaults;
-  saved[solutions::slot::DischRate] = 321.5;
-  saved[solutions::slot::PiezDist] = 17.25;
-  ASSERT_EQ(WriteDataFiles(platform::RealFileSystem(), 12, table, saved, solutions::Theis,
+  model::ParamSet saved = Defaults;
+  saved[model::slot::DischRate] = 321.5;
+  saved[model::slot::PiezDist] = 17.25;
+  ASSERT_EQ(WriteDataFiles(platform::RealFileSystem(), 12, table, saved, model::Theis,
                            false),
             std::nullopt);
   EXPECT_EQ(ReadWholeFile("KelmoOut.csv"), ReadWholeFile("KelmoOut.txt"));
@@ -159,7 +159,7 @@ TEST(DataFilesOnDisk, SavedCurveReadsBackAsADisplayFile) {
   std::int16_t count = 0;
   ObservedSet points{};
   bool show = true;
-  solutions::ParamSet params = Defaults;
+  model::ParamSet params = Defaults;
   EXPECT_EQ(ReadDisplayFile("KelmoOut.CTD", count, points, show, params, console, keys,
                             platform::RealFileSystem()),
             ReadOutcome::Done);
@@ -169,9 +169,9 @@ TEST(DataFilesOnDisk, SavedCurveReadsBackAsADisplayFile) {
     EXPECT_EQ(points[i].Drawdown, table[i].Drawdown);
   }
   EXPECT_TRUE(show);
-  EXPECT_EQ(params[solutions::slot::DischRate], 321.5);
-  EXPECT_EQ(params[solutions::slot::PiezDist], 17.25);
-  EXPECT_EQ(params[solutions::slot::LastObserved], table[12].Abscissa);
+  EXPECT_EQ(params[model::slot::DischRate], 321.5);
+  EXPECT_EQ(params[model::slot::PiezDist], 17.25);
+  EXPECT_EQ(params[model::slot::LastObserved], table[12].Abscissa);
 }
 
 TEST(DataFilesOnDisk, DirectoryAsDisplayFileIsReportedAsUnreadable) {
@@ -182,7 +182,7 @@ TEST(DataFilesOnDisk, DirectoryAsDisplayFileIsReportedAsUnreadable) {
   std::int16_t count = 0;
   ObservedSet points{};
   bool show = true;
-  solutions::ParamSet params = Defaults;
+  model::ParamSet params = Defaults;
   ReadDisplayFile("obs.CTD", count, points, show, params, console, keys,
                   platform::RealFileSystem());
   EXPECT_FALSE(show);

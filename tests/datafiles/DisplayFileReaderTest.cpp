@@ -16,7 +16,7 @@ namespace {
 using test::FakeConsole;
 using test::FakeFileSystem;
 using test::FakeKeyboard;
-namespace slot = solutions::slot;
+namespace slot = model::slot;
 
 // Display files are built here byte by byte, apart from the code under test.
 struct Rec {
@@ -57,7 +57,7 @@ std::vector<Rec> Series(int n, double discharge = 200) {
   return records;
 }
 
-constexpr solutions::ParamSet Defaults = {0, 60, 0.05, 150, 35, 50, 10, 100, 100, 10};
+constexpr model::ParamSet Defaults = {0, 60, 0.05, 150, 35, 50, 10, 100, 100, 10};
 const std::string Name = "obs.CTD";
 
 struct Reader {
@@ -67,7 +67,7 @@ struct Reader {
   std::int16_t Count = -7;
   ObservedSet Points{};
   bool Show = true;
-  solutions::ParamSet Params = Defaults;
+  model::ParamSet Params = Defaults;
 
   explicit Reader(const std::string& file) { Files.Files[Name] = file; }
   ReadOutcome Run(const std::string& name = Name) {

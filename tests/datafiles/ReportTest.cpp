@@ -5,14 +5,14 @@
 namespace kelmo::datafiles {
 namespace {
 
-using solutions::ParamSet;
+using model::ParamSet;
 
 // Slots 1 to 9: Trans, Storage, DischRate, PiezDist, Time, LeakCoef, BoundDist,
 // Width, TransB.
 constexpr ParamSet Defaults = {0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
 
 TEST(Report, TheisWithTheDefaultsHasSixLines) {
-  EXPECT_EQ(ReportText(solutions::Theis, Defaults),
+  EXPECT_EQ(ReportText(model::Theis, Defaults),
             "   Aquifer drawdown simulation produced by Kelmo\r\n"
             "   The units are days and metres\r\n"
             "Solution type: Theis\r\n"
@@ -23,7 +23,7 @@ TEST(Report, TheisWithTheDefaultsHasSixLines) {
 
 TEST(Report, SemiboundedStripListsT2ThenWidth) {
   const ParamSet params = {7, 1234.5678, 4e-9, 1500, 35.5, 0.25, 12, 80, 250.126, 7.004};
-  EXPECT_EQ(ReportText(solutions::SemiboundedStrip, params),
+  EXPECT_EQ(ReportText(model::SemiboundedStrip, params),
             "   Aquifer drawdown simulation produced by Kelmo\r\n"
             "   The units are days and metres\r\n"
             "Solution type: Semistrip\r\n"
@@ -43,16 +43,16 @@ TEST(Report, SolutionLinesBetweenTheTransmissivityAndTheLastLine) {
       "Transmissivity=60.00, storage coefficient=0.05000000,\r\n";
   const std::string last = "Q=200.00, R=20.00, duration of discharge=50.000\r\n";
   struct Case {
-    solutions::SolutionType Solution;
+    model::SolutionType Solution;
     std::string Name;
     std::string Extra;
   };
   const Case Cases[] = {
-      {solutions::DischargeBoundary, "Discharge boundary", "boundary distance=100.00,\r\n"},
-      {solutions::RechargeBoundary, "Recharge boundary", "boundary distance=100.00,\r\n"},
-      {solutions::Semibounded, "Semibounded", "T2=10.00,\r\n"},
-      {solutions::LeakyArtesian, "Leaky artesian", "leakage coefficient=10.00,\r\n"},
-      {solutions::StripAquifer, "Strip", "strip width=100.00,\r\n"},
+      {model::DischargeBoundary, "Discharge boundary", "boundary distance=100.00,\r\n"},
+      {model::RechargeBoundary, "Recharge boundary", "boundary distance=100.00,\r\n"},
+      {model::Semibounded, "Semibounded", "T2=10.00,\r\n"},
+      {model::LeakyArtesian, "Leaky artesian", "leakage coefficient=10.00,\r\n"},
+      {model::StripAquifer, "Strip", "strip width=100.00,\r\n"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -63,9 +63,9 @@ TEST(Report, SolutionLinesBetweenTheTransmissivityAndTheLastLine) {
 
 TEST(Report, NegativeValuesCarryTheirSign) {
   ParamSet params = Defaults;
-  params[solutions::slot::Trans] = -3.456;
-  params[solutions::slot::Time] = -0.0626;
-  const auto text = ReportText(solutions::Theis, params);
+  params[model::slot::Trans] = -3.456;
+  params[model::slot::Time] = -0.0626;
+  const auto text = ReportText(model::Theis, params);
   EXPECT_NE(text.find("Transmissivity=-3.46, "), std::string::npos) << text;
   EXPECT_NE(text.find("duration of discharge=-0.063\r\n"), std::string::npos) << text;
 }

@@ -11,6 +11,7 @@
 namespace kelmo::display {
 namespace {
 
+using namespace model;
 using platform::FrameBuffer;
 using test::SameRegion;
 using test::SameScreen;
@@ -100,13 +101,23 @@ int LogPlace(double v, double min, double max, double origin, double size) {
 }
 
 TEST(GraphFrame, TitleFrameAndLegendOverAnyScale) {
-  FrameBuffer screen;
-  screen.SetColor(colour::Cyan);
-  DrawGraphFrame(screen, 9, false, PlotRange{0, 100, 0, 1});
   ExpectedFrame expected;
   expected.TitleBoxLegend();
-  EXPECT_TRUE(SameScreen(screen, expected.Screen));
-  EXPECT_EQ(screen.Color(), White);
+  for (const GraphType g : {Linear, Semilog, LogLog, Root}) {
+    SCOPED_TRACE(testing::Message() << "scale " << int(g));
+    FrameBuffer screen;
+    screen.SetColor(colour::Cyan);
+    DrawGraphFrame(screen, g, false, PlotRange{0.001, 100, 0.01, 1});
+    // Every pixel of the title, the frame and the legend is there, over the axes.
+    int differing = 0;
+    for (int y = 0; y < platform::ScreenHeight; ++y)
+      for (int x = 0; x < platform::ScreenWidth; ++x)
+        if (expected.Screen.GetPixel(x, y) != 0 &&
+            screen.GetPixel(x, y) != expected.Screen.GetPixel(x, y))
+          ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(screen.Color(), White);
+  }
 }
 
 TEST(GraphFrame, LinearAbscissaToHundredHasNoShortMarks) {
@@ -300,7 +311,7 @@ TEST(GraphFrame, AnyRangeDrawsTheFrame) {
                            1e300,
                            std::numeric_limits<double>::max()};
   platform::FrameBuffer screen;
-  for (std::uint8_t g = 0; g < 4; ++g)
+  for (const GraphType g : {Linear, Semilog, LogLog, Root})
     for (const double a : values)
       for (const double b : values) {
         for (const PlotRange& r : {PlotRange{a, b, 0.01, 1}, PlotRange{0.001, 10, a, b}}) {

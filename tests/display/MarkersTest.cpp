@@ -10,6 +10,7 @@
 namespace kelmo::display {
 namespace {
 
+using namespace model;
 using platform::FrameBuffer;
 using test::SameRegion;
 using test::SameScreen;

@@ -12,8 +12,8 @@
 namespace kelmo::display {
 namespace {
 
+using namespace model;
 using platform::FrameBuffer;
-using solutions::LeakyArtesian;
 using test::SameRegion;
 using test::Text;
 
@@ -62,7 +62,7 @@ FrameBuffer ExpectedMenuBar(const std::vector<Field>& fields, const char* item2,
   return e;
 }
 
-const solutions::ParamSet Params = {0, 500, 0.0001, 1000, 20, 1, 0.05, 100, 10, 0.5};
+const model::ParamSet Params = {0, 500, 0.0001, 1000, 20, 1, 0.05, 100, 10, 0.5};
 
 TEST(MenuBar, LeakyInTimeModeWithTimeSelected) {
   FrameBuffer screen;
@@ -111,9 +111,10 @@ TEST(MenuBar, ExtremeValuesDraw) {
   FrameBuffer screen;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  DrawMenuBar(screen, {0, nan, inf, -inf, 1e300, -1e300, 1e-320, 0, 0, 0}, 0, 200, true, 200);
+  DrawMenuBar(screen, {0, nan, inf, -inf, 1e300, -1e300, 1e-320, 0, 0, 0}, 0, Semilog, true,
+              Theis);
   FrameBuffer e;
-  Text(e, 1, 332, "Trans=", Cyan);  // slots 1 to 5 count as used by any solution number
+  Text(e, 1, 332, "Trans=", Cyan);  // slots 1 to 5 are used by every solution
   EXPECT_TRUE(SameRegion(screen, e, 1, 332, 48, 339));
 }
 
@@ -123,9 +124,10 @@ TEST(MenuBar, CommandItemsNameTheState) {
                                  "3-Semistrip"};
   const char* graphItems[] = {"4-Linear graph", "4-Semilog graph", "4-Log/Log graph",
                               "4-Root time/dist."};
-  for (std::uint8_t s = 0; s < 7; ++s) {
-    const std::uint8_t g = s % 4;
-    SCOPED_TRACE(int(s));
+  for (int i = 0; i < SolutionCount; ++i) {
+    const auto s = static_cast<SolutionType>(i);
+    const auto g = static_cast<GraphType>(i % GraphTypeCount);
+    SCOPED_TRACE(i);
     FrameBuffer screen, e;
     DrawMenuBar(screen, Params, 9, g, false, s);
     Text(e, 321, 372, solutionItems[s], Cyan);
@@ -134,8 +136,8 @@ TEST(MenuBar, CommandItemsNameTheState) {
     // The selected slot is light red whether or not the solution uses it.
     EXPECT_EQ(ParamColour(9, 9, s, false), Red);
   }
-  EXPECT_EQ(ParamColour(9, 1, solutions::Semibounded, false), Cyan);
-  EXPECT_EQ(ParamColour(9, 1, solutions::Theis, false), Grey);
+  EXPECT_EQ(ParamColour(9, 1, model::Semibounded, false), Cyan);
+  EXPECT_EQ(ParamColour(9, 1, model::Theis, false), Grey);
 }
 
 // Keys from a script; the screen as it was at each read is kept, and nullopt ends it.
@@ -179,9 +181,9 @@ FrameBuffer Painted() {
 TEST(ChoiceBars, SolutionBarIgnoresOtherKeysAndClearsOnLeaving) {
   FrameBuffer screen = Painted();
   ScriptedKeys keys(screen, {Esc, 'a', Up, '0', '8', '7'});
-  std::uint8_t solution = 0;
+  SolutionType solution = Theis;
   ASSERT_TRUE(ChooseSolution(screen, solution, keys.Reader()));
-  EXPECT_EQ(solution, solutions::SemiboundedStrip);
+  EXPECT_EQ(solution, model::SemiboundedStrip);
   for (int k = 0; k < 256; ++k) EXPECT_EQ(keys.Accepted.front().test(k), k >= '1' && k <= '7');
   FrameBuffer shown =
       PromptLines("1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
@@ -204,7 +206,7 @@ TEST(ChoiceBars, GraphBarTakesOneToFourOnly) {
   FrameBuffer screen;
   screen.SetColor(Cyan);
   ScriptedKeys keys(screen, {'5', '6', '7', '3'});
-  std::uint8_t graph = 0;
+  GraphType graph = Linear;
   ASSERT_TRUE(ChooseGraphType(screen, graph, keys.Reader()));
   EXPECT_EQ(graph, LogLog);
   EXPECT_TRUE(SameRegion(keys.Seen.front(),
@@ -214,9 +216,9 @@ TEST(ChoiceBars, GraphBarTakesOneToFourOnly) {
   ScriptedKeys none(screen, {'9'});
   EXPECT_FALSE(ChooseGraphType(screen, graph, none.Reader()));
   EXPECT_EQ(graph, LogLog);
-  std::uint8_t solution = 3;
+  SolutionType solution = Semibounded;
   EXPECT_FALSE(ChooseSolution(screen, solution, none.Reader()));
-  EXPECT_EQ(solution, 3);
+  EXPECT_EQ(solution, Semibounded);
 }
 
 const double DefaultStartTime = 0.000694444;

@@ -18,6 +18,8 @@
 namespace kelmo::solutions {
 namespace {
 
+using namespace model;
+
 // The parameter set of the worked examples.
 struct Params {
   double r = 10, S = 0.0001, T = 100, t = 1, Q = 1000;
@@ -25,8 +27,15 @@ struct Params {
 };
 
 double Drawdown(SolutionType solution, const Params& p) {
-  return ComputeDrawdown(solution, p.r, p.S, p.T, p.t, p.Q, p.LeakCoef, p.BoundDist, p.Width,
-                         p.TransB);
+  model::ParamSet set{};
+  set[model::slot::Trans] = p.T;
+  set[model::slot::Storage] = p.S;
+  set[model::slot::DischRate] = p.Q;
+  set[model::slot::LeakCoef] = p.LeakCoef;
+  set[model::slot::BoundDist] = p.BoundDist;
+  set[model::slot::Width] = p.Width;
+  set[model::slot::TransB] = p.TransB;
+  return ComputeDrawdown(solution, set, p.r, p.t);
 }
 
 // Theis drawdown with the exact exponential integral.

@@ -16,6 +16,8 @@
 namespace kelmo::solutions {
 namespace {
 
+using namespace model;
+
 // r = 10, S = 1e-4, T = 100, Q = 1000 unless a case says otherwise.
 constexpr double R = 10, S = 0.0001, T = 100, Q = 1000;
 

@@ -1,23 +1,14 @@
 #pragma once
-// The vocabulary of an aquifer model: the seven solutions, the ten parameter slots with
-// their labels, and which slots each solution uses.
+// The parameter slots of an aquifer model, their labels and defaults, and which slots
+// each solution uses.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-namespace kelmo::solutions {
+#include "model/Solution.h"
 
-enum SolutionType : std::uint8_t {
-  Theis = 0,
-  DischargeBoundary = 1,
-  RechargeBoundary = 2,
-  Semibounded = 3,
-  LeakyArtesian = 4,
-  StripAquifer = 5,
-  SemiboundedStrip = 6,
-};
-constexpr int SolutionCount = 7;
+namespace kelmo::model {
 
 // Slot 0 is the time of the last observed point; slots 1 to 9 are the parameters.
 using ParamSet = std::array<double, 10>;
@@ -27,9 +18,15 @@ constexpr int LastObserved = 0, Trans = 1, Storage = 2, DischRate = 3, PiezDist 
               Time = 5, LeakCoef = 6, BoundDist = 7, Width = 8, TransB = 9;
 }  // namespace slot
 
+// As the menu bar and the parameter file's messages write them.
 constexpr std::array<std::string_view, 10> ParamLabel = {
     "",         "Trans",    "Storage",   "DischRate", "PiezDist",
     "Time",     "LeakCoef", "BoundDist", "Width",     "TransB"};
+
+// The values a run starts from, whether or not the parameter file can be read: slot 0
+// (the last observed time) 0, then Trans (m2/day), Storage, DischRate (m3/day),
+// PiezDist (m), Time (days), LeakCoef (m), BoundDist (m), Width (m), TransB (m2/day).
+inline constexpr ParamSet DefaultParams = {0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
 
 // Whether solution uses slot (1 to 9), before the abscissa is left out.
 constexpr bool RelevantParam(SolutionType solution, int slotIndex) {
@@ -51,4 +48,4 @@ constexpr bool UsedParam(SolutionType solution, bool distanceMode, int slotIndex
   return slotIndex != abscissa && RelevantParam(solution, slotIndex);
 }
 
-}  // namespace kelmo::solutions
+}  // namespace kelmo::model
