@@ -8,7 +8,7 @@
 #include "leaky/LeakyWellFunction.h"
 #include "solutions/Drawdown.h"
 #include "solutions/StripDrawdown.h"
-#include "solutions/TheisWellFunction.h"
+#include "special/TheisWellFunction.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void BM_TheisWellFunction(benchmark::State& state) {
   for (int i = 0; i < 64; ++i) u[i] = 1e-6 * std::pow(50e6, i / 63.0);
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(solutions::TheisWellFunction(u[i]));
+    benchmark::DoNotOptimize(special::TheisWellFunction(u[i]));
     i = (i + 1) & 63;
   }
 }

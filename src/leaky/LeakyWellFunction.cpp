@@ -28,14 +28,17 @@
 #include <cmath>
 #include <limits>
 
-#include "leaky/Bessel.h"
 #include "leaky/DoubleSeries.h"
 #include "leaky/LaguerreTail.h"
-#include "solutions/TheisWellFunction.h"
+#include "special/Bessel.h"
+#include "special/TheisWellFunction.h"
 
 namespace kelmo::leaky {
 
-using solutions::TheisWellFunction;
+using special::BesselCoefficients;
+using special::BesselI0;
+using special::BesselK0;
+using special::TheisWellFunction;
 
 namespace {
 // (I0(beta) - 1)/(beta^2/4) from the A&S 9.8.1 polynomial: with t = beta/3.75,
@@ -81,7 +84,7 @@ double LeakyDrawdown(double r, double S, double T, double t, double Q, double B)
   const double u = (r * r * S) / (T * 4.0 * t);
   const double beta = (1.0 / B) * r;
   if (u > 20.0) return 0.0;
-  return Q * LeakyWellFunction(u, beta) / (T * solutions::FourPi);
+  return Q * LeakyWellFunction(u, beta) / (T * special::FourPi);
 }
 
 }  // namespace kelmo::leaky

@@ -201,7 +201,3 @@ void SdlWindow::DiscardWaiting() {
 
 }  // namespace kelmo::platform
 
-// Read only by LeakSanitizer, in sanitizer builds of the programs that open a window.
-// SDL_Init opens a D-Bus connection; what libdbus keeps for it is freed only by
-// dbus_shutdown, which SDL 2.26 never calls.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

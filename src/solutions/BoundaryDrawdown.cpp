@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "solutions/TheisWellFunction.h"
+#include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
 

@@ -12,7 +12,7 @@
 #include "solutions/BoundaryDrawdown.h"
 #include "solutions/SemiboundedDrawdown.h"
 #include "solutions/StripDrawdown.h"
-#include "solutions/TheisWellFunction.h"
+#include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
 

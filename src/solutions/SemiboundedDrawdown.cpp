@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "solutions/BoundaryDrawdown.h"
-#include "solutions/TheisWellFunction.h"
+#include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
 

@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "solutions/TheisWellFunction.h"
+#include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
 

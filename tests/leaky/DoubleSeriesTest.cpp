@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "solutions/SignificantFigures.h"
+#include "support/SignificantFigures.h"
 
 namespace kelmo::leaky {
 namespace {

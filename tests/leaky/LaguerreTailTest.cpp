@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "leaky/LeakyReference.h"
-#include "solutions/SignificantFigures.h"
+#include "support/SignificantFigures.h"
 
 namespace kelmo::leaky {
 namespace {

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "leaky/Bessel.h"
+#include "special/Bessel.h"
 #include "leaky/LeakyReference.h"
-#include "solutions/SignificantFigures.h"
+#include "support/SignificantFigures.h"
 
 namespace kelmo::leaky {
 namespace {
+
+using special::BesselK0;
 
 using reference::ExactLeakyWellFunction;
 

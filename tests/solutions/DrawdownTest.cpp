@@ -12,8 +12,7 @@
 #include <boost/math/special_functions/expint.hpp>
 #include <gtest/gtest.h>
 
-#include "solutions/SignificantFigures.h"
-#include "solutions/TheisWellFunction.h"
+#include "support/SignificantFigures.h"
 
 namespace kelmo::solutions {
 namespace {

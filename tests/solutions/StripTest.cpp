@@ -10,8 +10,8 @@
 #include <boost/math/special_functions/expint.hpp>
 #include <gtest/gtest.h>
 
-#include "solutions/SignificantFigures.h"
-#include "solutions/TheisWellFunction.h"
+#include "support/SignificantFigures.h"
+#include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
 namespace {

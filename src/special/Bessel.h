@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace kelmo::leaky {
+namespace kelmo::special {
 
 // The four approximations' coefficients, in one table:
 //   0-8   I0, x > 3.75: multiply t^0 ... t^-8, t = x/3.75        (A&S 9.8.2)
@@ -23,4 +23,4 @@ double BesselI0(double x);
 // K0(x) for x > 0 (infinite at 0).
 double BesselK0(double x);
 
-}  // namespace kelmo::leaky
+}  // namespace kelmo::special

@@ -13,11 +13,11 @@
 // The curves, the strip series' stopping rule and the exported tables rest on these
 // exact values, so the order of evaluation below is kept as written.
 
-#include "solutions/TheisWellFunction.h"
+#include "special/TheisWellFunction.h"
 
 #include <cmath>
 
-namespace kelmo::solutions {
+namespace kelmo::special {
 
 namespace {
 // A&S 5.1.53 coefficients, in order of increasing power of u.
@@ -39,9 +39,4 @@ double TheisWellFunction(double u) {
   return 1.0 / (u * std::exp(u)) * (u2 + N1 * u + N0) / (u2 + D1 * u + D0);
 }
 
-double TheisDrawdown(double r, double S, double T, double t, double Q) {
-  const double u = (r * r * S) / (4.0 * T * t);
-  return Q * TheisWellFunction(u) / (FourPi * T);
-}
-
-}  // namespace kelmo::solutions
+}  // namespace kelmo::special

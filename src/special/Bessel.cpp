@@ -11,11 +11,11 @@
 // The boundaries x = 3.75 and x = 2 belong to the small-argument forms. The leaky well
 // function's values rest on these exact polynomials, evaluated in the order written.
 
-#include "leaky/Bessel.h"
+#include "special/Bessel.h"
 
 #include <cmath>
 
-namespace kelmo::leaky {
+namespace kelmo::special {
 
 namespace {
 constexpr const auto& a = BesselCoefficients;
@@ -55,4 +55,4 @@ double BesselK0(double x) {
   return 1.0 / std::sqrt(x) * std::exp(-x) * p;
 }
 
-}  // namespace kelmo::leaky
+}  // namespace kelmo::special

@@ -1,15 +1,15 @@
 // BesselI0 and BesselK0 against Boost.Math's cyl_bessel_i / cyl_bessel_k and printed values.
 
-#include "leaky/Bessel.h"
+#include "special/Bessel.h"
 
 #include <cmath>
 
 #include <boost/math/special_functions/bessel.hpp>
 #include <gtest/gtest.h>
 
-#include "solutions/SignificantFigures.h"
+#include "support/SignificantFigures.h"
 
-namespace kelmo::leaky {
+namespace kelmo::special {
 namespace {
 
 TEST(BesselCoefficients, LeadingTermsAreTheAsymptoticConstants) {
@@ -60,4 +60,4 @@ TEST(Bessel, FormsMeetAtTheirBoundariesAndStayMonotonic) {
 }
 
 }  // namespace
-}  // namespace kelmo::leaky
+}  // namespace kelmo::special
