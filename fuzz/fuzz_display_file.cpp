@@ -1,23 +1,18 @@
-// Fuzzes the display-file reader: any bytes as a display file, answered y or n.
+// Fuzzes the display-file parser: any bytes as a display file.
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
-#include "FuzzPlatform.h"
-#include "datafiles/DisplayFileReader.h"
+#include "observations/DisplayFileParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelmo;
-  fuzz::MemoryFileSystem files;
-  files.Files["observed.ctd"] = std::string(reinterpret_cast<const char*>(data), size);
-  platform::NullConsole console;
-  fuzz::OneKeyKeyboard keys(size % 2 ? 'y' : 'n');
-  std::int16_t count = 0;
-  datafiles::ObservedSet points{};
-  bool show = true;
-  model::ParamSet params{0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
-  datafiles::ReadDisplayFile("observed.ctd", count, points, show, params, console, keys, files);
-  if (count < 0 || count > datafiles::TableSize) std::abort();
+  const auto file = observations::ParseDisplayFile(
+      std::string_view(reinterpret_cast<const char*>(data), size));
+  if (file.Count < 0 || file.Count > model::TableSize) std::abort();
+  if ((file.Status == observations::DisplayFileStatus::Accepted) !=
+      (file.Count >= observations::MinimumObserved))
+    std::abort();
   return 0;
 }

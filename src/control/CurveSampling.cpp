@@ -154,7 +154,7 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
 void SampleCurve(ModelState& state, platform::Console& console, display::CurvePlotter& plotter) {
   const display::PlotRange& range = state.PlotRange;
   if (state.ShowObserved && !state.DistanceMode) {
-    const int observed = std::min<int>(state.ObservedCount, datafiles::TableSize);
+    const int observed = std::min<int>(state.ObservedCount, model::TableSize);
     for (int i = 1; i <= observed; ++i)
       plotter.PlotObservedPoint(state.GraphType, state.ObservedSet[i].Abscissa,
                                 state.ObservedSet[i].Drawdown, range);

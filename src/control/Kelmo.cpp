@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "control/DisplayFile.h"
 #include "control/MainLoop.h"
 #include "control/ModelState.h"
 #include "control/ParameterFile.h"
 #include "control/TitleScreen.h"
-#include "datafiles/DisplayFileReader.h"
 
 namespace kelmo::control {
 
@@ -21,10 +21,8 @@ RunEnd RunKelmo(Platform& platform) {
   state.ParamSet[model::slot::LastObserved] = 0;
 
   if (!state.DisplayFileName.empty() &&
-      datafiles::ReadDisplayFile(state.DisplayFileName, state.ObservedCount, state.ObservedSet,
-                                 state.ShowObserved, state.ParamSet, platform.Console,
-                                 platform.TextKeys, platform.Files) ==
-          datafiles::ReadOutcome::KeysExhausted)
+      LoadDisplayFile(state, platform.Console, platform.TextKeys, platform.Files) ==
+          DisplayFileOutcome::KeysExhausted)
     return RunEnd::KeysExhausted;
 
   const RunEnd end = RunGraphScreen(state, platform);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "datafiles/CurvePoint.h"
+#include "model/CurvePoint.h"
 #include "display/Layout.h"
 #include "model/Keys.h"
 #include "model/Parameters.h"
@@ -51,8 +51,8 @@ struct ModelState {
   std::string DisplayFileName;                      // up to 255 characters
   bool ShowObserved = false;
   std::int16_t ObservedCount = 0;
-  datafiles::ObservedSet ObservedSet{};  // slots 1 to ObservedCount
-  datafiles::CurveTable CurveTable{};    // slots 1 to PointsCount: the last curve
+  model::ObservedSet ObservedSet{};  // slots 1 to ObservedCount
+  model::CurveTable CurveTable{};    // slots 1 to PointsCount: the last curve
   double XStart = 0, XEnd = 0, YTop = 0;
   display::PlotRange PlotRange;
   bool GraphicsOpen = false;

@@ -7,7 +7,7 @@
 namespace kelmo::datafiles {
 
 std::optional<std::string> WriteDataFiles(platform::FileSystem& files, int count,
-                                          const CurveTable& table,
+                                          const model::CurveTable& table,
                                           const model::ParamSet& params,
                                           model::SolutionType solution, bool distanceMode) {
   using namespace model;

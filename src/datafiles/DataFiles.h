@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "datafiles/CurvePoint.h"
+#include "model/CurvePoint.h"
 #include "platform/Files.h"
 #include "model/Parameters.h"
 #include "model/Solution.h"
@@ -16,7 +16,7 @@ namespace kelmo::datafiles {
 // cannot be written and returns its message line (for the tables "Unable to write to
 // file KelmoOut.txt or .csv"); files written before it stay. nullopt on success.
 std::optional<std::string> WriteDataFiles(platform::FileSystem& files, int count,
-                                          const CurveTable& table,
+                                          const model::CurveTable& table,
                                           const model::ParamSet& params,
                                           model::SolutionType solution, bool distanceMode);
 

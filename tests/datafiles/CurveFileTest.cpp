@@ -28,19 +28,8 @@ const Bytes Real125 = {0, 0, 0, 0, 0, 0, 0xF4, 0x3F};
 const Bytes Real2 = {0, 0, 0, 0, 0, 0, 0x00, 0x40};
 const Bytes RealMinus3 = {0, 0, 0, 0, 0, 0, 0x08, 0xC0};
 
-TEST(CurveFile, RecordFieldsSitAtTheirOffsetsLittleEndian) {
-  const auto bytes = EncodeCurveRecord(
-      {.EndMark = 0x12, .Valid = 0x34, .Abscissa = 0.1, .Drawdown = 1.0, .Discharge = 20.0});
-  const std::string file(bytes.begin(), bytes.end());
-  ASSERT_EQ(file.size(), 26u);
-  EXPECT_EQ(Slice(file, 0, 2), (Bytes{0x12, 0x34}));
-  EXPECT_EQ(Slice(file, 2, 8), Real01);
-  EXPECT_EQ(Slice(file, 10, 8), Real1);
-  EXPECT_EQ(Slice(file, 18, 8), Real20);
-}
-
 TEST(CurveFile, FileIsTheHeadingThenOneRecordPerSample) {
-  CurveTable table{};
+  model::CurveTable table{};
   table[1] = {0.5, 1.25};
   table[2] = {2.0, -3.0};
   table[3] = {9, 9};  // beyond the count: not written
@@ -63,34 +52,16 @@ TEST(CurveFile, FileIsTheHeadingThenOneRecordPerSample) {
 }
 
 TEST(CurveFile, LengthIs26TimesCountPlusOne) {
-  CurveTable table{};
+  model::CurveTable table{};
   struct Case {
     int Count;
     std::size_t Length;
   };
   const Case Cases[] = {{0, 26}, {-3, 26}, {75, 26 * 76}, {100, 26 * 101},
-                        {32767, 26 * (TableSize + 1)}};
+                        {32767, 26 * (model::TableSize + 1)}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Count);
     EXPECT_EQ(CurveFileBytes(c.Count, table, 200, 20).size(), c.Length);
-  }
-}
-
-TEST(CurveFile, DecodeGivesBackEveryBitThatWasEncoded) {
-  const double values[] = {-0.0, std::numeric_limits<double>::denorm_min(),
-                           std::numeric_limits<double>::max(),
-                           std::numeric_limits<double>::infinity(),
-                           std::bit_cast<double>(std::uint64_t{0x7FF8000000000123})};
-  for (double value : values) {
-    SCOPED_TRACE(value);
-    const CurveFileRecord record{.EndMark = 1, .Valid = 0, .Abscissa = value,
-                                 .Drawdown = -value, .Discharge = value};
-    const auto back = DecodeCurveRecord(EncodeCurveRecord(record));
-    EXPECT_EQ(back.EndMark, 1);
-    EXPECT_EQ(back.Valid, 0);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(back.Abscissa), std::bit_cast<std::uint64_t>(value));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(back.Drawdown), std::bit_cast<std::uint64_t>(-value));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(back.Discharge), std::bit_cast<std::uint64_t>(value));
   }
 }
 

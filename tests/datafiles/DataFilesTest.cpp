@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "datafiles/DisplayFileReader.h"
 #include "datafiles/Fakes.h"
+#include "observations/DisplayFileParser.h"
 
 namespace kelmo::datafiles {
 namespace {
 
-using test::FakeConsole;
 using test::FakeFileSystem;
-using test::FakeKeyboard;
 using test::ReadWholeFile;
 using test::TemporaryWorkingDirectory;
 using test::WriteWholeFile;
@@ -23,8 +21,8 @@ using Names = std::vector<std::string>;
 constexpr model::ParamSet Defaults = {0, 60, 0.05, 200, 20, 50, 10, 100, 100, 10};
 const std::string TablesFailed = "Unable to write to file KelmoOut.txt or .csv";
 
-CurveTable SampleTable(int count) {
-  CurveTable table{};
+model::CurveTable SampleTable(int count) {
+  model::CurveTable table{};
   for (int i = 1; i <= count; ++i) table[i] = {0.5 * i, 0.25 * i};
   return table;
 }
@@ -154,42 +152,15 @@ TEST(DataFilesOnDisk, SavedCurveReadsBackAsADisplayFile) {
             std::nullopt);
   EXPECT_EQ(ReadWholeFile("KelmoOut.csv"), ReadWholeFile("KelmoOut.txt"));
 
-  FakeConsole console;
-  FakeKeyboard keys{'y'};
-  std::int16_t count = 0;
-  ObservedSet points{};
-  bool show = true;
-  model::ParamSet params = Defaults;
-  EXPECT_EQ(ReadDisplayFile("KelmoOut.CTD", count, points, show, params, console, keys,
-                            platform::RealFileSystem()),
-            ReadOutcome::Done);
-  ASSERT_EQ(count, 12);
+  const auto file = observations::ParseDisplayFile(ReadWholeFile("KelmoOut.CTD"));
+  EXPECT_EQ(file.Status, observations::DisplayFileStatus::Accepted);
+  ASSERT_EQ(file.Count, 12);
   for (int i = 1; i <= 12; ++i) {
-    EXPECT_EQ(points[i].Abscissa, table[i].Abscissa);
-    EXPECT_EQ(points[i].Drawdown, table[i].Drawdown);
+    EXPECT_EQ(file.Points[i].Abscissa, table[i].Abscissa);
+    EXPECT_EQ(file.Points[i].Drawdown, table[i].Drawdown);
   }
-  EXPECT_TRUE(show);
-  EXPECT_EQ(params[model::slot::DischRate], 321.5);
-  EXPECT_EQ(params[model::slot::PiezDist], 17.25);
-  EXPECT_EQ(params[model::slot::LastObserved], table[12].Abscissa);
-}
-
-TEST(DataFilesOnDisk, DirectoryAsDisplayFileIsReportedAsUnreadable) {
-  TemporaryWorkingDirectory directory;
-  std::filesystem::create_directory("obs.CTD");
-  FakeConsole console;
-  FakeKeyboard keys{'y'};
-  std::int16_t count = 0;
-  ObservedSet points{};
-  bool show = true;
-  model::ParamSet params = Defaults;
-  ReadDisplayFile("obs.CTD", count, points, show, params, console, keys,
-                  platform::RealFileSystem());
-  EXPECT_FALSE(show);
-  ASSERT_GE(console.Events.size(), 3u);
-  EXPECT_EQ(console.Events[console.Events.size() - 3],
-            "Line:    File obs.CTD not found or can't be read or");
-  EXPECT_EQ(keys.Bytes.size(), 1u);
+  EXPECT_EQ(file.FirstDischarge, 321.5);
+  EXPECT_EQ(file.HeadingDistance, 17.25);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 namespace kelmo::datafiles {
 namespace {
 
-CurveTable TableOf(std::initializer_list<CurvePoint> points) {
-  CurveTable table{};
+model::CurveTable TableOf(std::initializer_list<model::CurvePoint> points) {
+  model::CurveTable table{};
   int slot = 1;
   for (const auto& point : points) table[slot++] = point;
   return table;
@@ -50,9 +50,9 @@ TEST(TableExport, CountBelowOneGivesTheHeadingAlone) {
 }
 
 TEST(TableExport, CountBeyondTheTableStopsAtItsLastSlot) {
-  CurveTable table{};
-  for (int i = 1; i <= TableSize; ++i) table[i] = {double(i), 0};
-  EXPECT_EQ(TableText(32767, table, false), TableText(TableSize, table, false));
+  model::CurveTable table{};
+  for (int i = 1; i <= model::TableSize; ++i) table[i] = {double(i), 0};
+  EXPECT_EQ(TableText(32767, table, false), TableText(model::TableSize, table, false));
 }
 
 TEST(TableExport, NoDrawdownIsWrittenAsNaNInTheField) {

@@ -1,61 +1,27 @@
-#include "datafiles/DisplayFileReader.h"
+#include "control/DisplayFile.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
+#include "control/Fakes.h"
 #include "datafiles/CurveFile.h"
-#include "datafiles/Fakes.h"
+#include "observations/DisplayFileBytes.h"
 
-namespace kelmo::datafiles {
+namespace kelmo::control {
 namespace {
 
-using test::FakeConsole;
-using test::FakeFileSystem;
-using test::FakeKeyboard;
+using kelmo::test::DisplayFile;
+using kelmo::test::Rec;
+using kelmo::test::Series;
+using kelmo::test::FakeConsole;
+using kelmo::test::FakeFileSystem;
+using kelmo::test::FakeKeyboard;
+using kelmo::test::TemporaryWorkingDirectory;
 namespace slot = model::slot;
-
-// Display files are built here byte by byte, apart from the code under test.
-struct Rec {
-  double Time;
-  double Drawdown;
-  double Discharge = 200;
-  std::uint8_t EndMark = 0;
-  std::uint8_t Valid = 1;
-};
-
-void AppendReal(std::string& bytes, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
-
-std::string RecordBytes(const Rec& rec) {
-  std::string bytes;
-  bytes += static_cast<char>(rec.EndMark);
-  bytes += static_cast<char>(rec.Valid);
-  AppendReal(bytes, rec.Time);
-  AppendReal(bytes, rec.Drawdown);
-  AppendReal(bytes, rec.Discharge);
-  return bytes;
-}
-
-// The heading's leading bytes are deliberately odd: the reader must not look at them.
-std::string DisplayFile(double piezDist, const std::vector<Rec>& records) {
-  std::string file = RecordBytes({.Time = 7, .Drawdown = 7, .Discharge = piezDist,
-                                  .EndMark = 1, .Valid = 0});
-  for (const auto& rec : records) file += RecordBytes(rec);
-  return file;
-}
-
-// n records at times 0.01, 0.02, ... with drawdowns 0.1, 0.2, ...
-std::vector<Rec> Series(int n, double discharge = 200) {
-  std::vector<Rec> records;
-  for (int i = 1; i <= n; ++i) records.push_back({0.01 * i, 0.1 * i, discharge});
-  return records;
-}
 
 constexpr model::ParamSet Defaults = {0, 60, 0.05, 150, 35, 50, 10, 100, 100, 10};
 const std::string Name = "obs.CTD";
@@ -64,14 +30,21 @@ struct Reader {
   FakeConsole Console;
   FakeKeyboard Keys{'y'};
   FakeFileSystem Files;
-  std::int16_t Count = -7;
-  ObservedSet Points{};
-  bool Show = true;
-  model::ParamSet Params = Defaults;
+  ModelState State;
+  std::int16_t& Count = State.ObservedCount;
+  model::ObservedSet& Points = State.ObservedSet;
+  bool& Show = State.ShowObserved;
+  model::ParamSet& Params = State.ParamSet;
 
-  explicit Reader(const std::string& file) { Files.Files[Name] = file; }
-  ReadOutcome Run(const std::string& name = Name) {
-    return ReadDisplayFile(name, Count, Points, Show, Params, Console, Keys, Files);
+  explicit Reader(const std::string& file) {
+    Files.Files[Name] = file;
+    Count = -7;
+    Show = true;
+    Params = Defaults;
+  }
+  DisplayFileOutcome Run(const std::string& name = Name) {
+    State.DisplayFileName = name;
+    return LoadDisplayFile(State, Console, Keys, Files);
   }
 };
 
@@ -93,9 +66,9 @@ std::vector<std::string> BadFile(const std::string& name) {
           "Line: contains too few data.", "Delay 2000"};
 }
 
-TEST(DisplayFileReader, SuccessfulReadAsksOnceAndTakesQAndRWithYes) {
+TEST(DisplayFile, SuccessfulReadAsksOnceAndTakesQAndRWithYes) {
   Reader reader(DisplayFile(42, Series(10, 175)));
-  EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+  EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
   EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
   EXPECT_EQ(reader.Count, 10);
   for (int i = 1; i <= 10; ++i) {
@@ -108,7 +81,7 @@ TEST(DisplayFileReader, SuccessfulReadAsksOnceAndTakesQAndRWithYes) {
   EXPECT_EQ(reader.Params[slot::LastObserved], 0.01 * 10);
 }
 
-TEST(DisplayFileReader, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
+TEST(DisplayFile, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
   struct Case {
     std::string Why;
     std::string Name;
@@ -118,7 +91,7 @@ TEST(DisplayFileReader, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
     SCOPED_TRACE(c.Why);
     Reader reader(DisplayFile(42, Series(10)));
     reader.Files.Files["   "] = DisplayFile(42, Series(10));  // even if such a file exists
-    EXPECT_EQ(reader.Run(c.Name), ReadOutcome::Done);
+    EXPECT_EQ(reader.Run(c.Name), DisplayFileOutcome::Done);
     EXPECT_EQ(reader.Console.Events, Joined({Opening, BadFile(c.Name)}));
     EXPECT_FALSE(reader.Show);
     EXPECT_EQ(reader.Count, -7);
@@ -127,7 +100,7 @@ TEST(DisplayFileReader, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
   }
 }
 
-TEST(DisplayFileReader, RecordRulesInTheirOrder) {
+TEST(DisplayFile, RecordRulesInTheirOrder) {
   auto with = [](std::vector<Rec> records, int index, Rec changed) {
     records[index - 1] = changed;
     return records;
@@ -171,7 +144,7 @@ TEST(DisplayFileReader, RecordRulesInTheirOrder) {
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Rule);
     Reader reader(c.File);
-    ASSERT_EQ(reader.Run(), ReadOutcome::Done);
+    ASSERT_EQ(reader.Run(), DisplayFileOutcome::Done);
     EXPECT_EQ(reader.Count, c.Accepted);
     if (c.Accepted >= 8) {
       EXPECT_TRUE(reader.Show);
@@ -189,9 +162,9 @@ TEST(DisplayFileReader, RecordRulesInTheirOrder) {
   }
 }
 
-TEST(DisplayFileReader, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
+TEST(DisplayFile, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
   Reader reader(DisplayFile(20, Series(250)));
-  EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+  EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
   EXPECT_EQ(reader.Count, 200);
   EXPECT_EQ(reader.Points[200].Abscissa, 0.01 * 200);
   EXPECT_EQ(reader.Params[slot::LastObserved], 0.01 * 200);
@@ -201,14 +174,14 @@ TEST(DisplayFileReader, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
                     {"Line:   Only the first 200 observations are used.", "Delay 2000"}}));
 }
 
-TEST(DisplayFileReader, ExactlyTwoHundredRecordsNeedNoNote) {
+TEST(DisplayFile, ExactlyTwoHundredRecordsNeedNoNote) {
   Reader reader(DisplayFile(20, Series(200)));
   reader.Run();
   EXPECT_EQ(reader.Count, 200);
   EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
 }
 
-TEST(DisplayFileReader, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
+TEST(DisplayFile, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
   struct Case {
     std::string Key;
     std::initializer_list<std::uint8_t> Bytes;
@@ -222,7 +195,7 @@ TEST(DisplayFileReader, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
     Reader reader(DisplayFile(42, Series(9, 175)));
     reader.Keys.Bytes = c.Bytes;
     reader.Keys.Bytes.push_back('!');  // the next key of the program
-    EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+    EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
     EXPECT_EQ(reader.Count, 9);
     EXPECT_EQ(reader.Params[slot::DischRate], c.Yes ? 175 : 150);
     EXPECT_EQ(reader.Params[slot::PiezDist], c.Yes ? 42 : 35);
@@ -231,12 +204,12 @@ TEST(DisplayFileReader, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
   }
 }
 
-TEST(DisplayFileReader, UsedUpKeyScriptStopsAtTheQuestion) {
+TEST(DisplayFile, UsedUpKeyScriptStopsAtTheQuestion) {
   for (auto bytes : {std::deque<std::uint8_t>{}, std::deque<std::uint8_t>{0}}) {
     SCOPED_TRACE(bytes.size());
     Reader reader(DisplayFile(42, Series(10)));
     reader.Keys.Bytes = bytes;
-    EXPECT_EQ(reader.Run(), ReadOutcome::KeysExhausted);
+    EXPECT_EQ(reader.Run(), DisplayFileOutcome::KeysExhausted);
     EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
     EXPECT_EQ(reader.Count, -7);
     EXPECT_TRUE(reader.Show);
@@ -245,7 +218,7 @@ TEST(DisplayFileReader, UsedUpKeyScriptStopsAtTheQuestion) {
   }
 }
 
-TEST(DisplayFileReader, NonFiniteTimeIsNotZeroAndIsAccepted) {
+TEST(DisplayFile, NonFiniteTimeIsNotZeroAndIsAccepted) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto records = Series(9);
   records[2].Time = nan;
@@ -256,12 +229,12 @@ TEST(DisplayFileReader, NonFiniteTimeIsNotZeroAndIsAccepted) {
   EXPECT_EQ(reader.Params[slot::LastObserved], 0.09);
 }
 
-TEST(DisplayFileReader, CurveFileReadsBackAsTheSamePointsWithItsQAndR) {
-  CurveTable table{};
+TEST(DisplayFile, CurveFileReadsBackAsTheSamePointsWithItsQAndR) {
+  model::CurveTable table{};
   for (int i = 1; i <= 75; ++i)
     table[i] = {0.000694444 * std::pow(2.0, 0.25 * (i - 1)), 0.037 * i};
-  Reader reader(CurveFileBytes(75, table, 200, 20));
-  EXPECT_EQ(reader.Run(), ReadOutcome::Done);
+  Reader reader(datafiles::CurveFileBytes(75, table, 200, 20));
+  EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
   ASSERT_EQ(reader.Count, 75);
   for (int i = 1; i <= 75; ++i) {
     EXPECT_EQ(reader.Points[i].Abscissa, table[i].Abscissa);
@@ -272,5 +245,21 @@ TEST(DisplayFileReader, CurveFileReadsBackAsTheSamePointsWithItsQAndR) {
   EXPECT_EQ(reader.Params[slot::LastObserved], table[75].Abscissa);
 }
 
+TEST(DisplayFileOnDisk, DirectoryAsDisplayFileIsReportedAsUnreadable) {
+  TemporaryWorkingDirectory directory;
+  std::filesystem::create_directory("obs.CTD");
+  FakeConsole console;
+  FakeKeyboard keys{'y'};
+  ModelState state;
+  state.ShowObserved = true;
+  state.DisplayFileName = "obs.CTD";
+  LoadDisplayFile(state, console, keys, platform::RealFileSystem());
+  EXPECT_FALSE(state.ShowObserved);
+  ASSERT_GE(console.Events.size(), 3u);
+  EXPECT_EQ(console.Events[console.Events.size() - 3],
+            "Line:    File obs.CTD not found or can't be read or");
+  EXPECT_EQ(keys.Bytes.size(), 1u);
+}
+
 }  // namespace
-}  // namespace kelmo::datafiles
+}  // namespace kelmo::control

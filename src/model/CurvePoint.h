@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace kelmo::datafiles {
+namespace kelmo::model {
 
 struct CurvePoint {
   double Abscissa = 0;  // days, or metres on a distance curve
@@ -17,4 +17,4 @@ constexpr int TableSize = 200;
 using CurveTable = std::array<CurvePoint, TableSize + 1>;
 using ObservedSet = std::array<ObservedPoint, TableSize + 1>;
 
-}  // namespace kelmo::datafiles
+}  // namespace kelmo::model

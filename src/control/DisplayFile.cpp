@@ -1,0 +1,77 @@
+#include "control/DisplayFile.h"
+
+#include <istream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "observations/DisplayFileParser.h"
+
+namespace kelmo::control {
+
+namespace {
+
+namespace slot = model::slot;
+
+void ReportBadDisplayFile(ModelState& state, platform::Console& console) {
+  console.WriteLine("    File " + state.DisplayFileName + " not found or can't be read or");
+  console.WriteLine(" contains too few data.");
+  console.Delay(2000);
+  state.ShowObserved = false;
+}
+
+bool AllSpaces(const std::string& name) {
+  return name.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
+                                   platform::Keyboard& keys, platform::FileSystem& files) {
+  const std::string& fileName = state.DisplayFileName;
+  console.ClrScr();
+  console.TextColor(3);
+  console.TextBackground(0);
+  console.WriteLine("                         Kelmo");
+  console.WriteLine();
+
+  // A name of spaces names no file the user meant, even where the system allows one.
+  std::unique_ptr<std::istream> in;
+  if (!AllSpaces(fileName)) in = files.OpenForReading(fileName);
+  if (!in) {
+    ReportBadDisplayFile(state, console);
+    return DisplayFileOutcome::Done;
+  }
+
+  console.WriteLine("   About to read display file " + fileName + ".  Should Q and R");
+  console.WriteLine(" values from this file take precedence over those in KelmoIn.txt?");
+  console.Write(" (y/n)? ");
+  const auto key = keys.ReadKey();
+  if (!key) return DisplayFileOutcome::KeysExhausted;
+  if (*key == 0 && !keys.ReadKey()) return DisplayFileOutcome::KeysExhausted;  // its scan code
+  const bool useFileQR = *key == 'y' || *key == 'Y';
+
+  // A read error ends the bytes where it happens, as the end of the file would.
+  const std::string bytes{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+  in.reset();
+  const observations::DisplayFileContents file = observations::ParseDisplayFile(bytes);
+
+  state.ObservedCount = static_cast<std::int16_t>(file.Count);
+  if (file.Status == observations::DisplayFileStatus::TooFewRecords) {
+    ReportBadDisplayFile(state, console);
+    return DisplayFileOutcome::Done;
+  }
+  if (file.MoreThanTable) {
+    console.WriteLine("   Only the first 200 observations are used.");
+    console.Delay(2000);
+  }
+  if (useFileQR) {
+    state.ParamSet[slot::PiezDist] = file.HeadingDistance;
+    state.ParamSet[slot::DischRate] = file.FirstDischarge;
+  }
+  for (int i = 1; i <= file.Count; ++i) state.ObservedSet[i] = file.Points[i];
+  state.ParamSet[slot::LastObserved] = state.ObservedSet[file.Count].Abscissa;
+  return DisplayFileOutcome::Done;
+}
+
+}  // namespace kelmo::control
