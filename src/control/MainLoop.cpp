@@ -5,6 +5,7 @@
 
 #include "control/CurveSampling.h"
 #include "control/KeyReader.h"
+#include "control/Prompts.h"
 #include "control/TitleScreen.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
@@ -54,7 +55,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   ModelState& state = session.State;
   platform::FrameBuffer& frame = session.Io.Frame;
   platform::Keyboard& keys = session.Io.Screen.Keys();
-  const display::ReadKeyFn readKey = [&keys](const KeySet& accepted) {
+  const ReadKeyFn readKey = [&keys](const KeySet& accepted) {
     return ReadKeyCode(keys, accepted);
   };
 
@@ -77,15 +78,15 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     case key::Redraw: break;
     case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
     case key::Solution:
-      if (!display::ChooseSolution(frame, state.SolutionType, readKey))
+      if (!ChooseSolution(frame, state.SolutionType, readKey))
         return KeyOutcome::KeysExhausted;
       break;
     case key::Scale:
-      if (!display::ChooseGraphType(frame, state.GraphType, readKey))
+      if (!ChooseGraphType(frame, state.GraphType, readKey))
         return KeyOutcome::KeysExhausted;
       break;
     case key::PointsCount: {
-      const std::optional<int> count = display::PromptPointsCount(
+      const std::optional<int> count = PromptPointsCount(
           frame, state.PointsCount, state.StartTime, state.StepRatio, state.DistanceMode, readKey);
       if (!count) return KeyOutcome::KeysExhausted;
       // The prompt only steps within 6 to 100 from the count it was given.
@@ -94,7 +95,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     }
     case key::Adjustment: {
       const std::optional<double> factor =
-          display::PromptAdjustFactor(frame, state.AdjustFactor, readKey);
+          PromptAdjustFactor(frame, state.AdjustFactor, readKey);
       if (!factor) return KeyOutcome::KeysExhausted;
       state.AdjustFactor = *factor;
       break;

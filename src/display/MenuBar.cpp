@@ -13,10 +13,6 @@ namespace {
 using platform::FormatFixed;
 using platform::FrameBuffer;
 
-using model::key::Down;
-using model::key::Enter;
-using model::key::Up;
-
 // Field i (1 to 9) of the menu bar is written at (ParamFieldX[i], ParamFieldY[i] + 300).
 constexpr std::array<int, 10> ParamFieldX = {0, 1, 161, 321, 481, 1, 161, 321, 481, 1};
 constexpr std::array<int, 10> ParamFieldY = {0, 32, 32, 32, 32, 42, 42, 42, 42, 52};
@@ -30,33 +26,11 @@ void ClearArea(FrameBuffer& screen, int y1, int y2) {
   screen.Bar(1, y1, 630, y2);
 }
 
-KeySet KeysOf(std::string_view keys) {
-  KeySet set;
-  for (const char key : keys) set.set(static_cast<unsigned char>(key));
-  return set;
-}
-
-// The next key of the set; keys outside it are passed over.
-std::optional<KeyCode> ReadKeyOf(const ReadKeyFn& readKey, const KeySet& accepted) {
-  for (;;) {
-    const std::optional<KeyCode> key = readKey(accepted);
-    if (!key || accepted.test(*key)) return key;
-  }
-}
-
-// A choice bar: its lines, then the digit picked, as 0 for "1".
-std::optional<int> ChooseDigit(FrameBuffer& screen, std::string_view firstLine,
-                               std::string_view secondLine, char lastDigit,
-                               const ReadKeyFn& readKey) {
+void DrawChoiceLines(FrameBuffer& screen, std::string_view firstLine,
+                     std::string_view secondLine) {
   ClearArea(screen, 372, 406);
   screen.OutTextXY(PromptX, 396, firstLine);
   if (!secondLine.empty()) screen.OutTextXY(PromptX, 406, secondLine);
-  std::string digits;
-  for (char d = '1'; d <= lastDigit; ++d) digits += d;
-  const std::optional<KeyCode> key = ReadKeyOf(readKey, KeysOf(digits));
-  if (!key) return std::nullopt;
-  ClearArea(screen, 372, 416);
-  return *key - '1';
 }
 
 }  // namespace
@@ -94,67 +68,38 @@ void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selecte
   screen.OutTextXY(481, 384, "7-Write data file");
 }
 
-bool ChooseSolution(FrameBuffer& screen, model::SolutionType& solution, const ReadKeyFn& readKey) {
-  const std::optional<int> choice =
-      ChooseDigit(screen, "1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
-                  "5-Leaky  6-Strip  7-Semibounded strip", '7', readKey);
-  if (!choice) return false;
-  solution = static_cast<model::SolutionType>(*choice);
-  return true;
+void DrawSolutionChoices(FrameBuffer& screen) {
+  DrawChoiceLines(screen, "1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
+                  "5-Leaky  6-Strip  7-Semibounded strip");
 }
 
-bool ChooseGraphType(FrameBuffer& screen, model::GraphType& graphType, const ReadKeyFn& readKey) {
-  const std::optional<int> choice =
-      ChooseDigit(screen, "1-Linear  2-Semilog  3-Log/Log  4-Root time/distance", "", '4', readKey);
-  if (!choice) return false;
-  graphType = static_cast<model::GraphType>(*choice);
-  return true;
+void DrawScaleChoices(FrameBuffer& screen) {
+  DrawChoiceLines(screen, "1-Linear  2-Semilog  3-Log/Log  4-Root time/distance", "");
 }
 
-std::optional<double> PromptAdjustFactor(FrameBuffer& screen, double factor,
-                                         const ReadKeyFn& readKey) {
-  KeySet keys;
-  keys.set(Enter).set(Up).set(Down);
-  bool refused = false;
-  for (;;) {
-    ClearArea(screen, 372, 406);
-    screen.OutTextXY(PromptX, PromptY,
-                     "\x18 increase, \x19 decrease, currently " + FormatFixed(factor, 4, 6) +
-                         " [Enter] to exit");
-    // The line above runs off the screen long before a square overflows, so the refusal
-    // gets a line of its own.
-    if (refused) screen.OutTextXY(PromptX, PromptNoteY, "Too large to square");
-    const std::optional<KeyCode> key = ReadKeyOf(readKey, keys);
-    if (!key) return std::nullopt;
-    if (*key == Enter) return factor;
-    // A step whose result would not be a finite number is refused: the factor keeps its value.
-    const double next = *key == Up ? factor * factor : std::sqrt(factor);
-    refused = *key == Up && !std::isfinite(next);
-    if (std::isfinite(next)) factor = next;
+void ClearChoiceBar(FrameBuffer& screen) { ClearArea(screen, 372, 416); }
+
+void DrawAdjustFactorPrompt(FrameBuffer& screen, double factor, bool refused) {
+  ClearArea(screen, 372, 406);
+  screen.OutTextXY(PromptX, PromptY,
+                   "\x18 increase, \x19 decrease, currently " + FormatFixed(factor, 4, 6) +
+                       " [Enter] to exit");
+  // The line above runs off the screen long before a square overflows, so the refusal
+  // gets a line of its own.
+  if (refused) screen.OutTextXY(PromptX, PromptNoteY, "Too large to square");
+}
+
+void DrawPointsCountPrompt(FrameBuffer& screen, int count, double startTime, double stepRatio,
+                           bool distanceMode) {
+  ClearArea(screen, 372, 406);
+  std::string tail;
+  if (!distanceMode) {
+    const double lastTime = startTime * std::exp(std::log(stepRatio) * (count - 1));
+    tail = ", finishing " + FormatFixed(lastTime, 2, 6) + " days";
   }
-}
-
-std::optional<int> PromptPointsCount(FrameBuffer& screen, int count, double startTime,
-                                     double stepRatio, bool distanceMode,
-                                     const ReadKeyFn& readKey) {
-  KeySet keys;
-  keys.set(Enter).set(Up).set(Down);
-  for (;;) {
-    ClearArea(screen, 372, 406);
-    std::string tail;
-    if (!distanceMode) {
-      const double lastTime = startTime * std::exp(std::log(stepRatio) * (count - 1));
-      tail = ", finishing " + FormatFixed(lastTime, 2, 6) + " days";
-    }
-    screen.OutTextXY(
-        PromptX, PromptY,
-        "\x18 \x19, " + std::to_string(count) + " values used" + tail + ", [Enter] to exit");
-    const std::optional<KeyCode> key = ReadKeyOf(readKey, keys);
-    if (!key) return std::nullopt;
-    if (*key == Enter) return count;
-    if (*key == Up && count < 100) ++count;
-    if (*key == Down && count > 6) --count;
-  }
+  screen.OutTextXY(
+      PromptX, PromptY,
+      "\x18 \x19, " + std::to_string(count) + " values used" + tail + ", [Enter] to exit");
 }
 
 }  // namespace kelmo::display

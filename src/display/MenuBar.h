@@ -2,23 +2,15 @@
 // The menu bar under the plot box, and the choice bars and value prompts of keys 3 to 6.
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "display/Layout.h"
 #include "platform/FrameBuffer.h"
-#include "model/Keys.h"
 #include "model/Parameters.h"
 #include "model/Scale.h"
 #include "model/Solution.h"
 
 namespace kelmo::display {
-
-using model::KeyCode;
-using model::KeySet;
-// Waits for a key of the set; nullopt when the keys have run out.
-using ReadKeyFn = std::function<std::optional<KeyCode>(const KeySet&)>;
 
 std::string FormatParamValue(double v);
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
@@ -27,16 +19,17 @@ void DrawMenuBar(platform::FrameBuffer& screen, const model::ParamSet& params,
                  int selectedParam, model::GraphType graphType, bool distanceMode,
                  model::SolutionType solution);
 
-// Each returns false only when the keys ran out before a choice was made.
-bool ChooseSolution(platform::FrameBuffer& screen, model::SolutionType& solution,
-                    const ReadKeyFn& readKey);
-bool ChooseGraphType(platform::FrameBuffer& screen, model::GraphType& graphType,
-                     const ReadKeyFn& readKey);
-// The factor after the user's squarings and roots; it stays finite.
-std::optional<double> PromptAdjustFactor(platform::FrameBuffer& screen, double factor,
-                                         const ReadKeyFn& readKey);
-std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
-                                     double startTime, double stepRatio, bool distanceMode,
-                                     const ReadKeyFn& readKey);
+// The choice bars of keys 3 and 4 and the prompts of keys 5 and 6, drawn over the area
+// below the plot box (y 372 to 406, which they clear first). The key loops that answer
+// them belong to program control.
+void DrawSolutionChoices(platform::FrameBuffer& screen);
+void DrawScaleChoices(platform::FrameBuffer& screen);
+// After a choice: y 372 to 416 is cleared, legend row included, until the next redraw.
+void ClearChoiceBar(platform::FrameBuffer& screen);
+// refused: the last Up would have left the double range; a note says so.
+void DrawAdjustFactorPrompt(platform::FrameBuffer& screen, double factor, bool refused);
+// In time mode the prompt also shows the last sample time for count samples.
+void DrawPointsCountPrompt(platform::FrameBuffer& screen, int count, double startTime,
+                           double stepRatio, bool distanceMode);
 
 }  // namespace kelmo::display

@@ -10,22 +10,15 @@
 #include "leaky/DoubleSeries.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace kelmo::leaky {
 
-std::int16_t Factorial(int k) {
-  if (k > 7) {
-    std::fputs("\nInteger overflow in Factorial function\n", stdout);
-    return 32767;
-  }
-  if (k < 0) {
-    std::fputs("Negative value in Factorial function\n", stdout);
-    return 1;
-  }
+FactorialResult Factorial(int k) {
+  if (k > 7) return {32767, "\nInteger overflow in Factorial function\n"};
+  if (k < 0) return {1, "Negative value in Factorial function\n"};
   std::int16_t product = 1;
   for (int i = k; i >= 2; --i) product = static_cast<std::int16_t>(product * i);
-  return product;
+  return {product, {}};
 }
 
 double IntPower(double x, int k) {
@@ -39,8 +32,8 @@ double LeakyDoubleSeries(double u, double beta) {
   double sum = 0.0;
   for (int n = 1; n <= 5; ++n) {
     for (int m = 1; m <= n; ++m) {
-      const double outer = static_cast<double>(Factorial(n + 2));
-      const double term = (IntPower(-1.0, n + m) * (Factorial(n - m + 1) / (outer * outer))) *
+      const double outer = static_cast<double>(Factorial(n + 2).Value);
+      const double term = (IntPower(-1.0, n + m) * (Factorial(n - m + 1).Value / (outer * outer))) *
                           IntPower(c, m) * IntPower(u, n - m);
       sum = sum + term;
       if (std::fabs(term) < 1e-8) return sum;

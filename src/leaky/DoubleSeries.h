@@ -3,6 +3,7 @@
 // function, with its two helpers.
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo::leaky {
 
@@ -10,10 +11,15 @@ namespace kelmo::leaky {
 // ending at the first term below 1e-8 in magnitude. For 0 < u < 1, beta > 0.
 double LeakyDoubleSeries(double u, double beta);
 
-// k! in 16-bit signed arithmetic, for 1 <= k <= 7. k > 7 writes an empty line and
-// "Integer overflow in Factorial function" to standard output and returns 32767 (saturated);
-// k < 0 writes "Negative value in Factorial function" and returns 1 (the empty product).
-std::int16_t Factorial(int k);
+// k! in 16-bit signed arithmetic, for 1 <= k <= 7. Outside that range Guard holds the
+// console text of the guard that caught it (empty otherwise): k > 7 gives 32767 (saturated)
+// with an empty line and "Integer overflow in Factorial function"; k < 0 gives 1 (the
+// empty product) with "Negative value in Factorial function".
+struct FactorialResult {
+  std::int16_t Value;
+  std::string_view Guard;
+};
+FactorialResult Factorial(int k);
 
 // x to the whole power k by k multiplications of 1 by x; k <= 0 gives 1.
 double IntPower(double x, int k);

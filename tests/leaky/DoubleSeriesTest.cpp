@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,26 @@ TEST(LeakyDoubleSeries, NineTermsForHalfAndHalf) {
 
 TEST(Factorial, ValuesAndGuardMessages) {
   const int Values[] = {1, 1, 2, 6, 24, 120, 720, 5040};
-  for (int k = 0; k <= 7; ++k) EXPECT_EQ(Factorial(k), Values[k]) << k;
-
-  ::testing::internal::CaptureStdout();
-  Factorial(8);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nInteger overflow in Factorial function\n");
-  ::testing::internal::CaptureStdout();
-  Factorial(-1);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Negative value in Factorial function\n");
+  for (int k = 0; k <= 7; ++k) {
+    EXPECT_EQ(Factorial(k).Value, Values[k]) << k;
+    EXPECT_EQ(Factorial(k).Guard, "") << k;
+  }
+  struct Case {
+    int K;
+    int Value;
+    std::string_view Guard;
+  };
+  const Case Cases[] = {{8, 32767, "\nInteger overflow in Factorial function\n"},
+                        {1000, 32767, "\nInteger overflow in Factorial function\n"},
+                        {-1, 1, "Negative value in Factorial function\n"}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.K);
+    ::testing::internal::CaptureStdout();
+    const FactorialResult result = Factorial(c.K);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "a kernel writes nothing";
+    EXPECT_EQ(result.Value, c.Value);
+    EXPECT_EQ(result.Guard, c.Guard);
+  }
   // The series itself only asks for 1! .. 7!.
   ::testing::internal::CaptureStdout();
   LeakyDoubleSeries(0.9, 0.9);

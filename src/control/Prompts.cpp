@@ -1,0 +1,92 @@
+#include "control/Prompts.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "display/MenuBar.h"
+
+namespace kelmo::control {
+
+namespace {
+
+using model::KeyCode;
+using model::KeySet;
+namespace key = model::key;
+
+KeySet DigitsUpTo(char lastDigit) {
+  KeySet set;
+  for (char d = '1'; d <= lastDigit; ++d) set.set(static_cast<unsigned char>(d));
+  return set;
+}
+
+KeySet PromptKeys() {
+  KeySet set;
+  set.set(key::Enter).set(key::Up).set(key::Down);
+  return set;
+}
+
+// The next key of the set; keys outside it are passed over.
+std::optional<KeyCode> ReadKeyOf(const ReadKeyFn& readKey, const KeySet& accepted) {
+  for (;;) {
+    const std::optional<KeyCode> key = readKey(accepted);
+    if (!key || accepted.test(*key)) return key;
+  }
+}
+
+// The digit picked on a choice bar already drawn, as 0 for "1".
+std::optional<int> ChooseDigit(platform::FrameBuffer& screen, char lastDigit,
+                               const ReadKeyFn& readKey) {
+  const std::optional<KeyCode> key = ReadKeyOf(readKey, DigitsUpTo(lastDigit));
+  if (!key) return std::nullopt;
+  display::ClearChoiceBar(screen);
+  return *key - '1';
+}
+
+}  // namespace
+
+bool ChooseSolution(platform::FrameBuffer& screen, model::SolutionType& solution,
+                    const ReadKeyFn& readKey) {
+  display::DrawSolutionChoices(screen);
+  const std::optional<int> choice = ChooseDigit(screen, static_cast<char>('0' + model::SolutionCount), readKey);
+  if (!choice) return false;
+  solution = static_cast<model::SolutionType>(*choice);
+  return true;
+}
+
+bool ChooseGraphType(platform::FrameBuffer& screen, model::GraphType& graphType,
+                     const ReadKeyFn& readKey) {
+  display::DrawScaleChoices(screen);
+  const std::optional<int> choice = ChooseDigit(screen, static_cast<char>('0' + model::GraphTypeCount), readKey);
+  if (!choice) return false;
+  graphType = static_cast<model::GraphType>(*choice);
+  return true;
+}
+
+std::optional<double> PromptAdjustFactor(platform::FrameBuffer& screen, double factor,
+                                         const ReadKeyFn& readKey) {
+  bool refused = false;
+  for (;;) {
+    display::DrawAdjustFactorPrompt(screen, factor, refused);
+    const std::optional<KeyCode> key = ReadKeyOf(readKey, PromptKeys());
+    if (!key) return std::nullopt;
+    if (*key == key::Enter) return factor;
+    const double next = *key == key::Up ? factor * factor : std::sqrt(factor);
+    refused = *key == key::Up && !std::isfinite(next);
+    if (std::isfinite(next)) factor = next;
+  }
+}
+
+std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
+                                     double startTime, double stepRatio, bool distanceMode,
+                                     const ReadKeyFn& readKey) {
+  for (;;) {
+    display::DrawPointsCountPrompt(screen, count, startTime, stepRatio, distanceMode);
+    const std::optional<KeyCode> key = ReadKeyOf(readKey, PromptKeys());
+    if (!key) return std::nullopt;
+    if (*key == key::Enter) return count;
+    if (*key == key::Up && count < MostPromptedPoints) ++count;
+    if (*key == key::Down && count > FewestPromptedPoints) --count;
+  }
+}
+
+}  // namespace kelmo::control
