@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "control/CurveSampling.h"
+#include "control/PlotRanges.h"
 #include "control/ModelState.h"
 #include "display/Markers.h"
 #include "platform/NullConsole.h"

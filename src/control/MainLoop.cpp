@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/CurveSampling.h"
+#include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
 #include "control/TitleScreen.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics phase: open the screen, draw the graph, then one pass per command key.
 
-#include "control/Kelmo.h"
+#include "control/StartUp.h"
 #include "control/ModelState.h"
 #include "display/Markers.h"
 

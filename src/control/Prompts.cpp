@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "control/CurveSampling.h"
 #include "display/MenuBar.h"
 
 namespace kelmo::control {
@@ -80,7 +81,9 @@ std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
                                      double startTime, double stepRatio, bool distanceMode,
                                      const ReadKeyFn& readKey) {
   for (;;) {
-    display::DrawPointsCountPrompt(screen, count, startTime, stepRatio, distanceMode);
+    std::optional<double> finishing;
+    if (!distanceMode) finishing = LastSampleTime(startTime, stepRatio, count);
+    display::DrawPointsCountPrompt(screen, count, finishing);
     const std::optional<KeyCode> key = ReadKeyOf(readKey, PromptKeys());
     if (!key) return std::nullopt;
     if (*key == key::Enter) return count;

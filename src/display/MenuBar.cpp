@@ -1,7 +1,6 @@
 #include "display/MenuBar.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "platform/FixedPoint.h"
@@ -89,14 +88,10 @@ void DrawAdjustFactorPrompt(FrameBuffer& screen, double factor, bool refused) {
   if (refused) screen.OutTextXY(PromptX, PromptNoteY, "Too large to square");
 }
 
-void DrawPointsCountPrompt(FrameBuffer& screen, int count, double startTime, double stepRatio,
-                           bool distanceMode) {
+void DrawPointsCountPrompt(FrameBuffer& screen, int count, std::optional<double> finishingTime) {
   ClearArea(screen, 372, 406);
   std::string tail;
-  if (!distanceMode) {
-    const double lastTime = startTime * std::exp(std::log(stepRatio) * (count - 1));
-    tail = ", finishing " + FormatFixed(lastTime, 2, 6) + " days";
-  }
+  if (finishingTime) tail = ", finishing " + FormatFixed(*finishingTime, 2, 6) + " days";
   screen.OutTextXY(
       PromptX, PromptY,
       "\x18 \x19, " + std::to_string(count) + " values used" + tail + ", [Enter] to exit");

@@ -2,6 +2,7 @@
 // The menu bar under the plot box, and the choice bars and value prompts of keys 3 to 6.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "display/Layout.h"
@@ -28,8 +29,9 @@ void DrawScaleChoices(platform::FrameBuffer& screen);
 void ClearChoiceBar(platform::FrameBuffer& screen);
 // refused: the last Up would have left the double range; a note says so.
 void DrawAdjustFactorPrompt(platform::FrameBuffer& screen, double factor, bool refused);
-// In time mode the prompt also shows the last sample time for count samples.
-void DrawPointsCountPrompt(platform::FrameBuffer& screen, int count, double startTime,
-                           double stepRatio, bool distanceMode);
+// finishingTime (days), shown when given: the last sample time of a time curve of count
+// samples.
+void DrawPointsCountPrompt(platform::FrameBuffer& screen, int count,
+                           std::optional<double> finishingTime);
 
 }  // namespace kelmo::display

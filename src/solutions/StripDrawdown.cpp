@@ -9,7 +9,7 @@
 // at the first image with d_n^2*S/(4*T*t) > 80. Two further bounds keep every input finite
 // in time: a term or a sum that is not finite ends the series with the finite sum reached
 // so far (a NaN term would never satisfy the rule, an infinite sum would never leave it),
-// and the series ends after 32767 images, the range of the design's 16-bit image counter,
+// and the series ends after 32767 images, the range of a 16-bit signed image counter,
 // again keeping its sum. Only parameters far outside hydraulic use reach either bound
 // (S = 0 already ends near 10000 images); stopping with the partial sum keeps the curve
 // continuous rather than losing the point.

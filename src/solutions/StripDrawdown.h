@@ -16,7 +16,7 @@ struct ImageSeries {
   int Images = 0;
 };
 
-// Longest series: the image counter of the design is a 16-bit signed integer.
+// Longest series: the image count is kept within a 16-bit signed integer.
 inline constexpr int MaxStripImages = 32767;
 
 // Sum of the drawdowns of images 1, 2, ... on one side, until one image adds less than

@@ -1,4 +1,5 @@
 #include "control/CurveSampling.h"
+#include "control/PlotRanges.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The shared platform stand-ins, and a whole platform made of them for program control.
 
-#include "control/Kelmo.h"
+#include "control/StartUp.h"
 #include "platform/FrameBuffer.h"
 #include "support/FakePlatform.h"
 

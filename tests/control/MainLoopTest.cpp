@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/Fakes.h"
-#include "control/Kelmo.h"
+#include "control/StartUp.h"
 #include "display/Layout.h"
 
 namespace kelmo::control {

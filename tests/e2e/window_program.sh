@@ -5,7 +5,7 @@
 #      the window writes the data files, Esc ends it with exit code 0, and the files
 #      are byte for byte those kelmo-headless writes for the same keys.
 # Usage: window_program.sh KELMO KELMO_HEADLESS
-# Part 2 is skipped (exit 0, with a message) when Xvfb or xdotool is not installed.
+# Check 2 is skipped (exit 0, with a message) when Xvfb or xdotool is not installed.
 set -uo pipefail
 kelmo=$(realpath "$1")
 headless=$(realpath "$2")

@@ -1,5 +1,6 @@
-// The dispatcher and the image-well solutions: the handbook's worked drawdowns, the image
-// formulas rebuilt from Boost.Math's E1, the parameters each solution ignores, and the
+// The dispatcher and the image-well solutions: three-figure drawdowns of one parameter set
+// (r = 10 m, S = 1e-4, T = 100 m2/day, t = 1 day, Q = 1000 m3/day), the image formulas
+// rebuilt from Boost.Math's E1, the parameters each solution ignores, and the
 // arguments for which there is no drawdown.
 
 #include "solutions/Drawdown.h"

@@ -1,5 +1,5 @@
-// Strip and semibounded-strip image series: the handbook's worked cases (image counts, sums,
-// drawdowns and progress lines), the limits T2 = 0 and T2 = T, and the bounds that keep a
+// Strip and semibounded-strip image series: three worked cases (image counts, sums and
+// drawdowns, the first rebuilt term by term from Boost.Math's E1), the progress lines, the limits T2 = 0 and T2 = T, and the bounds that keep a
 // series finite.
 
 #include "solutions/StripDrawdown.h"

@@ -1,4 +1,4 @@
-#include "control/Kelmo.h"
+#include "control/StartUp.h"
 
 #include <cmath>
 

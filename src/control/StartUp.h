@@ -1,5 +1,6 @@
 #pragma once
-// The whole program: text phase, graphics phase and shut-down, over a platform.
+// The start-up and shut-down sequence: the text phase, the graphics phase and the end of
+// the run, over a platform.
 
 #include "platform/Console.h"
 #include "platform/Files.h"

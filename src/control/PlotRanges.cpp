@@ -1,0 +1,141 @@
+#include "control/PlotRanges.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "control/CurveSampling.h"
+#include "display/GraphFrame.h"
+#include "display/PowersOfTen.h"
+
+namespace kelmo::control {
+
+namespace {
+
+using display::PowerOfTen;
+using display::PowerOfTenMaxExponent;
+using display::PowerOfTenMinExponent;
+namespace slot = model::slot;
+
+// The drawdown that the left end of a log time axis looks for, and the one below which
+// the distance search stops (m).
+constexpr double FirstVisibleDrawdown = 0.01;
+constexpr double NegligibleDrawdown = 0.005;
+constexpr double MinimumTop = 0.001;
+constexpr double LogLogMinimumDrawdown = 0.01;
+
+// Bounds of the searches. With a positive start the time search ends within about
+// PointsCount steps and the distance search within PointsCount doublings; these caps
+// end them when the start is zero or negative, the drawdown never reaches the limit, or
+// PointsCount is below 1.
+constexpr int MaxTimeSearchSteps = 1000;
+constexpr int MaxDistanceDoublings = MaxPointsCount;
+
+}  // namespace
+
+double PowerFloor(double x) {
+  int k = PowerOfTenMinExponent;
+  while (k < PowerOfTenMaxExponent && PowerOfTen(k + 1) <= 1.01 * x) ++k;
+  return PowerOfTen(k);
+}
+
+double PowerCeil(double x) {
+  int k = PowerOfTenMinExponent;
+  while (k < PowerOfTenMaxExponent && x > PowerOfTen(k)) ++k;
+  return PowerOfTen(k);
+}
+
+// The double nearest m times 10^k. The product m * PowerOfTen(k) can fall below it
+// (5 * 1e-6 < 5e-6), and then a round value would not map to itself.
+double WholeMultiple(int m, int k) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%de%d", m, k);
+  double value = 0;
+  std::from_chars(text, text + length, value);
+  return value;
+}
+
+double NiceCeil(double x) {
+  int k = PowerOfTenMinExponent;
+  while (k < PowerOfTenMaxExponent - 1 && x > PowerOfTen(k + 1)) ++k;
+  int m = 1;
+  while (m < 10 && x > WholeMultiple(m, k)) ++m;
+  // Ten times the power is the next entry itself, so a power of ten maps to itself.
+  return m == 10 ? PowerOfTen(k + 1) : WholeMultiple(m, k);
+}
+
+void ExtendToObserved(ModelState& state, double tLast) {
+  while (tLast > state.XEnd && state.PointsCount < MaxPointsCount) {
+    ++state.PointsCount;
+    state.XEnd = LastSampleTime(state);
+  }
+}
+
+double DistanceEnd(const ModelState& state, platform::Console& console) {
+  const double t = state.ParamSet[slot::Time];
+  double r = state.StartDistance;
+  int k = 0;
+  for (;;) {
+    ++k;
+    const double s = Drawdown(state, console, r, t);
+    r = 2 * r;
+    if (s < NegligibleDrawdown || k == state.PointsCount) break;
+    if (k >= MaxDistanceDoublings || !std::isfinite(r)) break;
+  }
+  return r;
+}
+
+double TopDrawdown(const ModelState& state, platform::Console& console) {
+  const double s = state.DistanceMode
+                       ? Drawdown(state, console, state.XStart, state.ParamSet[slot::Time])
+                       : Drawdown(state, console, state.ParamSet[slot::PiezDist], state.XEnd);
+  // "No drawdown" (NaN) gets the same floor as a negligible one.
+  return s >= MinimumTop ? s : MinimumTop;
+}
+
+double LogAxisStart(const ModelState& state, platform::Console& console, double x) {
+  if (!state.DistanceMode) {
+    const double r = state.ParamSet[slot::PiezDist];
+    double t = state.StartTime;
+    for (int step = 1;; ++step) {
+      const double s = Drawdown(state, console, r, t);
+      t = t * state.StepRatio;
+      if (s > FirstVisibleDrawdown || t > state.XEnd) break;
+      if (step >= MaxTimeSearchSteps || !std::isfinite(t)) break;
+    }
+    x = t;
+  }
+  return PowerFloor(x);
+}
+
+void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameBuffer& screen) {
+  if (!state.DistanceMode) {
+    state.XStart = state.StartTime;
+    state.XEnd = LastSampleTime(state);
+    if (state.ParamSet[slot::LastObserved] != 0)
+      ExtendToObserved(state, state.ParamSet[slot::LastObserved]);
+  } else {
+    state.XStart = state.StartDistance;
+    state.XEnd = DistanceEnd(state, console);
+  }
+  state.YTop = TopDrawdown(state, console);
+
+  display::PlotRange& range = state.PlotRange;
+  switch (state.GraphType) {
+    case model::Semilog:
+      range = {LogAxisStart(state, console, state.XStart), PowerCeil(state.XEnd), 0,
+               NiceCeil(state.YTop)};
+      break;
+    case model::LogLog:
+      range = {LogAxisStart(state, console, state.XStart), PowerCeil(state.XEnd),
+               LogLogMinimumDrawdown, PowerCeil(state.YTop)};
+      break;
+    case model::Linear:
+    case model::Root:
+      range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)};
+      break;
+  }
+  display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range);
+}
+
+}  // namespace kelmo::control
