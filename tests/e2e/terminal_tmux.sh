@@ -51,7 +51,8 @@ DISPLAY=$display '$kelmo'
 echo \$? >rc.txt
 stty -a >stty.txt
 EOF
-tmux -L "$socket" new-session -d -s kelmo -x 100 -y 30 "env -i PATH=$PATH TERM=xterm HOME=$HOME bash --norc --noprofile"
+# A clean environment, but for the sanitizer builds' leak suppressions.
+tmux -L "$socket" new-session -d -s kelmo -x 100 -y 30 "env -i PATH=$PATH TERM=xterm HOME=$HOME ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} bash --norc --noprofile"
 pane() { tmux -L "$socket" capture-pane -p -t kelmo; }
 send() { tmux -L "$socket" send-keys -t kelmo "$@"; }
 wait_for() {  # wait_for TEXT SECONDS

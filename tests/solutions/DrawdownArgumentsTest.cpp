@@ -48,5 +48,22 @@ TEST(ComputeDrawdown, DistanceAndTimeComeFromTheArguments) {
   EXPECT_NEAR(ComputeDrawdown(Theis, params, r, t), exact, 1e-5 * exact);
 }
 
+// The menu bar colours and the Left and Right keys follow RelevantParam: it must name
+// exactly the parameter slots whose value changes the drawdown.
+TEST(ComputeDrawdown, ReadsExactlyTheSlotsRelevantParamNames) {
+  const ParamSet params = DefaultParams;
+  for (int i = 0; i < SolutionCount; ++i) {
+    const auto solution = static_cast<SolutionType>(i);
+    const double base = ComputeDrawdown(solution, params, 20, 1);
+    for (const int s : {slot::Trans, slot::Storage, slot::DischRate, slot::LeakCoef,
+                        slot::BoundDist, slot::Width, slot::TransB}) {
+      SCOPED_TRACE(testing::Message() << "solution " << i << ", slot " << s);
+      ParamSet changed = params;
+      changed[s] *= 1.5;
+      EXPECT_EQ(ComputeDrawdown(solution, changed, 20, 1) != base, RelevantParam(solution, s));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelmo::solutions
