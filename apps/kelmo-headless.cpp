@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/Kelmo.h"
+#include "control/StartUp.h"
 #include "platform/Files.h"
 #include "platform/FrameBuffer.h"
 #include "platform/HeadlessScreen.h"

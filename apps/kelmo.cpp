@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "control/Kelmo.h"
+#include "control/StartUp.h"
 #include "platform/Files.h"
 #include "platform/FrameBuffer.h"
 #include "platform/SdlWindow.h"
