@@ -95,6 +95,15 @@ TEST_F(GraphRun, EscErasesTheCurveAndEndsWithExitCodeZero) {
   ASSERT_EQ(curveAtRead.size(), 1u);
   EXPECT_GT(curveAtRead[0], 0);  // the first pass plots the curve
   EXPECT_EQ(CurvePixels(), 0);
+  // What the markers covered is back: the whole frame of the plot box is white again.
+  for (int y = display::BoxTop; y <= display::BoxBottom; ++y) {
+    EXPECT_EQ(P.Frame.GetPixel(display::BoxLeft, y), display::colour::White) << y;
+    EXPECT_EQ(P.Frame.GetPixel(display::BoxRight, y), display::colour::White) << y;
+  }
+  for (int x = display::BoxLeft; x <= display::BoxRight; ++x) {
+    EXPECT_EQ(P.Frame.GetPixel(x, display::BoxTop), display::colour::White) << x;
+    EXPECT_EQ(P.Frame.GetPixel(x, display::BoxBottom), display::colour::White) << x;
+  }
   EXPECT_FALSE(P.Screen.IsOpen);
   EXPECT_EQ(P.Screen.Closes, 1);
   // No parameter file here: its message and pause come first, then nothing else.
