@@ -3,8 +3,13 @@
 //
 //   kelmo-headless [--keys "TOKENS"] [--keys-file FILE] [--screenshot FILE.png] [--title on|off]
 //
+// --screenshot writes the screen as it was when the program last waited for a key, so
+// a batch picture keeps the curve that Esc takes off.
+//
 // Exit codes: the program's own; 2 for a usage error, or when the program waits for a
-// key after the script is used up (after writing --screenshot).
+// key after the script is used up (after writing --screenshot); 3 when the program
+// would end with 0 but a shot: or --screenshot file could not be written (each such
+// file is named on standard error).
 
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +31,7 @@
 namespace {
 
 constexpr int UsageExit = 2;
+constexpr int PictureNotWrittenExit = 3;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr,
@@ -72,16 +78,21 @@ int main(int argc, char** argv) {
   if (!script.Ok()) return UsageError(script.Error);
 
   auto frame = std::make_unique<platform::FrameBuffer>();
-  platform::ScriptKeyboard keyboard(std::move(script.Tokens), *frame);
+  platform::FileSystem& files = platform::RealFileSystem();
+  platform::ScriptKeyboard keyboard(std::move(script.Tokens), *frame, files);
   platform::HeadlessScreen screen(keyboard);
   platform::PlainConsole console(showTitle);
-  control::Platform platform{*frame, console, keyboard, screen, platform::RealFileSystem()};
+  control::Platform platform{*frame, console, keyboard, screen, files};
   const control::RunEnd end = control::RunKelmo(platform);
   std::fflush(stdout);
 
-  if (!screenshot.empty() && !platform::WritePng(screenshot, *frame))
+  bool picturesWritten = keyboard.ShotsWritten();
+  if (!screenshot.empty() && !platform::WritePng(files, screenshot, keyboard.LastWaitFrame())) {
     std::fprintf(stderr, "kelmo-headless: cannot write the screenshot %s\n", screenshot.c_str());
+    picturesWritten = false;
+  }
   if (end == control::RunEnd::KeysExhausted)
     std::fprintf(stderr, "kelmo-headless: the key script ran out while the program waited for a key\n");
-  return control::ExitCode(end);
+  const int code = control::ExitCode(end);
+  return code == 0 && !picturesWritten ? PictureNotWrittenExit : code;
 }

@@ -1,6 +1,7 @@
 #include "control/ParameterFile.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,32 +91,67 @@ std::string ReadFieldLine(std::istream& file) {
 }
 
 std::optional<double> ConvertReal(std::string_view field) {
-  // The syntax is checked here, so that strtod sees only plain decimal numbers (it would
-  // also take "inf", "nan", hexadecimal and leading white space).
+  // The syntax is checked here, so that the conversion sees only plain decimal numbers
+  // (it would also take "inf", "nan" and hexadecimal digits).
   std::size_t i = 0;
+  const bool negative = i < field.size() && field[i] == '-';
   if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  const std::size_t unsignedStart = i;
   std::size_t digits = 0;
-  while (i < field.size() && IsDigit(field[i])) ++i, ++digits;
+  // The decimal exponent of the first significant digit, before the E part: enough to
+  // tell a value too small for a double from one too large.
+  long leadingPower = 0;
+  bool significant = false;
+  while (i < field.size() && IsDigit(field[i])) {
+    if (field[i] != '0') significant = true;
+    if (significant) ++leadingPower;
+    ++i, ++digits;
+  }
+  --leadingPower;  // one digit before the point is 10^0
   if (i < field.size() && field[i] == '.') {
     ++i;
-    while (i < field.size() && IsDigit(field[i])) ++i, ++digits;
+    while (i < field.size() && IsDigit(field[i])) {
+      if (!significant) {
+        if (field[i] != '0') significant = true;
+        else --leadingPower;
+      }
+      ++i, ++digits;
+    }
   }
   if (digits == 0) return std::nullopt;
+  long exponent = 0;
   if (i < field.size() && (field[i] == 'E' || field[i] == 'e')) {
     ++i;
+    const bool exponentNegative = i < field.size() && field[i] == '-';
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
     std::size_t exponentDigits = 0;
-    while (i < field.size() && IsDigit(field[i])) ++i, ++exponentDigits;
+    while (i < field.size() && IsDigit(field[i])) {
+      // Saturated: anything this large is out of the double range either way.
+      if (exponent < 100000) exponent = exponent * 10 + (field[i] - '0');
+      ++i, ++exponentDigits;
+    }
     if (exponentDigits == 0) return std::nullopt;
+    if (exponentNegative) exponent = -exponent;
   }
   if (i != field.size()) return std::nullopt;
 
+  // from_chars reads the same text in every locale (strtod would stop at the point where
+  // the locale's decimal separator is a comma). It takes no '+', hence the unsigned part.
   // A field is at most 11 characters, but the check does not rely on it.
-  const std::string text(field);
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  const char* first = field.data() + unsignedStart;
+  const char* last = field.data() + field.size();
+  double value = 0;
+  const std::from_chars_result result = std::from_chars(first, last, value);
+  if (result.ptr != last) return std::nullopt;
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond the double range is no value; below it, the value rounds to a zero of its
+    // sign, as a decimal conversion does.
+    if (!significant || leadingPower + exponent >= 0) return std::nullopt;
+    value = 0.0;
+  } else if (result.ec != std::errc() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
 }
 
 RealField ReadRealLine(std::istream& file) {

@@ -37,8 +37,10 @@ class PosixFileSystem final : public FileSystem {
     // rename() would refuse a directory in the file's place too; asking first saves
     // writing a temporary file that could never be used.
     // A file marked read-only is not replaced either, although a rename could.
+    // A symbolic link is asked about itself, never its target: the rename puts the new
+    // file in the link's place and leaves whatever it pointed to as it was.
     struct stat target {};
-    if (::stat(name.c_str(), &target) == 0 &&
+    if (::lstat(name.c_str(), &target) == 0 && !S_ISLNK(target.st_mode) &&
         (S_ISDIR(target.st_mode) || ::access(name.c_str(), W_OK) != 0))
       return false;
 

@@ -15,6 +15,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Writes bytes under a temporary name beside name and renames it over name only
   // when it is complete and closed. False on any failure; name is then as it was.
+  // A symbolic link standing under name is itself replaced; its target is not touched.
   virtual bool ReplaceFile(const std::string& name, std::string_view bytes) = 0;
   // A binary stream on a regular, readable file; nullptr when the name is missing,
   // a directory, or cannot be read.

@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/Palette.h"
@@ -12,18 +11,16 @@ namespace kelmo::platform {
 namespace {
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
 }
 
 void NoFlush(png_structp) {}
 
 // Encodes into memory, so that a libpng error (a longjmp back here) leaves no open file
-// and no C++ object half built behind it.
-bool EncodePng(const FrameBuffer& frame, std::vector<unsigned char>& out) {
-  std::vector<png_bytep> rows(ScreenHeight);
-  for (int y = 0; y < ScreenHeight; ++y)
-    rows[y] = const_cast<png_bytep>(frame.Pixels().data() + y * ScreenWidth);
+// and no C++ object half built behind it: everything that owns memory is made before
+// the setjmp and outlives it.
+bool EncodeInto(std::vector<png_bytep>& rows, std::string& out) {
   png_color colours[Palette.size()];
   for (std::size_t i = 0; i < Palette.size(); ++i)
     colours[i] = png_color{Palette[i].R, Palette[i].G, Palette[i].B};
@@ -47,18 +44,22 @@ bool EncodePng(const FrameBuffer& frame, std::vector<unsigned char>& out) {
 
 }  // namespace
 
+std::optional<std::string> EncodePng(const FrameBuffer& frame) {
+  std::vector<png_bytep> rows(ScreenHeight);
+  for (int y = 0; y < ScreenHeight; ++y)
+    rows[y] = const_cast<png_bytep>(frame.Pixels().data() + y * ScreenWidth);
+  std::string bytes;
+  if (!EncodeInto(rows, bytes)) return std::nullopt;
+  return bytes;
+}
+
+bool WritePng(FileSystem& files, const std::string& path, const FrameBuffer& frame) {
+  const std::optional<std::string> bytes = EncodePng(frame);
+  return bytes && files.ReplaceFile(path, *bytes);
+}
+
 bool WritePng(const std::string& path, const FrameBuffer& frame) {
-  std::vector<unsigned char> bytes;
-  if (!EncodePng(frame, bytes)) return false;
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WritePng(RealFileSystem(), path, frame);
 }
 
 }  // namespace kelmo::platform

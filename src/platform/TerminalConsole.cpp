@@ -1,5 +1,8 @@
 #include "platform/TerminalConsole.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -31,36 +34,68 @@ TerminalConsole::TerminalConsole(std::FILE* out)
           std::chrono::system_clock::now().time_since_epoch().count())) {}
 
 TerminalConsole::~TerminalConsole() {
-  if (Coloured_) Send("\x1b[0m");
+  if (Coloured_) Hold("\x1b[0m");
+  Flush();
 }
 
-void TerminalConsole::Send(std::string_view bytes) {
-  // An empty view may carry a null pointer, which fwrite must not be given.
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), Out_);
+void TerminalConsole::Hold(std::string_view bytes) { Pending_.append(bytes); }
+
+void TerminalConsole::Flush() {
+  InScreen_ = false;
+  if (Pending_.empty()) return;
+  // Whatever stdio still holds goes first, so the order on the terminal is kept.
   std::fflush(Out_);
+  const int fd = ::fileno(Out_);
+  if (fd < 0) {
+    // A stream with no descriptor under it (a memory stream): stdio it is.
+    std::fwrite(Pending_.data(), 1, Pending_.size(), Out_);
+    std::fflush(Out_);
+  } else {
+    // write() directly: stdio would cut a line-buffered stream at its line ends.
+    const char* next = Pending_.data();
+    std::size_t left = Pending_.size();
+    while (left > 0) {
+      const ssize_t written = ::write(fd, next, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;  // a terminal gone away: nothing more can be shown
+      next += written;
+      left -= static_cast<std::size_t>(written);
+    }
+  }
+  Pending_.clear();
 }
 
-void TerminalConsole::ClrScr() { Send("\x1b[2J\x1b[H"); }
+void TerminalConsole::ClrScr() {
+  Hold("\x1b[2J\x1b[H");
+  InScreen_ = true;
+}
 
 void TerminalConsole::TextColor(int colour) {
   Coloured_ = true;
-  Send(AnsiTextColor(colour));
+  Hold(AnsiTextColor(colour));
 }
 
 void TerminalConsole::TextBackground(int colour) {
   Coloured_ = true;
-  Send(AnsiTextBackground(colour));
+  Hold(AnsiTextBackground(colour));
 }
 
-void TerminalConsole::Write(std::string_view text) { Send(text); }
+void TerminalConsole::Write(std::string_view text) {
+  Hold(text);
+  if (text.empty()) return;
+  // Text left at the cursor is a prompt: a key wait follows, so it must be seen now.
+  // Text that ends its line is a line like any other.
+  if (text.back() != '\n' || !InScreen_) Flush();
+}
 
 void TerminalConsole::WriteLine(std::string_view text) {
-  std::string line(text);
-  line += '\n';  // the terminal's output processing turns it into CR LF
-  Send(line);
+  Hold(text);
+  Hold("\n");  // the terminal's output processing turns it into CR LF
+  if (!InScreen_) Flush();
 }
 
 void TerminalConsole::Delay(int milliseconds) {
+  Flush();  // the pause is for reading what has been written
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // The text screen on a terminal: ANSI escape sequences for clearing and colours, real
 // pauses, and a random generator seeded from the clock.
+//
+// Output is held back and sent with one write at each flush point, so that a terminal
+// never shows a screen half drawn: a screen begun with ClrScr goes out whole at its
+// pause or at its prompt (text left at the cursor with no line end, after which the
+// program waits for a key); a line written outside such a screen (a message, a
+// progress line of a long computation) goes out as soon as it is complete.
 
 #include <cstdio>
 #include <random>
@@ -29,11 +35,16 @@ class TerminalConsole final : public Console {
   void Delay(int milliseconds) override;
   int Random(int range) override;
 
+  // Sends what is held back, in one write.
+  void Flush();
+
  private:
-  void Send(std::string_view bytes);
+  void Hold(std::string_view bytes);
 
   std::FILE* Out_;
   std::mt19937 Generator_;
+  std::string Pending_;
+  bool InScreen_ = false;  // a ClrScr has begun a screen that is not sent yet
   bool Coloured_ = false;
 };
 

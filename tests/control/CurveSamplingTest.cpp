@@ -171,25 +171,45 @@ TEST_F(Ranges, SearchesEndWhenTheirLimitIsNeverReached) {
   EXPECT_EQ(DistanceEnd(State, Console), 0);
 
   // In time: no drawdown above 0.01 m, a start that never grows, a start that grows
-  // away from the end, and an end beyond the double range.
+  // away from the end, and an end beyond the double range. Each search ends, and the
+  // ranges follow from where it ended:
+  // - Q = 0: the left end is the first sample time past XEnd (about 306 days, floor 100);
+  //   the top is the 0.001 m floor.
+  // - start 0: every time is 0, XEnd is 0 and no drawdown exists; both log ends are the
+  //   first power of the table (1e-10).
+  // - start -1, one sample: XEnd = -1; a negative time gives a negative u, so W(1e-35)
+  //   and s = 200 × 80.01 / (4π × 60) ≈ 21.2 m, which ends the search at once; the log
+  //   ends are the first power of the table, NiceCeil(21.2) = 30, PowerCeil(21.2) = 100.
+  // - start 1e306: XEnd overflows, the search stops where t does, at the last power of
+  //   the table (1e40).
   struct Case {
     const char* Name;
     double Q, StartTime;
     std::int16_t Count;
+    display::PlotRange Semilog, LogLog, Linear;
   };
-  const Case Cases[] = {{"Q = 0", 0, 0.000694444, 75},
-                        {"start 0", 200, 0, 75},
-                        {"negative start", 200, -1, 1},
-                        {"end not finite", 0, 1e306, 75}};
+  const Case Cases[] = {
+      {"Q = 0", 0, 0.000694444, 75, {100, 1000, 0, 0.001}, {100, 1000, 0.01, 0.001}, {0, 300, 0, 0.001}},
+      {"start 0", 200, 0, 75, {1e-10, 1e-10, 0, 0.001}, {1e-10, 1e-10, 0.01, 0.001}, {0, 1e-10, 0, 0.001}},
+      {"negative start", 200, -1, 1, {1e-10, 1e-10, 0, 30}, {1e-10, 1e-10, 0.01, 100}, {0, 1e-10, 0, 30}},
+      {"end not finite", 0, 1e306, 75, {1e40, 1e40, 0, 0.001}, {1e40, 1e40, 0.01, 0.001}, {0, 1e40, 0, 0.001}},
+  };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
     ModelState s;
     s.ParamSet[3] = c.Q;
     s.StartTime = c.StartTime;
     s.PointsCount = c.Count;
-    for (const model::GraphType graph : {model::Semilog, model::LogLog, model::Linear}) {
+    const std::pair<model::GraphType, display::PlotRange> Scales[] = {
+        {model::Semilog, c.Semilog}, {model::LogLog, c.LogLog}, {model::Linear, c.Linear}};
+    for (const auto& [graph, expected] : Scales) {
+      SCOPED_TRACE(int(graph));
       s.GraphType = graph;
       RedrawGraph(s, Console, Frame);
+      EXPECT_EQ(s.PlotRange.XMin, expected.XMin);
+      EXPECT_EQ(s.PlotRange.XMax, expected.XMax);
+      EXPECT_EQ(s.PlotRange.YMin, expected.YMin);
+      EXPECT_EQ(s.PlotRange.YMax, expected.YMax);
     }
   }
 

@@ -68,13 +68,14 @@ class ProgramRun {
                                 " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     Stdout = ReadAll(Folder / "stdout.txt");
+    Stderr = ReadAll(Folder / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   PngFile Shot(const std::string& name) const { return ReadPng((Folder / name).string()); }
   std::string File(const std::string& name) const { return ReadAll(Folder / name); }
 
   fs::path Folder;
-  std::string Stdout;
+  std::string Stdout, Stderr;
 };
 
 std::uint8_t At(const PngFile& png, int x, int y) { return png.Indices[y * 640 + x]; }
@@ -112,18 +113,14 @@ TEST(HeadlessProgram, StartsWithTheDefaultsWhenThereIsNoParameterFile) {
   ASSERT_TRUE(start.Ok);
   ASSERT_EQ(start.Indices.size(), 640u * 480u);
 
-  // Esc takes the curve off before the end, and the whole frame is there again.
+  // --screenshot is the screen of the last wait, the one at which Esc was read: the
+  // curve that Esc then takes off is in it, and the whole frame around it.
   const PngFile end = run.Shot("end.png");
   ASSERT_TRUE(end.Ok);
-  EXPECT_EQ(CountColour(end, colour::LightGreen), 0);
-  for (int y = 14; y <= 300; y += 13) {
-    EXPECT_EQ(At(end, 50, y), colour::White) << y;
-    EXPECT_EQ(At(end, 600, y), colour::White) << y;
-  }
-  for (int x = 50; x <= 600; x += 11) {
-    EXPECT_EQ(At(end, x, 14), colour::White) << x;
-    EXPECT_EQ(At(end, x, 300), colour::White) << x;
-  }
+  EXPECT_GT(CountColour(end, colour::LightGreen), 25 * 20);
+  // (That Esc then gives back the whole frame is checked on the frame buffer itself,
+  // in the main loop's tests.)
+  EXPECT_TRUE(end.Indices == start.Indices);
   EXPECT_TRUE(TextAt(start, 260, 1, "Kelmo - Type curves", colour::White));
   EXPECT_TRUE(TextAt(start, 1, 396, "\x18 \x19 \x1a \x1b [Esc] [1] [2] [3] [4] [5] [6] [7]",
                      colour::White));
@@ -382,6 +379,88 @@ TEST(HeadlessProgram, ASavedCurveReadsBackAsObservedData) {
     } else {
       EXPECT_NE(report.find("Q=100.00, R=5.00,"), std::string::npos) << report;
       EXPECT_GT(CountColour(read.Shot("graph.png"), colour::LightBlue), 0);
+    }
+  }
+}
+
+// Left and Right only move the selection: the curve is neither computed nor plotted
+// again, so keys that bring the selection back leave the screen that Up alone gives.
+TEST(HeadlessProgram, LeftAndRightLeaveNoTraceOnTheNextCurve) {
+  struct Case {
+    const char* Keys;
+    const char* Same;  // the keys that must give the same screen
+  };
+  const Case Cases[] = {
+      {"Right Left Up", "Up"},
+      {"Left Right Down", "Down"},
+      {"Right Right Left Left Up Up", "Up Up"},
+      {"Up Right Left Down", "Up Down"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Keys);
+    ProgramRun moved, direct;
+    ASSERT_EQ(moved.Keys(std::string(c.Keys) + " shot:screen.png Esc"), 0);
+    ASSERT_EQ(direct.Keys(std::string(c.Same) + " shot:screen.png Esc"), 0);
+    const PngFile a = moved.Shot("screen.png"), b = direct.Shot("screen.png");
+    ASSERT_TRUE(a.Ok && b.Ok);
+    EXPECT_GT(CountColour(a, colour::LightGreen), 0);
+    int differing = 0;
+    for (std::size_t i = 0; i < a.Indices.size(); ++i) differing += a.Indices[i] != b.Indices[i];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// --screenshot keeps the screen of the last wait for a key: the curve is in it although
+// Esc erases it before the end, and when the script runs out it is the screen the
+// program waits on.
+TEST(HeadlessProgram, ScreenshotIsTheScreenOfTheLastWait) {
+  struct Case {
+    const char* Keys;
+    int Exit;
+  };
+  const Case Cases[] = {
+      {"Up shot:last.png Esc", 0},
+      {"Down 2 shot:last.png Esc", 0},
+      {"Up shot:last.png", 2},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Keys);
+    ProgramRun run;
+    EXPECT_EQ(run.Keys(c.Keys, "--screenshot end.png"), c.Exit);
+    const PngFile last = run.Shot("last.png"), end = run.Shot("end.png");
+    ASSERT_TRUE(last.Ok && end.Ok);
+    EXPECT_GT(CountColour(end, colour::LightGreen), 25 * 20);
+    EXPECT_TRUE(end.Indices == last.Indices);
+  }
+}
+
+// A picture that cannot be written never passes for success: exit code 3 where the run
+// would end with 0, a message naming the file, and the program's other codes as they are.
+TEST(HeadlessProgram, APictureThatCannotBeWrittenEndsWithExitCodeThree) {
+  struct Case {
+    const char* Name;
+    const char* Keys;
+    const char* Options;
+    int Exit;
+    const char* Named;  // the file the message names, if any
+  };
+  const Case Cases[] = {
+      {"shot in a missing folder", "shot:missing/a.png Esc", "", 3, "missing/a.png"},
+      {"shot where a folder stands", "shot:taken Esc", "", 3, "taken"},
+      {"screenshot in a missing folder", "Esc", "--screenshot missing/b.png", 3, "missing/b.png"},
+      {"one good shot, one bad", "shot:good.png Up shot:missing/c.png Esc", "", 3, "missing/c.png"},
+      {"keys used up as well", "shot:missing/d.png Up", "", 2, "missing/d.png"},
+      {"every picture written", "shot:good.png Esc", "--screenshot end.png", 0, nullptr},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    fs::create_directory(run.Folder / "taken");
+    EXPECT_EQ(run.Keys(c.Keys, c.Options), c.Exit);
+    if (c.Named != nullptr) {
+      EXPECT_NE(run.Stderr.find(std::string(c.Named) + "\n"), std::string::npos) << run.Stderr;
+    } else {
+      EXPECT_EQ(run.Stderr, "");
     }
   }
 }

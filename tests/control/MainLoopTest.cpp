@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "control/Fakes.h"
@@ -95,6 +96,15 @@ TEST_F(GraphRun, EscErasesTheCurveAndEndsWithExitCodeZero) {
   ASSERT_EQ(curveAtRead.size(), 1u);
   EXPECT_GT(curveAtRead[0], 0);  // the first pass plots the curve
   EXPECT_EQ(CurvePixels(), 0);
+  // What the markers covered is back: the whole frame of the plot box is white again.
+  for (int y = display::BoxTop; y <= display::BoxBottom; ++y) {
+    EXPECT_EQ(P.Frame.GetPixel(display::BoxLeft, y), display::colour::White) << y;
+    EXPECT_EQ(P.Frame.GetPixel(display::BoxRight, y), display::colour::White) << y;
+  }
+  for (int x = display::BoxLeft; x <= display::BoxRight; ++x) {
+    EXPECT_EQ(P.Frame.GetPixel(x, display::BoxTop), display::colour::White) << x;
+    EXPECT_EQ(P.Frame.GetPixel(x, display::BoxBottom), display::colour::White) << x;
+  }
   EXPECT_FALSE(P.Screen.IsOpen);
   EXPECT_EQ(P.Screen.Closes, 1);
   // No parameter file here: its message and pause come first, then nothing else.
@@ -195,7 +205,31 @@ TEST_F(GraphRun, StartUpReadsTheParameterAndDisplayFiles) {
   P.TextKeys.Bytes = {'y'};
   P.Files.Files["missing.CTD"];  // present but empty: too few data, after the question
   Keys({{Esc}});
+  platform::FrameBuffer atWait;
+  P.Screen.KeyScript.OnRead = [&] { atWait = P.Frame; };
   EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
+  // The menu bar at the wait for a command names the solution and the scale read from
+  // lines 1 and 2, and colours the leaky solution's LeakCoef as used.
+  struct Item {
+    int X, Y;
+    const char* Text;
+    std::uint8_t Colour;
+  };
+  const Item Items[] = {{321, 372, "3-Leaky", display::colour::Cyan},
+                        {481, 372, "4-Linear graph", display::colour::Cyan},
+                        {161, 342, "LeakCoef=    10", display::colour::Cyan},
+                        {1, 342, "Time=    50", display::colour::LightGrey}};
+  for (const Item& item : Items) {
+    SCOPED_TRACE(item.Text);
+    platform::FrameBuffer expected;
+    expected.SetColor(item.Colour);
+    expected.OutTextXY(item.X, item.Y, item.Text);
+    int differing = 0;
+    for (int y = item.Y; y < item.Y + 8; ++y)
+      for (int x = item.X; x < item.X + 8 * static_cast<int>(std::strlen(item.Text)); ++x)
+        differing += atWait.GetPixel(x, y) != expected.GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
   const auto lines = P.Console.Lines();
   EXPECT_TRUE(P.TextKeys.Bytes.empty());
   EXPECT_NE(std::find(lines.begin(), lines.end(),

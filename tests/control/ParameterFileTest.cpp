@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -235,6 +237,74 @@ TEST(ParameterFile, ConvertRealNeedsTheWholeField) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(ConvertReal(c.Text), c.Value);
   }
+}
+
+// The sign of a zero and the edges of the double range, compared bit for bit: a value
+// below the smallest double reads as a zero of its sign, one above the largest as no
+// value. The expected doubles are the nearest ones to the decimal text (C literals).
+TEST(ParameterFile, ConvertRealKeepsSignsAndTheEdgesOfTheRange) {
+  struct Case {
+    const char* Text;
+    std::optional<double> Value;
+  };
+  const Case Cases[] = {
+      {"+5", 5},
+      {"-0.0", -0.0},
+      {"-1e-400", -0.0},
+      {"+1e-400", 0.0},
+      {"0.0e999", 0.0},
+      {"2.4e-324", 0.0},           // below half the smallest subnormal
+      {"2.5e-324", 4.9e-324},      // above half of it: the smallest subnormal
+      {"-3e-324", -4.9e-324},
+      {"1e-310", 1e-310},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"1.8e308", {}},
+      {"-1e309", {}},
+      {"1000e-327", 0.0},
+      {"0.001e311", 1e308},
+      {"1e99999999999", {}},
+      {"1e-99999999999", 0.0},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    const std::optional<double> value = ConvertReal(c.Text);
+    ASSERT_EQ(value.has_value(), c.Value.has_value());
+    if (value) {
+      EXPECT_EQ(std::memcmp(&*value, &*c.Value, sizeof(double)), 0) << *value;
+    }
+  }
+}
+
+// Numbers are read the same whatever the locale: a locale whose decimal separator is
+// a comma changes nothing, the point still reads and the comma still does not.
+TEST(ParameterFile, NumbersReadTheSameInACommaDecimalLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+      comma = name;
+      break;
+    }
+  }
+  if (comma == nullptr) {
+    std::setlocale(LC_ALL, saved.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  SCOPED_TRACE(comma);
+  const std::optional<double> storage = ConvertReal("0.05"), start = ConvertReal("0.000694444"),
+                              scaled = ConvertReal("-2.5E-3"), written = ConvertReal("0,05");
+  Reading r;
+  Read(Join(DefaultLines(), "\r\n"), r);
+  std::setlocale(LC_ALL, saved.c_str());
+
+  EXPECT_EQ(storage, 0.05);
+  EXPECT_EQ(start, 0.000694444);
+  EXPECT_EQ(scaled, -0.0025);
+  EXPECT_EQ(written, std::nullopt);
+  EXPECT_EQ(r.State.ParamSet[2], 0.05);
+  EXPECT_EQ(r.State.StartTime, 0.000694444);
+  EXPECT_EQ(r.State.PointsCount, 75);
+  EXPECT_TRUE(r.Console.Lines().empty());
 }
 
 }  // namespace

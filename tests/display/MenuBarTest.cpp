@@ -36,8 +36,11 @@ TEST(FormatParamValue, FixedPointBands) {
   const std::string huge = FormatParamValue(1.0e300);
   EXPECT_EQ(huge.size(), 301u);
   EXPECT_EQ(huge.substr(0, 2), "10");
-  EXPECT_FALSE(FormatParamValue(std::numeric_limits<double>::quiet_NaN()).empty());
-  EXPECT_FALSE(FormatParamValue(-std::numeric_limits<double>::infinity()).empty());
+  // Values no key should reach print as words in the band their comparisons pick: NaN
+  // and +Inf fail every "below" test (six places), -Inf passes the first (nine places).
+  EXPECT_EQ(FormatParamValue(std::numeric_limits<double>::quiet_NaN()), "   NaN");
+  EXPECT_EQ(FormatParamValue(std::numeric_limits<double>::infinity()), "   Inf");
+  EXPECT_EQ(FormatParamValue(-std::numeric_limits<double>::infinity()), "     -Inf");
 }
 
 struct Field {
@@ -113,8 +116,15 @@ TEST(MenuBar, ExtremeValuesDraw) {
   DrawMenuBar(screen, {0, nan, inf, -inf, 1e300, -1e300, 1e-320, 0, 0, 0}, 0, Semilog, true,
               Theis);
   FrameBuffer e;
-  Text(e, 1, 332, "Trans=", Cyan);  // slots 1 to 5 are used by every solution
-  EXPECT_TRUE(SameRegion(screen, e, 1, 332, 48, 339));
+  // Slots 1 to 3 are used by every solution; the first row's three fields
+  // end before the fourth begins at x 481.
+  Text(e, 1, 332, "Trans=   NaN", Cyan);
+  Text(e, 161, 332, "Storage=   Inf", Cyan);
+  Text(e, 321, 332, "DischRate=     -Inf", Cyan);
+  EXPECT_TRUE(SameRegion(screen, e, 0, 332, 480, 339));
+  // 1e300 in PiezDist (the abscissa here, so grey) runs off the right edge unbroken.
+  Text(e, 481, 332, "PiezDist=1000000000000000", Grey);
+  EXPECT_TRUE(SameRegion(screen, e, 481, 332, 639, 339));
 }
 
 TEST(MenuBar, CommandItemsNameTheState) {

@@ -6,7 +6,8 @@
 #   2. ended by SIGTERM, and by SIGINT, while it waits at the question in raw mode, the
 #      program still leaves the terminal with echo and canonical input restored.
 # Usage: terminal_tmux.sh KELMO KELMO_HEADLESS
-# Skipped (exit 0, with a message) when tmux, Xvfb or xdotool is not installed.
+# Skipped (exit code 77, with a message saying why) when tmux, Xvfb, xdotool or pgrep
+# is not installed, or Xvfb does not start.
 set -uo pipefail
 kelmo=$(realpath "$1")
 headless=$(realpath "$2")
@@ -26,15 +27,14 @@ fail() {
   exit 1
 }
 
-for tool in tmux Xvfb xdotool; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "terminal_tmux: $tool is not installed; skipped"
-    exit 0
-  fi
-done
-
-start_virtual_display "$work" || fail "Xvfb did not start"
+require_tools terminal_tmux tmux Xvfb xdotool pgrep stty
+start_virtual_display "$work"
+started=$?
 xvfb=$XVFB_PID
+if [ $started -ne 0 ]; then
+  echo "terminal_tmux: Xvfb did not start; skipped"
+  exit $SKIPPED
+fi
 display=$DISPLAY_NAME
 
 # A folder whose parameter file names a display file: the curve file of a first run.

@@ -5,11 +5,13 @@
 #      the window writes the data files, Esc ends it with exit code 0, and the files
 #      are byte for byte those kelmo-headless writes for the same keys.
 # Usage: window_program.sh KELMO KELMO_HEADLESS
-# Check 2 is skipped (exit 0, with a message) when Xvfb or xdotool is not installed.
+# When part 2 cannot run (Xvfb or xdotool not installed, or Xvfb does not start), the
+# script says so and ends with exit code 77 (skipped) after part 1.
 set -uo pipefail
 kelmo=$(realpath "$1")
 headless=$(realpath "$2")
 source "$(dirname "$0")/lib/virtual-display.sh"
+require_tools window_program timeout tail cmp
 work=$(mktemp -d)
 xvfb=""
 program=""
@@ -29,15 +31,14 @@ code=$?
 grep -q "^Graphics error ." "$work/nodisplay/out.txt" || fail "no \"Graphics error \" line: $(cat "$work/nodisplay/out.txt")"
 echo "window_program: no display -> $(grep '^Graphics error' "$work/nodisplay/out.txt"), exit 100"
 
-for tool in Xvfb xdotool; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "window_program: $tool is not installed; the window part is skipped"
-    exit 0
-  fi
-done
-
-start_virtual_display "$work" || fail "Xvfb did not start"
+require_tools "window_program: part 1 passed; the window part" Xvfb xdotool
+start_virtual_display "$work"
+started=$?
 xvfb=$XVFB_PID
+if [ $started -ne 0 ]; then
+  echo "window_program: part 1 passed; Xvfb did not start, so the window part is skipped"
+  exit $SKIPPED
+fi
 export DISPLAY=$DISPLAY_NAME
 unset SDL_VIDEODRIVER
 

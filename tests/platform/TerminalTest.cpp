@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/TerminalConsole.h"
@@ -112,6 +117,83 @@ TEST(TerminalConsole, VgaColoursInAnsiOrder) {
   EXPECT_EQ(std::string(text, length), "\x1b[36m\x1b[40m\x1b[2J\x1b[HKelmo\n\x1b[0m");
 }
 
+// The messages waiting on a packet socket, one for each write() made into it.
+std::vector<std::string> Arrived(int fd) {
+  std::vector<std::string> messages;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t length = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (length < 0) return messages;
+    messages.emplace_back(buffer, static_cast<std::size_t>(length));
+  }
+}
+
+// Each write the console makes is one packet of a SOCK_SEQPACKET socket, so the packets
+// show how the output was cut: a screen goes out whole at its pause or prompt, a line
+// outside a screen as soon as it ends, and nothing is sent early or left behind.
+TEST(TerminalConsole, OneWriteForEachScreenAndEachLoneLine) {
+  using Action = std::function<void(TerminalConsole&)>;
+  struct Step {
+    Action Do;
+    std::vector<std::string> Sent;  // the writes made by this step
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Step> Steps;
+    std::vector<std::string> AtEnd;  // the writes made when the console goes
+  };
+  const auto clear = [](TerminalConsole& c) { c.ClrScr(); };
+  const auto line = [](const char* text) { return [text](TerminalConsole& c) { c.WriteLine(text); }; };
+  const auto write = [](const char* text) { return [text](TerminalConsole& c) { c.Write(text); }; };
+  const auto colour = [](int vga) { return [vga](TerminalConsole& c) { c.TextColor(vga); }; };
+  const auto background = [](int vga) { return [vga](TerminalConsole& c) { c.TextBackground(vga); }; };
+  const auto pause = [](TerminalConsole& c) { c.Delay(1); };
+  const Case Cases[] = {
+      {"a screen up to its prompt",
+       {{colour(3), {}}, {background(0), {}}, {clear, {}}, {line("  Kelmo"), {}}, {line(""), {}},
+        {write("Press any key..."), {"\x1b[36m\x1b[40m\x1b[2J\x1b[H  Kelmo\n\nPress any key..."}}},
+       {"\x1b[0m"}},
+      {"a screen up to its pause",
+       {{clear, {}}, {line("one"), {}}, {write("two\n"), {}}, {pause, {"\x1b[2J\x1b[Hone\ntwo\n"}}},
+       {}},
+      {"a message and its pause",
+       {{line("Unable to read file KelmoIn.txt"), {"Unable to read file KelmoIn.txt\n"}}, {pause, {}}},
+       {}},
+      {"a question, then the lines after the answer",
+       {{clear, {}}, {line("   About to read"), {}},
+        {write(" (y/n)? "), {"\x1b[2J\x1b[H   About to read\n (y/n)? "}},
+        {line("    File x not found"), {"    File x not found\n"}},
+        {line(" contains too few data."), {" contains too few data.\n"}},
+        {pause, {}}},
+       {}},
+      {"progress lines while a curve is computed",
+       {{line("  500 image wells"), {"  500 image wells\n"}},
+        {line(" 1000 image wells"), {" 1000 image wells\n"}}},
+       {}},
+      {"a colour waits for its line",
+       {{colour(12), {}}, {line("x"), {"\x1b[91mx\n"}}, {colour(7), {}}},
+       {"\x1b[37m\x1b[0m"}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+    std::FILE* out = fdopen(ends[0], "w");
+    ASSERT_NE(out, nullptr);
+    {
+      TerminalConsole console(out);
+      for (std::size_t i = 0; i < c.Steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        c.Steps[i].Do(console);
+        EXPECT_EQ(Arrived(ends[1]), c.Steps[i].Sent);
+      }
+    }
+    EXPECT_EQ(Arrived(ends[1]), c.AtEnd);
+    std::fclose(out);
+    close(ends[1]);
+  }
+}
+
 // Standard input that is a pipe: its bytes are the keys, KeyPressed stays honest at the
 // end (where poll says readable), and past the end every read gives 'n'.
 TEST(TerminalKeyboard, PipeBytesThenNoAtTheEnd) {
@@ -192,6 +274,27 @@ TEST_F(PseudoTerminal, RawWhileReadingKeysRestoredAfter) {
     EXPECT_EQ(keys.ReadKey(), 'z');
   }
   ExpectCooked();
+}
+
+// A terminal may hand over an escape sequence in two parts: ESC, then the rest a little
+// later. Within the lone-Esc wait the parts still make one key.
+TEST_F(PseudoTerminal, SequenceSplitByAShortGapIsStillOneKey) {
+  TerminalKeyboard keys(Slave);
+  std::atomic<bool> reading = false;
+  std::thread typist([&] {
+    while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Give the reader time to block on the terminal, then type the two parts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (write(Master, "\x1b", 1) != 1) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (write(Master, "[A", 2) != 2) return;
+  });
+  reading = true;
+  const std::optional<std::uint8_t> first = keys.ReadKey();
+  const std::optional<std::uint8_t> second = keys.ReadKey();
+  typist.join();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 72);  // Up, not Esc followed by '[' and 'A'
 }
 
 // A program ended by a signal in raw mode leaves the terminal as it found it, and dies

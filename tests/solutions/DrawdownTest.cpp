@@ -6,6 +6,7 @@
 #include "solutions/Drawdown.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -152,6 +153,51 @@ TEST(ComputeDrawdown, ExtremeParametersGiveAFiniteDrawdownOrNone) {
       const double s = Drawdown(type, all);
       ASSERT_TRUE(std::isfinite(s) || std::isnan(s)) << "solution " << solution << " all " << value;
     }
+  }
+}
+
+// Every bit of the drawdown, for a few cases of each solution: the formulas with their
+// constants exactly as the handbook tables give them (0.57721566 in W(u), 0.5772 in the
+// leaky series, the 15 Laguerre nodes to 12 figures), each operation in the order the
+// formulas are written. A constant made "more exact", or a sum regrouped, changes the
+// last digits. The digits were computed apart from this code by
+// tools/drawdown_digits.py (Python floats, the C library's exp, log and sqrt), which
+// prints these rows; they are the drawdowns as %.17g text, which reads back as the
+// same double.
+TEST(ComputeDrawdown, EveryBitAsTheFormulasGiveIt) {
+  struct Case {
+    SolutionType Solution;
+    Params P;  // r, S, T, t, Q, LeakCoef, BoundDist, Width, TransB
+    const char* Digits;
+  };
+  const Case Cases[] = {
+      {Theis, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "7.973220256045324"},  // u = 2.5e-5, polynomial W
+      {Theis, {20, 0.05, 60, 0.5, 200, 10, 100, 100, 10}, "0.36460151601924179"},  // u = 1/6, polynomial W
+      {Theis, {200, 0.05, 60, 1, 200, 10, 100, 100, 10}, "6.8982935102383195e-06"},  // u = 8.3, rational W
+      {Theis, {0, 0.05, 60, 50, 200, 10, 100, 100, 10}, "21.224177091451566"},  // r = 0, W at the clamp
+      {DischargeBoundary, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "12.252599425717666"},  // worked example
+      {DischargeBoundary, {20, 0.05, 60, 3, 200, 10, 30, 100, 10}, "1.0096266037940311"},  // image u = 2.9, rational W
+      {RechargeBoundary, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "3.6938410863729834"},  // worked example
+      {RechargeBoundary, {20, 0.05, 60, 30, 200, 10, 0, 100, 10}, "0.36552318559015529"},  // BoundDist = 0, image at 2r
+      {Semibounded, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "5.8335306712091537"},  // c = -0.5
+      {Semibounded, {20, 0.05, 60, 10, 200, 10, 40, 100, 15}, "1.337777199285209"},  // c = 0.6
+      {LeakyArtesian, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "3.8628003253138066"},  // u < beta^2: complementary quadrature
+      {LeakyArtesian, {10, 0.0001, 100, 1, 1000, 10000, 50, 100, 300}, "7.965272269917544"},  // u >= beta^2: series
+      {LeakyArtesian, {20, 0.05, 60, 50, 200, 1000, 100, 100, 10}, "1.5286653694193599"},  // u = 0.0017, beta = 0.02: series
+      {LeakyArtesian, {20, 0.05, 60, 0.25, 200, 40, 100, 100, 10}, "0.1992404745659867"},  // u = 1/3, beta = 0.5: series of eight terms
+      {LeakyArtesian, {200, 0.05, 60, 1, 200, 100, 100, 100, 10}, "6.1856961707585877e-06"},  // u = 8.3: quadrature
+      {LeakyArtesian, {30, 0.05, 60, 5, 200, 10, 100, 100, 10}, "0.01842987948570423"},  // q = 60 > 35: 2 K0(beta)
+      {StripAquifer, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "57.118152156311908"},  // 41 images
+      {StripAquifer, {20, 0.05, 60, 50, 200, 10, 100, 100, 10}, "4.4585327968531363"},  // default model
+      {SemiboundedStrip, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "4.8199633050301474"},  // c = -0.5, 12 images
+      {SemiboundedStrip, {20, 0.05, 60, 50, 200, 10, 100, 100, 40}, "1.8530287911807666"},  // c = 0.2
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(::testing::Message() << "solution " << int(c.Solution) << " r " << c.P.r << " t "
+                                    << c.P.t << " B " << c.P.LeakCoef);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.17g", Drawdown(c.Solution, c.P));
+    EXPECT_STREQ(digits, c.Digits);
   }
 }
 

@@ -1,4 +1,21 @@
-# Sourced by the scripts that need a window: starts Xvfb on a display it picks itself
+# Sourced by the end-to-end scripts.
+#
+# A check that cannot run here ends with exit code 77, which the test runner reports as
+# skipped, never as passed: require_tools NAME TOOL... ends the script that way, naming
+# the first tool that is not installed.
+SKIPPED=77
+require_tools() {
+  local name=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "$name: $tool is not installed; skipped"
+      exit $SKIPPED
+    fi
+  done
+}
+
+# For the scripts that need a window: starts Xvfb on a display it picks itself
 # (so runs side by side never race) and sets DISPLAY_NAME and XVFB_PID.
 # Usage: start_virtual_display WORK_FOLDER; returns 1 when Xvfb did not start.
 start_virtual_display() {
