@@ -1,0 +1,30 @@
+#pragma once
+// Observed drawdowns as the readers hand them up: one or more series (one per observation
+// well), each with the distance and discharge rate its file gave, plus the lines to show
+// the user. Plain values, independent of the file they came from.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelmo::observations {
+
+struct Observation {
+  double Time = 0;      // days since pumping began
+  double Drawdown = 0;  // metres
+};
+
+struct ObservationSeries {
+  std::string Name;                  // the well's name; empty when the file names none
+  std::optional<double> Distance;    // m, from the pumped well
+  std::optional<double> DischRate;   // m3/day
+  std::vector<Observation> Points;   // in file order, time never decreasing
+};
+
+struct ObservationsRead {
+  std::vector<ObservationSeries> Series;  // empty when Failure is set
+  std::vector<std::string> Messages;      // each under 78 characters, to show as lines
+  std::optional<std::string> Failure;     // why nothing could be read, as a short text
+};
+
+}  // namespace kelmo::observations
