@@ -8,11 +8,12 @@ seconds=${KELMO_FUZZ_SECONDS:-60}
 build="$repo/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKELMO_FUZZ=ON -DKELMO_TESTS=OFF -DKELMO_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_display_file fuzz_parameter_file fuzz_key_script
+cmake --build "$build" -j"$(nproc)" --target fuzz_display_file fuzz_parameter_file fuzz_key_script \
+  fuzz_text_observations
 
 mkdir -p "$repo/fuzz-out"
 status=0
-for target in fuzz_display_file fuzz_parameter_file fuzz_key_script; do
+for target in fuzz_display_file fuzz_parameter_file fuzz_key_script fuzz_text_observations; do
   corpus=$(mktemp -d)
   cp "$repo/fuzz/corpus/${target#fuzz_}/"* "$corpus/"
   echo "== $target for ${seconds}s"

@@ -176,9 +176,13 @@ TEST(TextObservations, CommentLinesGiveDischargeRateAndDistance) {
     ASSERT_EQ(read.Series.size(), 1u);
     const auto& series = read.Series[0];
     ASSERT_EQ(series.DischRate.has_value(), c.DischRate.has_value());
-    if (c.DischRate) EXPECT_NEAR(*series.DischRate, *c.DischRate, 1e-9 * *c.DischRate);
+    if (c.DischRate) {
+      EXPECT_NEAR(*series.DischRate, *c.DischRate, 1e-9 * *c.DischRate);
+    }
     ASSERT_EQ(series.Distance.has_value(), c.Distance.has_value());
-    if (c.Distance) EXPECT_NEAR(*series.Distance, *c.Distance, 1e-12 * *c.Distance);
+    if (c.Distance) {
+      EXPECT_NEAR(*series.Distance, *c.Distance, 1e-12 * *c.Distance);
+    }
   }
 }
 
@@ -241,7 +245,9 @@ TEST(TextObservations, MessagesFitOneScreenLine) {
   for (int i = 0; i < 3; ++i) {
     const auto read = ReadTextObservations(text);
     for (const auto& message : read.Messages) EXPECT_LT(message.size(), 78u) << message;
-    if (read.Failure) EXPECT_LT(read.Failure->size(), 78u) << *read.Failure;
+    if (read.Failure) {
+      EXPECT_LT(read.Failure->size(), 78u) << *read.Failure;
+    }
     text = std::string(150, 'w') + " " + std::string(150, 'z') + "\n" + EightRows() +
            std::string(500, '7') + "\xff" + std::string(500, 'q') + "\n";
   }

@@ -35,7 +35,9 @@ TEST(Units, ConvertToDaysMetresAndCubicMetresPerDay) {
     SCOPED_TRACE(c.Unit);
     const auto factor = c.Convert(c.Unit);
     ASSERT_EQ(factor.has_value(), c.Factor.has_value());
-    if (c.Factor) EXPECT_DOUBLE_EQ(*factor, *c.Factor);
+    if (c.Factor) {
+      EXPECT_DOUBLE_EQ(*factor, *c.Factor);
+    }
   }
 }
 
@@ -56,7 +58,9 @@ TEST(TextNumbers, PointAndCommaDecimalsAndWhatIsNotANumber) {
     SCOPED_TRACE(c.Text);
     const auto value = ParseNumber(c.Text);
     ASSERT_EQ(value.has_value(), c.Value.has_value());
-    if (c.Value) EXPECT_EQ(*value, *c.Value);
+    if (c.Value) {
+      EXPECT_EQ(*value, *c.Value);
+    }
   }
   EXPECT_TRUE(std::isnan(ParseNumber("nan").value_or(0)));
   EXPECT_TRUE(std::isinf(ParseNumber("-inf").value_or(0)));
