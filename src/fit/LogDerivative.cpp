@@ -10,8 +10,10 @@
 // the same sum with W(u_k) replaced by e^-u_k. For the leaky aquifer the same differentiation
 // under the Hantush-Jacob integral gives Q/(4 pi T) exp(-u - beta^2/(4u)). These are the
 // derivatives of the exact solutions; our well functions approximate those to 2e-7 (W(u),
-// u < 1), 5e-5 relative (W(u), u >= 1) and 0.5 % (leaky), and the slopes of the approximations
-// differ from the exact slopes by up to about 1e-6, 4e-4 and several per cent respectively.
+// u < 1), 5e-5 relative (W(u), u >= 1) and 0.5 % (leaky); their slopes differ from the exact
+// ones by up to about 4e-6, 4e-4 and, within each leaky method, 2e-5 (measured); across the
+// borders where the leaky function changes method its value steps and its slope is not
+// meaningful.
 //
 // The strips are summed here image by image rather than differenced: the drawdown's image
 // series stops once a term falls below 1/10000 of its sum, so the drawdown steps by about
