@@ -1,11 +1,10 @@
 #pragma once
 // One observed drawdown, as the log-derivative reads it.
 
+#include "model/Observation.h"
+
 namespace kelmo::fit {
 
-struct Observation {
-  double Time;      // days since pumping began
-  double Drawdown;  // m
-};
+using model::Observation;
 
 }  // namespace kelmo::fit

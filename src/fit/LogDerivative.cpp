@@ -28,7 +28,7 @@
 
 #include "solutions/BoundaryDrawdown.h"
 #include "solutions/Drawdown.h"
-#include "solutions/TheisWellFunction.h"
+#include "special/TheisWellFunction.h"
 
 namespace kelmo::fit {
 
@@ -73,7 +73,7 @@ std::vector<SortedPoint> UsablePoints(const std::vector<Observation>& points) {
 double ImageTerm(double q, double T, double exponent) {
   if (q == 0.0) return 0.0;
   const double magnitude =
-      std::exp(std::log(std::fabs(q)) - std::log(solutions::FourPi * std::fabs(T)) + exponent);
+      std::exp(std::log(std::fabs(q)) - std::log(special::FourPi * std::fabs(T)) + exponent);
   return (q < 0.0) != (T < 0.0) ? -magnitude : magnitude;
 }
 

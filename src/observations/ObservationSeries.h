@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "model/Observation.h"
+
 namespace kelmo::observations {
 
-struct Observation {
-  double Time = 0;      // days since pumping began
-  double Drawdown = 0;  // metres
-};
+using model::Observation;
 
 struct ObservationSeries {
   std::string Name;                  // the well's name; empty when the file names none
