@@ -7,6 +7,7 @@
 namespace kelmo::display {
 namespace {
 
+using platform::FrameBuffer;
 using test::SameRegion;
 using test::Text;
 
