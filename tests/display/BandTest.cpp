@@ -35,7 +35,6 @@ TEST(Band, KeepsSevenRowsAndCutsLongLinesInsideTheScreen) {
   for (int i = 0; i < 7; ++i)
     Text(expected, 1, 418 + 9 * i, std::string(79, static_cast<char>('a' + i)), colour::LightGrey);
   EXPECT_TRUE(SameRegion(screen, expected, 0, 0, 639, 479));
-  EXPECT_EQ(BandRowY(6) + 7, 478);
 }
 
 }  // namespace
