@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "control/BandContent.h"
 #include "control/CurveSampling.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
@@ -62,9 +63,11 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
 
   display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
                        state.DistanceMode, state.SolutionType);
+  display::DrawBand(frame, ComposeBand(state));
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
   if (!read) return KeyOutcome::KeysExhausted;
   pressed = *read;
+  state.KeyMessages.clear();
 
   switch (pressed) {
     case key::Esc: return KeyOutcome::Quit;

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/CurvePoint.h"
+#include "display/Band.h"
 #include "display/Layout.h"
 #include "model/Keys.h"
 #include "model/Parameters.h"
@@ -58,6 +60,10 @@ struct ModelState {
   bool GraphicsOpen = false;
   // The key of the previous pass of the curve loop; none before the first key.
   std::optional<KeyCode> LastKey;
+  // The band below the key legend: the text phase's messages, shown again on the first
+  // graph screen until the first key, and what the last key has to say, until the next.
+  std::vector<std::string> StartupMessages;
+  std::vector<display::BandLine> KeyMessages;
 };
 
 }  // namespace kelmo::control

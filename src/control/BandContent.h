@@ -1,0 +1,16 @@
+#pragma once
+// What the band below the key legend shows on this pass, composed from the model state:
+// the messages of the last key, then the start-up messages until the first key.
+
+#include <vector>
+
+#include "control/ModelState.h"
+#include "display/Band.h"
+
+namespace kelmo::control {
+
+// The start-up messages take the rows the other lines leave; when they do not all fit,
+// the last row they get says how many are left out ("and N more").
+std::vector<display::BandLine> ComposeBand(const ModelState& state);
+
+}  // namespace kelmo::control
