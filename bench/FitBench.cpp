@@ -1,0 +1,91 @@
+// Cost of the automatic fit: 35 points of each solution from a start a factor of 3 away
+// in every free parameter, and a joint fit of four wells with 50 points in all.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "fit/Fit.h"
+#include "solutions/Drawdown.h"
+
+namespace {
+
+using namespace kelmo;
+namespace slot = model::slot;
+
+constexpr model::ParamSet Truth = {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10};
+
+// Drawdowns of the truth on a log-even time grid, with Gaussian errors of sigma metres.
+fit::WellObservations Well(model::SolutionType solution, double r, int count, double first,
+                           double last, double sigma = 0.0) {
+  std::mt19937_64 engine(7);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  fit::WellObservations well{r, {}};
+  for (int i = 0; i < count; ++i) {
+    const double t = first * std::pow(last / first, static_cast<double>(i) / (count - 1));
+    well.Points.push_back(
+        {t, solutions::ComputeDrawdown(solution, Truth, r, t) + sigma * noise(engine)});
+  }
+  return well;
+}
+
+constexpr const char* Names[] = {"Theis",       "DischargeBoundary", "RechargeBoundary",
+                                 "Semibounded", "LeakyArtesian",     "StripAquifer",
+                                 "SemiboundedStrip"};
+
+model::ParamSet ThreeAway(model::SolutionType solution) {
+  model::ParamSet start = Truth;
+  bool up = true;
+  for (int s = 0; s < 10; ++s) {
+    if (!fit::FittableParam(solution, s)) continue;
+    start[s] = up ? Truth[s] * 3.0 : Truth[s] / 3.0;
+    up = !up;
+  }
+  return start;
+}
+
+void Report(benchmark::State& state, const fit::FitResult& result) {
+  double worst = 0.0;
+  for (int s = 0; s < 10; ++s)
+    if (result.Free[s]) worst = std::max(worst, std::fabs(result.Params[s] / Truth[s] - 1.0));
+  state.counters["worst_rel_error"] = worst;
+}
+
+// range(1): the drawdowns' error in millimetres (0: noise-free).
+void BM_Fit35Points(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  const fit::FitRequest request{
+      solution, ThreeAway(solution), {},
+      {Well(solution, 20.0, 35, 1e-3, 10.0, 1e-3 * static_cast<double>(state.range(1)))}};
+  fit::FitResult result;
+  for (auto _ : state) {
+    result = fit::FitParameters(request);
+    benchmark::DoNotOptimize(result.Ssr);
+  }
+  Report(state, result);
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_Fit35Points)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 10}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_JointFitFourWells(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  const fit::FitRequest request{solution, ThreeAway(solution), {},
+                                {Well(solution, 10.0, 14, 1e-3, 10.0),
+                                 Well(solution, 25.0, 12, 3e-3, 10.0),
+                                 Well(solution, 50.0, 12, 1e-2, 20.0),
+                                 Well(solution, 120.0, 12, 3e-2, 30.0)}};
+  fit::FitResult result;
+  for (auto _ : state) {
+    result = fit::FitParameters(request);
+    benchmark::DoNotOptimize(result.Ssr);
+  }
+  Report(state, result);
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_JointFitFourWells)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Observed drawdowns as the fit reads them: one series per observation well, each at
+// its own distance from the pumped well, and the request of an automatic fit.
+
+#include <array>
+#include <vector>
+
+#include "model/Parameters.h"
+#include "model/Solution.h"
+
+namespace kelmo::fit {
+
+struct Observation {
+  double Time;      // days since pumping began
+  double Drawdown;  // m
+};
+
+struct WellObservations {
+  double Distance;  // m, from the pumped well
+  std::vector<Observation> Points;
+};
+
+struct FitRequest {
+  model::SolutionType Solution;
+  model::ParamSet Start;         // the match by eye; also every value that is not fitted
+  std::array<bool, 10> Held;     // per slot: keep this value as it is
+  std::vector<WellObservations> Wells;
+};
+
+// A point takes part in a fit or a misfit when its time is positive and both its time
+// and its drawdown are finite; the others are passed over.
+constexpr bool UsablePoint(const Observation& point) {
+  return point.Time > 0.0 && point.Time < 1e308 && point.Drawdown > -1e308 &&
+         point.Drawdown < 1e308;
+}
+
+}  // namespace kelmo::fit

@@ -1,0 +1,35 @@
+#pragma once
+// Synthetic observations of known truth: the dispatcher's drawdown at chosen parameters
+// on a log-even time grid, optionally with seeded Gaussian noise.
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "fit/FitData.h"
+#include "solutions/Drawdown.h"
+
+namespace kelmo::fit::test {
+
+// count times from first to last days, evenly spaced in log t.
+inline WellObservations SyntheticWell(model::SolutionType solution,
+                                      const model::ParamSet& truth, double distance,
+                                      int count, double first = 1e-3, double last = 10.0) {
+  WellObservations well{distance, {}};
+  for (int i = 0; i < count; ++i) {
+    const double t =
+        first * std::pow(last / first, count > 1 ? static_cast<double>(i) / (count - 1) : 0.0);
+    well.Points.push_back({t, solutions::ComputeDrawdown(solution, truth, distance, t)});
+  }
+  return well;
+}
+
+// Adds independent N(0, sigma^2) errors to every drawdown; the same seed, the same draw.
+inline WellObservations WithNoise(WellObservations well, double sigma, std::uint64_t seed) {
+  std::mt19937_64 engine(seed);
+  std::normal_distribution<double> noise(0.0, sigma);
+  for (Observation& p : well.Points) p.Drawdown += noise(engine);
+  return well;
+}
+
+}  // namespace kelmo::fit::test
