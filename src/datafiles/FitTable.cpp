@@ -1,0 +1,90 @@
+// The fit table. Reals are written with 17 significant digits so that they read back to
+// the same double; a well's distance in a row name takes the shortest digits that read
+// back exactly (std::to_chars), so that 20 m is "rmse_20", not "rmse_20.000000000000000".
+
+#include "datafiles/FitTable.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace kelmo::datafiles {
+
+namespace {
+
+namespace slot = model::slot;
+
+constexpr const char* Units[] = {"days", "m2/day", "-", "m3/day", "m",
+                                 "days", "m",      "m", "m",      "m2/day"};
+
+// The solution as the screen's choice bar names it.
+constexpr const char* SolutionNames[] = {"Theis",       "Discharge boundary", "Recharge boundary",
+                                         "Semibounded", "Leaky",              "Strip",
+                                         "Semibounded strip"};
+
+std::string Real(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+std::string Shortest(double v) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
+void Row(std::string& out, const std::string& quantity, const std::string& value,
+         const std::string& standardError, const std::string& unit) {
+  out += quantity + "," + value + "," + standardError + "," + unit + "\r\n";
+}
+
+// The last fit still describes the model: same solution and every parameter unchanged.
+bool FitIsCurrent(const FitTableContent& content) {
+  if (!content.LastFit || !content.LastFit->Ok) return false;
+  if (content.LastFit->Solution != content.Solution) return false;
+  for (int s = 1; s < 10; ++s)
+    if (content.LastFit->Params[s] != content.Params[s]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string FitTableText(const FitTableContent& content) {
+  std::string out = "quantity,value,standard_error,unit\r\n";
+  const bool current = FitIsCurrent(content);
+  for (int s = 1; s < 10; ++s) {
+    if (!model::UsedParam(content.Solution, content.DistanceMode, s)) continue;
+    std::string standardError;
+    if (content.Held[s] && fit::FittableParam(content.Solution, s))
+      standardError = "held";
+    else if (current && content.LastFit->Free[s] && content.LastFit->StdError[s])
+      standardError = Real(*content.LastFit->StdError[s]);
+    Row(out, std::string(model::ParamLabel[s]), Real(content.Params[s]), standardError,
+        Units[s]);
+  }
+  const int solution = content.Solution;
+  Row(out, "solution", solution >= 0 && solution < model::SolutionCount ? SolutionNames[solution] : "",
+      "", "");
+  const fit::GoodnessOfFit& g = content.Goodness;
+  const bool any = g.Points > 0;
+  Row(out, "rmse", any ? Real(g.Rmse) : "", "", "m");
+  Row(out, "points", std::to_string(g.Points), "", "-");
+  Row(out, "ssr", any ? Real(g.Ssr) : "", "", "m2");
+  if (g.Wells.size() > 1) {
+    for (const fit::WellGoodness& w : g.Wells) {
+      const std::string r = Shortest(w.Distance);
+      Row(out, "rmse_" + r, w.Points > 0 ? Real(w.Rmse) : "", "", "m");
+      Row(out, "points_" + r, std::to_string(w.Points), "", "-");
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> WriteFitTable(platform::FileSystem& files,
+                                         const FitTableContent& content) {
+  if (!files.ReplaceFile(FitTableName, FitTableText(content)))
+    return std::string("Unable to write to file ") + FitTableName;
+  return std::nullopt;
+}
+
+}  // namespace kelmo::datafiles

@@ -1,0 +1,141 @@
+// The fit table, byte for byte: the rows of the parameters the solution uses in the
+// mode, the standard errors only while the values are those of the last fit, "held" for
+// held ones, the misfit rows and the per-well rows; CR LF line ends. The expected
+// digits of %.17g were checked against Python's '%.17g' formatting.
+
+#include "datafiles/FitTable.h"
+
+#include <gtest/gtest.h>
+
+#include "datafiles/Fakes.h"
+
+namespace kelmo::datafiles {
+namespace {
+
+namespace slot = model::slot;
+using model::ParamSet;
+
+constexpr ParamSet Params = {0, 123.5, 2.5e-4, 200, 20, 50, 10, 150, 100, 8.25};
+
+fit::GoodnessOfFit TwoWells() {
+  fit::GoodnessOfFit g;
+  g.Points = 35;
+  g.Ssr = 0.00531;
+  g.Rmse = 0.0123;
+  g.Wells = {{20.0, 20, 0.004, 0.3}, {0.1, 15, 0.00131, 0.07}};
+  return g;
+}
+
+fit::FitResult SemiboundedFit() {
+  fit::FitResult fit;
+  fit.Ok = true;
+  fit.Solution = model::Semibounded;
+  fit.Params = Params;
+  fit.Free[slot::Trans] = fit.Free[slot::Storage] = fit.Free[slot::BoundDist] = true;
+  fit.StdError[slot::Trans] = 0.1;
+  fit.StdError[slot::Storage] = 1e-4;
+  fit.StdError[slot::BoundDist] = 12.5;
+  return fit;
+}
+
+TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
+  std::array<bool, 10> held{};
+  held[slot::TransB] = true;
+  const FitTableContent content{model::Semibounded, false, Params, held, TwoWells(),
+                                SemiboundedFit()};
+  EXPECT_EQ(FitTableText(content),
+            "quantity,value,standard_error,unit\r\n"
+            "Trans,123.5,0.10000000000000001,m2/day\r\n"
+            "Storage,0.00025000000000000001,0.0001,-\r\n"
+            "DischRate,200,,m3/day\r\n"
+            "PiezDist,20,,m\r\n"
+            "BoundDist,150,12.5,m\r\n"
+            "TransB,8.25,held,m2/day\r\n"
+            "solution,Semibounded,,\r\n"
+            "rmse,0.0123,,m\r\n"
+            "points,35,,-\r\n"
+            "ssr,0.0053099999999999996,,m2\r\n"
+            "rmse_20,0.29999999999999999,,m\r\n"
+            "points_20,20,,-\r\n"
+            "rmse_0.1,0.070000000000000007,,m\r\n"
+            "points_0.1,15,,-\r\n");
+}
+
+// Once a value moves, or the solution changes, the standard errors are no longer those
+// of the values shown; a held parameter stays marked.
+TEST(FitTable, StandardErrorsOnlyWhileTheValuesAreThoseOfTheFit) {
+  std::array<bool, 10> held{};
+  held[slot::TransB] = true;
+  ParamSet moved = Params;
+  moved[slot::DischRate] = 250;
+  fit::FitResult failed = SemiboundedFit();
+  failed.Ok = false;
+  struct Case {
+    const char* Name;
+    ParamSet Values;
+    std::optional<fit::FitResult> LastFit;
+  };
+  const Case Cases[] = {
+      {"a value changed", moved, SemiboundedFit()},
+      {"no fit yet", Params, std::nullopt},
+      {"the fit failed", Params, failed},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    const FitTableContent content{model::Semibounded, false, c.Values, held, TwoWells(),
+                                  c.LastFit};
+    const std::string text = FitTableText(content);
+    EXPECT_NE(text.find("Trans,123.5,,m2/day\r\nStorage,0.00025000000000000001,,-\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("BoundDist,150,,m\r\nTransB,8.25,held,m2/day\r\n"), std::string::npos)
+        << text;
+  }
+}
+
+TEST(FitTable, DistanceModeOfOneWellWithoutPoints) {
+  fit::GoodnessOfFit none;
+  none.Wells = {{20.0, 0, 0.0, 0.0}};
+  // The fit is current; Storage is held, and DischRate is marked too, but only a
+  // parameter a fit could change shows "held".
+  std::array<bool, 10> held{};
+  held[slot::Storage] = held[slot::DischRate] = true;
+  fit::FitResult theis = SemiboundedFit();
+  theis.Solution = model::Theis;
+  const FitTableContent content{model::Theis, true, Params, held, none, theis};
+  EXPECT_EQ(FitTableText(content),
+            "quantity,value,standard_error,unit\r\n"
+            "Trans,123.5,0.10000000000000001,m2/day\r\n"
+            "Storage,0.00025000000000000001,held,-\r\n"
+            "DischRate,200,,m3/day\r\n"
+            "Time,50,,days\r\n"
+            "solution,Theis,,\r\n"
+            "rmse,,,m\r\n"
+            "points,0,,-\r\n"
+            "ssr,,,m2\r\n");
+}
+
+TEST(FitTable, SolutionNamesAsTheChoiceBarShowsThem) {
+  const char* Names[] = {"Theis",       "Discharge boundary", "Recharge boundary",
+                         "Semibounded", "Leaky",              "Strip",
+                         "Semibounded strip"};
+  for (int s = 0; s < model::SolutionCount; ++s) {
+    SCOPED_TRACE(s);
+    const FitTableContent content{static_cast<model::SolutionType>(s), false, Params, {}, {},
+                                  std::nullopt};
+    EXPECT_NE(FitTableText(content).find(std::string("\r\nsolution,") + Names[s] + ",,\r\n"),
+              std::string::npos);
+  }
+}
+
+TEST(FitTable, WrittenWholeUnderItsNameOrAMessage) {
+  const FitTableContent content{model::Theis, false, Params, {}, TwoWells(), std::nullopt};
+  test::FakeFileSystem files;
+  EXPECT_EQ(WriteFitTable(files, content), std::nullopt);
+  EXPECT_EQ(files.Files["KelmoFit.csv"], FitTableText(content));
+  files.Failing.insert("KelmoFit.csv");
+  EXPECT_EQ(WriteFitTable(files, content), "Unable to write to file KelmoFit.csv");
+}
+
+}  // namespace
+}  // namespace kelmo::datafiles
