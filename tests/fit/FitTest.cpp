@@ -7,6 +7,7 @@
 #include "fit/Fit.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -265,10 +266,49 @@ TEST(Fit, NeverEndsWorseThanTheStart) {
       EXPECT_LE(result.Ssr, result.StartSsr);
       EXPECT_TRUE(std::isfinite(result.Ssr));
       for (double v : result.Params) EXPECT_TRUE(std::isfinite(v));
-      for (const auto& se : result.StdError) {
-        if (se) EXPECT_TRUE(std::isfinite(*se));
-      }
+      for (const auto& se : result.StdError) EXPECT_TRUE(!se || std::isfinite(*se));
     }
+  }
+}
+
+// Values far outside hydraulic use: the fit ends with a message or a finite result no
+// worse than its start, never with a crash or a non-finite value.
+TEST(Fit, ExtremeValuesEndInAMessageOrAFiniteResult) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  const WellObservations well = SyntheticWell(model::Semibounded, Truth, 20.0, 35);
+  struct Case {
+    const char* Name;
+    int Slot;
+    double Value;
+    bool Held;
+  };
+  const Case Cases[] = {
+      {"a start far above the bounds", slot::Trans, 1e30, false},
+      {"a start far below the bounds", slot::Storage, 1e-30, false},
+      {"an infinite start", slot::BoundDist, std::numeric_limits<double>::infinity(), false},
+      {"a NaN start", slot::TransB, NaN, false},
+      {"a held NaN", slot::TransB, NaN, true},
+      {"a held negative value", slot::Trans, -60.0, true},
+      {"a discharge that overflows the drawdown", slot::DischRate, 1e308, false},
+      {"no discharge", slot::DischRate, 0.0, false},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ParamSet start = Truth;
+    start[c.Slot] = c.Value;
+    FitRequest request = Request(model::Semibounded, start, {well});
+    request.Held[c.Slot] = c.Held;
+    const FitResult result = FitParameters(request);
+    if (!result.Ok) {
+      EXPECT_FALSE(result.Message.empty());
+      EXPECT_LT(result.Message.size(), 78u);
+      for (int s = 0; s < 10; ++s) EXPECT_TRUE(std::isnan(start[s]) || result.Params[s] == start[s]);
+      continue;
+    }
+    EXPECT_TRUE(std::isfinite(result.Ssr));
+    EXPECT_LE(result.Ssr, result.StartSsr);
+    for (int s = 0; s < 10; ++s)
+      EXPECT_TRUE(!result.Free[s] || std::isfinite(result.Params[s])) << s;
   }
 }
 
