@@ -5,15 +5,13 @@
 #include <array>
 #include <vector>
 
+#include "model/Observation.h"
 #include "model/Parameters.h"
 #include "model/Solution.h"
 
 namespace kelmo::fit {
 
-struct Observation {
-  double Time;      // days since pumping began
-  double Drawdown;  // m
-};
+using model::Observation;
 
 struct WellObservations {
   double Distance;  // m, from the pumped well
