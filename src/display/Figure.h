@@ -1,0 +1,153 @@
+#pragma once
+// The graph as a figure for a report: vector primitives in page units (1 unit = 1 point in
+// a PDF, 1 user unit in an SVG), drawn for print on white. The frame comes from the same
+// description the screen is painted from and the data are placed with the screen's
+// transforms, so the figure shows the screen's scale, ranges, grid and tick labels.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "display/FrameDescription.h"
+
+namespace kelmo::display {
+
+struct Rgb {
+  std::uint8_t R = 0, G = 0, B = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct PagePoint {
+  double X = 0, Y = 0;  // y downward, origin at the top left corner of the page
+};
+
+enum class TextAnchor : std::uint8_t { Start, Middle, End };
+
+struct FigureLine {
+  PagePoint From, To;
+  Rgb Colour;
+  double Width = 1;
+};
+
+struct FigurePolyline {
+  std::vector<PagePoint> Points;
+  Rgb Colour;
+  double Width = 1;
+  bool Dashed = false;
+};
+
+struct FigureCircle {
+  PagePoint Centre;
+  double Radius = 1;
+  Rgb Stroke;
+  double Width = 1;
+  std::optional<Rgb> Fill;  // none: an open circle
+};
+
+struct FigureRect {
+  double X = 0, Y = 0, W = 0, H = 0;
+  std::optional<Rgb> Stroke;
+  double Width = 1;
+  std::optional<Rgb> Fill;
+};
+
+struct FigureText {
+  PagePoint At;  // on the baseline; the anchor says which end (or the middle) lies there
+  std::string Text;  // UTF-8
+  double Size = 10;  // font size in page units
+  bool Bold = false;
+  TextAnchor Anchor = TextAnchor::Start;
+  Rgb Colour;
+  bool Upright = false;  // turned a quarter counter-clockwise: reads upward
+};
+
+using FigurePrimitive = std::variant<FigureLine, FigurePolyline, FigureCircle, FigureRect, FigureText>;
+
+struct Figure {
+  double Width = 0, Height = 0;           // page size
+  std::vector<FigurePrimitive> Items;     // in painting order
+};
+
+// What goes on the frame. Points are (abscissa, drawdown) in days or metres and metres.
+struct DataPoint {
+  double Abscissa = 0, Drawdown = 0;
+};
+
+struct LineSeries {
+  std::string Name;  // its legend entry; none when empty
+  int ColourIndex = 0;
+  std::vector<DataPoint> Points;  // a NaN drawdown breaks the line
+};
+
+struct PointSeries {
+  std::string Name;
+  int ColourIndex = 0;
+  std::vector<DataPoint> Points;
+};
+
+struct FigureContent {
+  LineSeries Model;                           // the fitted or adjusted curve, sampled densely
+  std::vector<PointSeries> Observed;          // open circles, one colour a well
+  std::vector<PointSeries> DerivativeMarkers; // the data's derivative: open squares
+  std::vector<LineSeries> DerivativeLines;    // the model's derivative: dashed lines
+  std::vector<std::string> Legend;            // solution, parameters with units, fit results
+};
+
+// The page layout. Screen pixels of the plot box map to the page box affinely, at
+// PageScale units a pixel; everything else is placed around it.
+namespace page {
+constexpr double PageScale = 1.2;
+constexpr double BoxLeft = 90, BoxTop = 50;
+constexpr double BoxRight = BoxLeft + PageScale * (display::BoxRight - display::BoxLeft);
+constexpr double BoxBottom = BoxTop + PageScale * (display::BoxBottom - display::BoxTop);
+constexpr double TitleBaseline = 32, TitleSize = 15;
+constexpr double TickLabelSize = 11;
+constexpr double XLabelBaseline = BoxBottom + 17;   // centred under the tick
+constexpr double YLabelRight = BoxLeft - 6;         // right end, baseline TickLabelSize / 3 below the tick
+constexpr double AxisTitleSize = 13;
+constexpr double XTitleBaseline = BoxBottom + 40;   // centred under the box
+constexpr double YTitleX = BoxLeft - 52;            // baseline of the upright title, centred on the box
+constexpr double ShortMarkScale = PageScale;        // screen mark lengths 5 and 7 pixels
+constexpr double LegendLeft = BoxRight + 24, LegendTop = BoxTop;
+constexpr double LegendPadding = 10, LegendLineHeight = 16, LegendTextSize = 11;
+constexpr double LegendSymbolWidth = 26;            // sample line or marker before a series name
+constexpr double MinimumLegendWidth = 190;
+constexpr double Margin = 16;
+constexpr double MinimumHeight = XTitleBaseline + 24;
+constexpr double MarkerRadius = 3.5;                // observed circles; derivative squares 7 wide
+}  // namespace page
+
+// Page coordinates of a screen pixel column or row of the plot.
+double PageX(double screenX);
+double PageY(double screenY);
+
+// Print colours.
+namespace ink {
+constexpr Rgb Page{255, 255, 255};
+constexpr Rgb Text{25, 25, 25};
+constexpr Rgb Axes{25, 25, 25};
+constexpr Rgb Grid{200, 200, 200};
+constexpr Rgb Model{200, 30, 30};
+}  // namespace ink
+
+// Colour of a series by its index, cycling through a set that prints apart.
+Rgb SeriesColour(int index);
+
+// The screen place of a data point on the frame's scale, with the screen's transforms;
+// nullopt when it has none (a NaN, a non-positive value on a logarithmic axis, an
+// unknown scale or a degenerate range). The place may lie outside the box.
+struct ScreenPlace {
+  int X = 0, Y = 0;
+};
+std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p);
+
+// Pure. The frame's texts, grid and ticks; the model line clipped to the box; points
+// inside the box; a legend box to the right of the plot.
+Figure BuildFigure(const FrameDescription& frame, const FigureContent& content);
+
+// Every text of the figure, in order, for a reader that cannot see glyph outlines.
+std::vector<std::string> FigureTexts(const Figure& figure);
+
+}  // namespace kelmo::display
