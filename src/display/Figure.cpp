@@ -85,7 +85,8 @@ std::vector<std::vector<PagePoint>> ClippedLines(const FrameDescription& frame,
           close();
           current.push_back(Along(*previous, here, t0));
         }
-        current.push_back(Along(*previous, here, t1));
+        const PagePoint end = Along(*previous, here, t1);
+        if (end.X != current.back().X || end.Y != current.back().Y) current.push_back(end);
         if (t1 < 1) close();
       } else {
         close();
