@@ -228,4 +228,6 @@ std::optional<std::string> RenderFigure(const Figure& figure, FigureFormat forma
   return format == FigureFormat::Svg ? WithTexts(bytes, figure) : bytes;
 }
 
+void ReleaseFigureFonts() { cairo_debug_reset_static_data(); }
+
 }  // namespace kelmo::platform

@@ -22,4 +22,8 @@ constexpr double PngPixelsPerUnit = 2;
 // as outlines.
 std::optional<std::string> RenderFigure(const display::Figure& figure, FigureFormat format);
 
+// Cairo keeps the fonts it has looked up until the process ends, which a leak checker
+// reports. Call once before exit, after the last RenderFigure.
+void ReleaseFigureFonts();
+
 }  // namespace kelmo::platform

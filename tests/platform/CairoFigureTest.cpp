@@ -25,6 +25,13 @@ namespace page = display::page;
 
 constexpr double Scale = 2;  // pixels a page unit in every rendering
 
+// The fonts cairo looked up are let go at the end, as the programs do before they exit.
+class FontRelease : public testing::Environment {
+ public:
+  void TearDown() override { ReleaseFigureFonts(); }
+};
+const auto* const Release = testing::AddGlobalTestEnvironment(new FontRelease);
+
 // Screen places written out from the layout's formulas (halves away from zero), apart from
 // the code under test.
 double Log10(double v) { return std::log(v) / std::log(10.0); }
