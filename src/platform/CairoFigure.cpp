@@ -7,6 +7,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -228,6 +229,10 @@ std::optional<std::string> RenderFigure(const Figure& figure, FigureFormat forma
   return format == FigureFormat::Svg ? WithTexts(bytes, figure) : bytes;
 }
 
-void ReleaseFigureFonts() { cairo_debug_reset_static_data(); }
+void ReleaseFigureFonts() {
+  // Cairo first, since its font faces hold fontconfig patterns.
+  cairo_debug_reset_static_data();
+  FcFini();
+}
 
 }  // namespace kelmo::platform

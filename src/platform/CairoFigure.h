@@ -22,7 +22,7 @@ constexpr double PngPixelsPerUnit = 2;
 // as outlines.
 std::optional<std::string> RenderFigure(const display::Figure& figure, FigureFormat format);
 
-// Cairo keeps the fonts it has looked up until the process ends, which a leak checker
+// Cairo and fontconfig keep the fonts they have looked up until the process ends, which a leak checker
 // reports. Call once before exit, after the last RenderFigure.
 void ReleaseFigureFonts();
 
