@@ -7,7 +7,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libboost-dev libx11-dev libcairo2-dev)
+          libbenchmark-dev libboost-dev libx11-dev libcairo2-dev
+          libceres-dev)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool x11-apps tmux procps clang libclang-rt-14-dev
             librsvg2-bin poppler-utils fonts-dejavu-core)

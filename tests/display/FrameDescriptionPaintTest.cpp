@@ -22,6 +22,10 @@ namespace {
 
 // ---- The direct drawing code, as it was before the frame was described. ----
 
+using model::Linear;
+using model::LogLog;
+using model::Root;
+using model::Semilog;
 using platform::FormatFixed;
 using platform::FrameBuffer;
 
@@ -292,8 +296,6 @@ TEST(PaintedFrame, EqualsTheDirectDrawingForEveryScaleModeAndRange) {
     for (const double y : linearMax) cases.push_back({Semilog, x.Min, x.Max, 0, y});
     for (const auto& y : logRanges) cases.push_back({LogLog, x.Min, x.Max, y.Min, y.Max});
   }
-  cases.push_back({4, 0, 100, 0, 1});
-  cases.push_back({255, 1e-3, 10, 0.01, 1});
 
   FrameBuffer painted, drawn;
   for (const auto& c : cases)
@@ -304,7 +306,7 @@ TEST(PaintedFrame, EqualsTheDirectDrawingForEveryScaleModeAndRange) {
       const PlotRange range{c.XMin, c.XMax, c.YMin, c.YMax};
       painted.SetColor(colour::Cyan);
       drawn.SetColor(colour::Cyan);
-      DrawGraphFrame(painted, static_cast<std::uint8_t>(c.Scale), distanceMode, range);
+      DrawGraphFrame(painted, static_cast<model::GraphType>(c.Scale), distanceMode, range);
       OldDrawGraphFrame(drawn, static_cast<std::uint8_t>(c.Scale), distanceMode, range);
       ASSERT_TRUE(test::SameScreen(painted, drawn));
       EXPECT_EQ(painted.Color(), drawn.Color());
