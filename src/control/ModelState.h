@@ -4,6 +4,7 @@
 // needs it; a test builds a fresh one per case.
 
 #include <cmath>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "model/CurvePoint.h"
 #include "display/Band.h"
 #include "display/Layout.h"
+#include "fit/Fit.h"
 #include "model/Keys.h"
 #include "model/Parameters.h"
 #include "model/Scale.h"
@@ -64,6 +66,15 @@ struct ModelState {
   // graph screen until the first key, and what the last key has to say, until the next.
   std::vector<std::string> StartupMessages;
   std::vector<display::BandLine> KeyMessages;
+  // Automatic fitting: the slots the user holds (key 9), the last fit's result, and the
+  // parameters from before it (what undo gives back).
+  std::array<bool, 10> Held{};
+  std::optional<fit::FitResult> LastFit;
+  std::optional<model::ParamSet> BeforeFit;
+  // The log-derivative ds/d ln t of the data and the model (key D), and the spacing L
+  // in log cycles of the data derivative.
+  bool ShowDerivative = false;
+  double DerivativeSpacing = 0.2;
 };
 
 }  // namespace kelmo::control
