@@ -10,6 +10,7 @@
 
 #include "observations/DateTime.h"
 #include "observations/TextNumbers.h"
+#include "observations/TextSeries.h"
 #include "observations/Units.h"
 
 namespace kelmo::observations {
@@ -393,6 +394,7 @@ class Reader {
         for (const char c : value.substr(0, 40)) WellName_ += (c >= ' ' && c <= '~') ? c : '?';
         return;
       }
+      if (Wells_.Comment(text.substr(0, equals), value, lineNumber, Info_)) return;
     }
     if (!HeaderDone_) {
       LastComment_ = text;
@@ -413,11 +415,13 @@ class Reader {
     }
     if (firstLine && !named && anyNumber) return false;
     std::size_t time = NoColumn, dateTime = NoColumn, value = NoColumn, distance = NoColumn;
+    std::size_t well = NoColumn;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const ColumnRole role = fields[i].Role;
       if (role == ColumnRole::Time && time == NoColumn) time = i;
       if (role == ColumnRole::DateTime && dateTime == NoColumn) dateTime = i;
       if (role == ColumnRole::Distance && distance == NoColumn) distance = i;
+      if (role == ColumnRole::Well && well == NoColumn) well = i;
       if (IsValueRole(role) && (value == NoColumn || role < fields[value].Role)) value = i;
     }
     if (dateTime != NoColumn) {
@@ -456,6 +460,15 @@ class Reader {
         return false;
       }
       ValueFactor_ = *factor;
+    }
+    if (well != NoColumn || distance != NoColumn) {
+      const auto failure = Wells_.UseColumns(well, distance,
+                                             distance != NoColumn ? fields[distance].Name : "",
+                                             distance != NoColumn ? fields[distance].Unit : "");
+      if (failure) {
+        Fail(Line(lineNumber) + *failure);
+        return false;
+      }
     }
     return true;
   }
@@ -554,6 +567,10 @@ class Reader {
     }
     const auto value = RowNumber(valueField, lineNumber, ValueFactor_);
     if (!value) return;
+    if (Wells_.Active()) {
+      if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value})) SkipRow(lineNumber, *why);
+      return;
+    }
     if (!Rows_.empty() && *time < Rows_.back().Time) {
       SkipRow(lineNumber, "the time goes backwards");
       return;
@@ -562,6 +579,10 @@ class Reader {
   }
 
   void Finish() {
+    if (Wells_.Active()) {
+      FinishWells();
+      return;
+    }
     // What the start of pumping is on the file's time scale.
     double start = 0;
     if (TimeIsDate_) {
@@ -646,6 +667,36 @@ class Reader {
     Result_.Series.push_back(std::move(series));
   }
 
+  // A file of several wells: the series come from the grouped rows (TextSeries.h).
+  void FinishWells() {
+    FileReadings file;
+    file.TimeIsDate = TimeIsDate_;
+    file.Start = Start_;
+    file.Kind = ValueRole_ == ColumnRole::HeadChange ? ReadingKind::HeadChange
+                : ValueRole_ == ColumnRole::Head     ? ReadingKind::Head
+                : ValueRole_ == ColumnRole::Level    ? ReadingKind::Level
+                : ValueRole_ == ColumnRole::Depth    ? ReadingKind::Depth
+                                                     : ReadingKind::Drawdown;
+    file.ValueFactor = ValueFactor_;
+    file.StaticValue = StaticValue_;
+    file.StaticUnit = StaticUnit_;
+    file.DischRate = DischRate_;
+    file.Distance = Distance_;
+    std::optional<std::string> failure;
+    auto series = Wells_.Finish(file, Info_, failure);
+    Result_.Messages = std::move(Info_);
+    for (auto& message : RowMessages_) Result_.Messages.push_back(std::move(message));
+    if (Skipped_ > RowMessagesShown)
+      Result_.Messages.push_back("and " + std::to_string(Skipped_ - RowMessagesShown) +
+                                 (Skipped_ - RowMessagesShown == 1 ? " more row skipped"
+                                                                   : " more rows skipped"));
+    if (failure) {
+      Fail(std::move(*failure));
+      return;
+    }
+    Result_.Series = std::move(series);
+  }
+
   std::string_view Bytes_;
   ObservationsRead Result_;
   std::vector<std::string> Info_, RowMessages_;
@@ -667,6 +718,7 @@ class Reader {
 
   std::vector<std::string_view> Fields_;
   std::vector<Row> Rows_;
+  WellGroups Wells_;
 };
 
 // Length of the UTF-8 sequence starting at bytes[at], or 0 when it is not valid

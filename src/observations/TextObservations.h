@@ -30,7 +30,9 @@
 //   depth to water  depth, depth to water, water depth, dtw, depth to water level
 //                   (the depth grows as the water falls)  drawdown = depth - static depth
 //   distance        distance, r, radius (without a time column: a distance table, which
-//                   is refused, since observations are drawdowns against time)
+//                   is refused, since observations are drawdowns against time; with one,
+//                   the well of each row, see below)
+//   well            well, well name, well id, wellname, name, piezometer, observation well
 // Columns of other names are ignored. The program's own curve table, headed
 // "Time (days), Drawdown (m)", reads back as it was written.
 //
@@ -51,6 +53,11 @@
 // Rows. A row with a word in a number column, a missing value, NaN or infinity, or a time
 // before the previous row's, is skipped with a message naming its line (the first five,
 // then one line with the count of the rest). Fewer than 8 usable rows is a failure.
+//
+// Several wells. A well or distance column makes each distinct well name, or distance,
+// a series of its own, checked alone for time order and the 8 rows; a well's distance
+// may come from "# r_<name> = 30 m" and its static level from
+// "# static level <name> = 12.5 m". TextSeries.h has the rules.
 
 #include <string_view>
 

@@ -1,0 +1,313 @@
+#include "observations/TextSeries.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "observations/TextNumbers.h"
+#include "observations/Units.h"
+
+namespace kelmo::observations {
+
+namespace {
+
+constexpr std::size_t MinUsableRows = 8;
+constexpr std::size_t WidestQuote = 20;
+constexpr std::size_t WidestName = 40;
+
+std::string_view Trim(std::string_view text) {
+  const auto begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+// Lower case, '_' and '-' as blanks, runs of blanks as one: how column names are matched.
+std::string NormalName(std::string_view text) {
+  std::string out;
+  for (char c : Trim(text)) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '_' || c == '-' || c == '\t') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A well's name as the screen can show it: printable ASCII, not too long.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (const char c : text.substr(0, WidestName)) out += (c >= ' ' && c <= '~') ? c : '?';
+  return out;
+}
+
+std::string Quote(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text.substr(0, WidestQuote)) out += (c >= ' ' && c <= '~') ? c : '?';
+  if (text.size() > WidestQuote) out += "...";
+  return out + "'";
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+std::string Line(std::size_t number) { return "line " + std::to_string(number) + ": "; }
+
+// "30 m", "12.5m", "2,5": the number and the unit after it.
+struct Quantity {
+  double Value;
+  std::string_view Unit;
+};
+std::optional<Quantity> ReadQuantity(std::string_view text) {
+  text = Trim(text);
+  const auto end = text.find_first_not_of("0123456789+-.,eE");
+  const auto value = ParseNumber(text.substr(0, end));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return Quantity{*value, end == std::string_view::npos ? std::string_view() : Trim(text.substr(end))};
+}
+
+constexpr std::array<std::string_view, 4> StaticLevelNames = {
+    "static level ", "static water level ", "static head ", "static depth "};
+
+}  // namespace
+
+std::optional<std::string> WellGroups::UseColumns(std::size_t wellColumn,
+                                                  std::size_t distanceColumn,
+                                                  std::string_view distanceHeader,
+                                                  std::string_view distanceUnit) {
+  if (distanceColumn != NoColumn && !distanceUnit.empty()) {
+    const auto factor = LengthUnitMetres(distanceUnit);
+    if (!factor) return "unknown unit " + Quote(distanceUnit) + " of " + Quote(distanceHeader);
+    DistanceFactor_ = *factor;
+  }
+  WellColumn_ = wellColumn;
+  DistanceColumn_ = distanceColumn;
+  return std::nullopt;
+}
+
+bool WellGroups::Comment(std::string_view name, std::string_view value, std::size_t line,
+                         std::vector<std::string>& info) {
+  name = Trim(name);
+  if (name.size() > 2 && (name[0] == 'r' || name[0] == 'R') && name[1] == '_') {
+    std::string key = NormalName(name.substr(2));
+    if (key.empty()) return false;
+    const auto quantity = ReadQuantity(value);
+    const auto factor = quantity && !quantity->Unit.empty() ? LengthUnitMetres(quantity->Unit)
+                                                            : std::optional<double>(1.0);
+    if (quantity && factor && std::isfinite(quantity->Value * *factor))
+      Distances_.push_back({std::move(key), Printable(Trim(name.substr(2))), line,
+                            quantity->Value * *factor, {}});
+    else
+      info.push_back(Line(line) + "distance " + Quote(value) + " not understood, left out");
+    return true;
+  }
+  const std::string normal = NormalName(name);
+  for (const auto prefix : StaticLevelNames) {
+    if (normal.size() <= prefix.size() || normal.compare(0, prefix.size(), prefix) != 0) continue;
+    const auto quantity = ReadQuantity(value);
+    if (quantity && (quantity->Unit.empty() || LengthUnitMetres(quantity->Unit)))
+      StaticLevels_.push_back({normal.substr(prefix.size()), Printable(normal.substr(prefix.size())),
+                               line, quantity->Value, std::string(quantity->Unit)});
+    else
+      info.push_back(Line(line) + "static level " + Quote(value) + " not understood, left out");
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string> WellGroups::Add(const std::vector<std::string_view>& fields,
+                                           const TextRow& row) {
+  std::optional<double> distance;
+  if (DistanceColumn_ != NoColumn) {
+    const std::string_view field =
+        DistanceColumn_ < fields.size() ? fields[DistanceColumn_] : std::string_view();
+    const auto number = ParseNumber(field);
+    if (number && std::isfinite(*number) && std::isfinite(*number * DistanceFactor_))
+      distance = *number * DistanceFactor_;
+    // With a well column the distance only describes the well; without, it is the well.
+    else if (WellColumn_ == NoColumn && field.empty())
+      return std::string("the distance is missing");
+    else if (WellColumn_ == NoColumn)
+      return Quote(field) + " is not a distance";
+  }
+
+  std::size_t index = Wells_.size();
+  if (WellColumn_ != NoColumn) {
+    if (WellColumn_ >= fields.size() || fields[WellColumn_].empty())
+      return std::string("the well is missing");
+    const std::string_view name = fields[WellColumn_];
+    if (const auto found = ByName_.find(name); found != ByName_.end()) {
+      index = found->second;
+    } else {
+      ByName_.emplace(std::string(name), index);
+      Wells_.push_back({Printable(name), NormalName(name), std::nullopt, false, {}});
+    }
+  } else {
+    if (const auto found = ByDistance_.find(*distance); found != ByDistance_.end()) {
+      index = found->second;
+    } else {
+      ByDistance_.emplace(*distance, index);
+      Wells_.push_back({"r = " + Number(*distance) + " m", {}, std::nullopt, false, {}});
+    }
+  }
+
+  Well& well = Wells_[index];
+  if (!well.Rows.empty() && row.Time < well.Rows.back().Time)
+    return "the time of " + (WellColumn_ != NoColumn ? "well " + Quote(well.Name) : well.Name) +
+           " goes backwards";
+  if (distance && !well.Distance) well.Distance = distance;
+  if (distance && *distance != *well.Distance) well.DistanceChanges = true;
+  well.Rows.push_back(row);
+  return std::nullopt;
+}
+
+std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
+                                                  std::vector<std::string>& info,
+                                                  std::optional<std::string>& failure) const {
+  if (Wells_.empty()) {
+    failure = "only 0 usable rows (" + std::to_string(MinUsableRows) + " needed)";
+    return {};
+  }
+  if (Wells_.size() > MostWells) {
+    failure = std::to_string(Wells_.size()) + " wells in the file: at most " +
+              std::to_string(MostWells) + " can be read";
+    return {};
+  }
+
+  // What the start of pumping is on the file's time scale. Each well's rows are in time
+  // order, so the earliest reading is the first row of some well.
+  double start = 0;
+  if (file.TimeIsDate) {
+    if (file.Start) {
+      start = *file.Start;
+    } else {
+      const TextRow* earliest = nullptr;
+      for (const auto& well : Wells_) {
+        const TextRow& first = well.Rows.front();
+        if (!earliest || first.Time < earliest->Time ||
+            (first.Time == earliest->Time && first.Line < earliest->Line))
+          earliest = &first;
+      }
+      start = earliest->Time;
+      info.push_back("no start line: the first reading, on line " +
+                     std::to_string(earliest->Line) + ", is the start of pumping");
+    }
+  } else if (file.Start) {
+    info.push_back("start line left out: the times are counted from the start");
+  }
+
+  // A head column is one kind for the whole file.
+  ReadingKind kind = file.Kind;
+  if (kind == ReadingKind::Head) {
+    bool anyAbove = false;
+    for (const auto& well : Wells_)
+      for (const auto& row : well.Rows) anyAbove = anyAbove || row.Value > 0;
+    if (!file.StaticValue && StaticLevels_.empty() && !anyAbove) {
+      kind = ReadingKind::HeadChange;
+      info.push_back("head read as change of head (no value above 0, no static level)");
+    } else {
+      kind = ReadingKind::Level;
+    }
+  }
+
+  if (file.Distance && Wells_.size() > 1)
+    info.push_back("distance line left out: the file has several wells");
+  const auto findWell = [&](const std::string& key) {
+    for (std::size_t i = 0; i < Wells_.size(); ++i)
+      if (WellColumn_ != NoColumn && Wells_[i].Key == key) return i;
+    return NoColumn;
+  };
+  for (const auto* comments : {&Distances_, &StaticLevels_})
+    for (const auto& comment : *comments)
+      if (findWell(comment.Key) == NoColumn)
+        info.push_back(Line(comment.Line) + "no well " + Quote(comment.Name) + " in the file");
+
+  // The last line for a well wins, as for the file's own lines.
+  const auto lastFor = [](const std::vector<WellComment>& comments, const std::string& key) {
+    const WellComment* last = nullptr;
+    for (const auto& comment : comments)
+      if (comment.Key == key) last = &comment;
+    return last;
+  };
+
+  std::vector<ObservationSeries> result;
+  std::size_t beforeStart = 0, withoutStatic = 0;
+  const double toDays = file.TimeIsDate ? 1.0 / 86400.0 : 1.0;
+  for (const auto& well : Wells_) {
+    const std::string label =
+        WellColumn_ != NoColumn ? "well " + Quote(well.Name) : "the well at " + well.Name;
+    ObservationSeries series;
+    series.Name = well.Name;
+    series.DischRate = file.DischRate;
+    series.Distance = well.Distance;
+    if (!series.Distance && WellColumn_ != NoColumn) {
+      if (const auto* line = lastFor(Distances_, well.Key))
+        series.Distance = line->Value;
+      else if (Wells_.size() == 1)
+        series.Distance = file.Distance;
+    }
+    if (well.DistanceChanges)
+      info.push_back(label + ": the distance changes, the first one kept");
+
+    double staticLevel = 0;
+    if (kind == ReadingKind::Level || kind == ReadingKind::Depth) {
+      const WellComment* own = WellColumn_ != NoColumn ? lastFor(StaticLevels_, well.Key) : nullptr;
+      const std::optional<double> value = own ? std::optional<double>(own->Value) : file.StaticValue;
+      const std::string_view unit = own ? std::string_view(own->Unit) : file.StaticUnit;
+      if (value) {
+        const double factor = unit.empty() ? file.ValueFactor : LengthUnitMetres(unit).value_or(1.0);
+        staticLevel = *value * factor;
+      } else {
+        const TextRow* last = nullptr;
+        for (const auto& row : well.Rows) {
+          if (row.Time > start) break;
+          last = &row;
+        }
+        if (!last) {
+          ++withoutStatic;
+          info.push_back(label + " left out: no static level, no reading at the start");
+          continue;
+        }
+        staticLevel = last->Value;
+        info.push_back(label + ": static level " + Number(staticLevel) + " m, the reading on line " +
+                       std::to_string(last->Line));
+      }
+    }
+
+    for (const auto& row : well.Rows) {
+      if (row.Time <= start) {
+        ++beforeStart;
+        continue;
+      }
+      double drawdown = row.Value;
+      if (kind == ReadingKind::HeadChange) drawdown = -row.Value;
+      if (kind == ReadingKind::Level) drawdown = staticLevel - row.Value;
+      if (kind == ReadingKind::Depth) drawdown = row.Value - staticLevel;
+      if (!std::isfinite(drawdown)) continue;
+      series.Points.push_back({(row.Time - start) * toDays, drawdown});
+    }
+    if (series.Points.size() < MinUsableRows) {
+      info.push_back(label + " left out: only " + std::to_string(series.Points.size()) +
+                     " usable rows (" + std::to_string(MinUsableRows) + " needed)");
+      continue;
+    }
+    result.push_back(std::move(series));
+  }
+  if (beforeStart > 0)
+    info.push_back(std::to_string(beforeStart) + (beforeStart == 1 ? " reading" : " readings") +
+                   " at or before the start of pumping: not observations");
+
+  if (result.empty()) {
+    failure = withoutStatic == Wells_.size()
+                  ? "no static level: add '# static level = ...' or a reading at the start"
+                  : "no well has " + std::to_string(MinUsableRows) + " usable rows";
+  }
+  return result;
+}
+
+}  // namespace kelmo::observations
