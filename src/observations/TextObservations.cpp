@@ -568,7 +568,8 @@ class Reader {
     const auto value = RowNumber(valueField, lineNumber, ValueFactor_);
     if (!value) return;
     if (Wells_.Active()) {
-      if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value})) SkipRow(lineNumber, *why);
+      if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value}))
+        SkipRow(lineNumber, *why);
       return;
     }
     if (!Rows_.empty() && *time < Rows_.back().Time) {
