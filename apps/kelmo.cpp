@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "control/StartUp.h"
+#include "platform/CairoFigure.h"
 #include "platform/Files.h"
 #include "platform/FrameBuffer.h"
 #include "platform/SdlWindow.h"
@@ -18,6 +19,8 @@ int main() {
   platform::TerminalKeyboard textKeys;
   platform::SdlWindow window(*frame);
   control::Platform platform{*frame, console, textKeys, window, platform::RealFileSystem()};
-  return control::ExitCode(control::RunKelmo(platform));
+  const control::RunEnd end = control::RunKelmo(platform);
+  platform::ReleaseFigureFonts();  // after the last figure of key 0
+  return control::ExitCode(end);
 }
 

@@ -5,6 +5,7 @@
 
 #include "control/BandContent.h"
 #include "control/CurveSampling.h"
+#include "control/Figures.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
@@ -79,6 +80,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
       return KeyOutcome::Continue;
     case key::Left: SelectPreviousParam(state); return KeyOutcome::Continue;
     case key::Right: SelectNextParam(state); return KeyOutcome::Continue;
+    case key::Figures: WriteFigures(state, frame, session.Io.Files); return KeyOutcome::Continue;
     case key::Redraw: break;
     case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
     case key::Solution:
@@ -121,7 +123,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
 RunEnd CurveLoop(GraphSession& session) {
   ModelState& state = session.State;
   for (;;) {
-    if (state.LastKey != key::Left && state.LastKey != key::Right)
+    if (state.LastKey != key::Left && state.LastKey != key::Right && state.LastKey != key::Figures)
       SampleCurve(state, session.Io.Console, session.Plotter);
     KeyCode pressed = 0;
     const KeyOutcome outcome = HandleKey(session, pressed);

@@ -12,6 +12,10 @@ namespace kelmo::control {
 
 RunEnd RunKelmo(Platform& platform) {
   ModelState state;
+  return RunKelmo(platform, state);
+}
+
+RunEnd RunKelmo(Platform& platform, ModelState& state) {
   if (!ShowTitleScreen(platform.Console, platform.TextKeys)) return RunEnd::KeysExhausted;
 
   state.StepRatio = std::sqrt(std::sqrt(2.0));

@@ -24,7 +24,12 @@ enum class RunEnd {
   KeysExhausted,   // a key script ran out while the program waited for a key
 };
 
+struct ModelState;
+
 RunEnd RunKelmo(Platform& platform);
+// The same on a state the caller owns (a fresh one), so that it can be looked at while
+// the run waits for keys and after it ends.
+RunEnd RunKelmo(Platform& platform, ModelState& state);
 
 // The exit code of the program for a run's end (KeysExhausted maps to 2).
 int ExitCode(RunEnd end);

@@ -38,20 +38,20 @@ void Row(std::string& out, const std::string& quantity, const std::string& value
   out += quantity + "," + value + "," + standardError + "," + unit + "\r\n";
 }
 
-// The last fit still describes the model: same solution and every parameter unchanged.
-bool FitIsCurrent(const FitTableContent& content) {
-  if (!content.LastFit || !content.LastFit->Ok) return false;
-  if (content.LastFit->Solution != content.Solution) return false;
+}  // namespace
+
+bool FitIsCurrent(const std::optional<fit::FitResult>& lastFit, model::SolutionType solution,
+                  const model::ParamSet& params) {
+  if (!lastFit || !lastFit->Ok) return false;
+  if (lastFit->Solution != solution) return false;
   for (int s = 1; s < 10; ++s)
-    if (content.LastFit->Params[s] != content.Params[s]) return false;
+    if (lastFit->Params[s] != params[s]) return false;
   return true;
 }
 
-}  // namespace
-
 std::string FitTableText(const FitTableContent& content) {
   std::string out = "quantity,value,standard_error,unit\r\n";
-  const bool current = FitIsCurrent(content);
+  const bool current = FitIsCurrent(content.LastFit, content.Solution, content.Params);
   for (int s = 1; s < 10; ++s) {
     if (!model::UsedParam(content.Solution, content.DistanceMode, s)) continue;
     std::string standardError;

@@ -22,6 +22,7 @@ constexpr std::array<Rgb, 8> SeriesColours = {{
 }};
 
 PagePoint ToPage(int x, int y) { return {PageX(x), PageY(y)}; }
+PagePoint ToPage(ScreenPoint p) { return {PageX(p.X), PageY(p.Y)}; }
 
 std::string TrimLeft(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
@@ -71,13 +72,13 @@ std::vector<std::vector<PagePoint>> ClippedLines(const FrameDescription& frame,
   };
   std::optional<PagePoint> previous;
   for (const DataPoint& p : points) {
-    const auto place = PlaceOnScreen(frame, p);
+    const auto place = PlaceOnScreenUnrounded(frame, p);
     if (!place) {
       close();
       previous.reset();
       continue;
     }
-    const PagePoint here = ToPage(place->X, place->Y);
+    const PagePoint here = ToPage(*place);
     if (previous) {
       double t0 = 0, t1 = 0;
       if (ClipToBox(*previous, here, t0, t1)) {
@@ -114,8 +115,10 @@ void AddMarker(Figure& figure, bool square, PagePoint at, Rgb colour) {
 void AddMarkers(Figure& figure, const FrameDescription& frame, const PointSeries& series, bool square) {
   const Rgb colour = SeriesColour(series.ColourIndex);
   for (const DataPoint& p : series.Points) {
+    // Shown where the screen shows it (its rounded place inside the box), drawn unrounded.
     const auto place = PlaceOnScreen(frame, p);
-    if (place && InsideBox(*place)) AddMarker(figure, square, ToPage(place->X, place->Y), colour);
+    const auto exact = PlaceOnScreenUnrounded(frame, p);
+    if (place && exact && InsideBox(*place)) AddMarker(figure, square, ToPage(*exact), colour);
   }
 }
 
@@ -201,6 +204,22 @@ std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const Da
     default: return std::nullopt;
   }
   if (place.X == OutsideCoordinate || place.Y == OutsideCoordinate) return std::nullopt;
+  return place;
+}
+
+std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p) {
+  const PlotRange& r = frame.Range;
+  const double x = p.Abscissa, y = p.Drawdown;
+  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
+  ScreenPoint place;
+  switch (frame.GraphType) {
+    case model::Linear: place = {LinearXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
+    case model::Semilog: place = {LogXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
+    case model::LogLog: place = {LogXUnrounded(x, r.XMin, r.XMax), LogYUnrounded(y, r.YMin, r.YMax)}; break;
+    case model::Root: place = {RootXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
+    default: return std::nullopt;
+  }
+  if (std::isnan(place.X) || std::isnan(place.Y)) return std::nullopt;
   return place;
 }
 

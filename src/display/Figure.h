@@ -143,8 +143,15 @@ struct ScreenPlace {
 };
 std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p);
 
-// Pure. The frame's texts, grid and ticks; the model line clipped to the box; points
-// inside the box; a legend box to the right of the plot.
+// The same place before rounding: the figure draws its line and markers there, so that
+// at print size they move smoothly rather than in whole screen pixels.
+struct ScreenPoint {
+  double X = 0, Y = 0;
+};
+std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p);
+
+// Pure. The frame's texts, grid and ticks; the model line clipped to the box; the points
+// the screen would show inside the box; a legend box to the right of the plot.
 Figure BuildFigure(const FrameDescription& frame, const FigureContent& content);
 
 // Every text of the figure, in order, for a reader that cannot see glyph outlines.

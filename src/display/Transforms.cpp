@@ -25,6 +25,11 @@ double LogScaled(double length, double v, double min, double max) {
   return length * (Log10(v) - lower) / (Log10(max) - lower);
 }
 
+// A real place, when it has one within the 16-bit range; NaN otherwise.
+double ToPlace(double t) {
+  return std::isfinite(t) && t >= -32768.0 && t <= 32767.0 ? t : std::nan("");
+}
+
 }  // namespace
 
 double Log10(double v) { return std::log(v) / std::numbers::ln10; }
@@ -60,6 +65,32 @@ int LogY(double v, double min, double max) {
   if (fromTop == OutsideCoordinate) return OutsideCoordinate;
   const int y = 314 - fromTop;
   return y <= 32767 ? y : OutsideCoordinate;
+}
+
+double LinearXUnrounded(double v, double min, double max) {
+  if (!(max != min)) return std::nan("");
+  const double t = 50.0 + 550.0 * (v - min) / (max - min);
+  if (std::isnan(t)) return t;
+  return t < 32767.0 ? ToPlace(t) : 32767.0;
+}
+
+double LogXUnrounded(double v, double min, double max) {
+  return ToPlace(50.0 + LogScaled(550.0, v, min, max));
+}
+
+double RootXUnrounded(double v, double min, double max) {
+  const double width = std::sqrt(max) - min;
+  if (!(width != 0)) return std::nan("");
+  return ToPlace(50.0 + 550.0 * (std::sqrt(v) - min) / width);
+}
+
+double LinearYUnrounded(double v, double min, double max) {
+  if (!(max != min)) return std::nan("");
+  return ToPlace(14.0 + 286.0 * (v - min) / (max - min));
+}
+
+double LogYUnrounded(double v, double min, double max) {
+  return ToPlace(314.0 - ToPlace(14.0 + LogScaled(286.0, v, min, max)));
 }
 
 }  // namespace kelmo::display

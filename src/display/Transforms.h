@@ -15,4 +15,14 @@ int RootX(double v, double min, double max);
 int LinearY(double v, double min, double max);
 int LogY(double v, double min, double max);
 
+// The same places before rounding, for drawing at print size: the same formulas in
+// reals, LinearX with its 32767 limit, LogY turned upside down about 314 unrounded. NaN
+// for a value with no place, and for a place beyond the 16-bit range the rounded forms
+// keep to.
+double LinearXUnrounded(double v, double min, double max);
+double LogXUnrounded(double v, double min, double max);
+double RootXUnrounded(double v, double min, double max);
+double LinearYUnrounded(double v, double min, double max);
+double LogYUnrounded(double v, double min, double max);
+
 }  // namespace kelmo::display

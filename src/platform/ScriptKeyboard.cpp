@@ -16,6 +16,7 @@ std::optional<std::uint8_t> ScriptKeyboard::ReadKey() {
     // A new wait for a key, whether or not the script still has one to give.
     *LastWait_ = Frame_;
     Waited_ = true;
+    if (WaitHook_) WaitHook_();
     while (Next_ < Tokens_.size() && Tokens_[Next_].Bytes.empty()) {
       const std::string& file = Tokens_[Next_].ShotFile;
       if (!WritePng(Files_, file, Frame_)) {

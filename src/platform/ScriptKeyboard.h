@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -37,6 +39,10 @@ class ScriptKeyboard final : public Keyboard {
   // extended key is the same wait); the frame as it stands if it never waited.
   const FrameBuffer& LastWaitFrame() const { return Waited_ ? *LastWait_ : Frame_; }
 
+  // Called at each new wait for a key, as the frame is kept, so that a caller can keep
+  // what else it needs of that moment (the model behind a batch figure).
+  void SetWaitHook(std::function<void()> hook) { WaitHook_ = std::move(hook); }
+
  private:
   std::vector<ScriptToken> Tokens_;
   const FrameBuffer& Frame_;
@@ -46,6 +52,7 @@ class ScriptKeyboard final : public Keyboard {
   bool ShotsWritten_ = true;
   std::unique_ptr<FrameBuffer> LastWait_ = std::make_unique<FrameBuffer>();
   bool Waited_ = false;
+  std::function<void()> WaitHook_;
 };
 
 }  // namespace kelmo::platform

@@ -103,19 +103,20 @@ TEST(Figure, ModelLineIsClippedToTheBoxAndBrokenWhereItHasNoPlace) {
   const Case cases[] = {
       // 0.02 t on 0..100 by 0..2: (0, 0) is the top left corner, (50, 1) the box centre
       // (325, 157); the NaN breaks the line; beyond t = 100 it leaves through the corner.
+      // Places are not rounded: (60, 1.2) is at row 14 + 171.6, where the screen has 186.
       {"NaN and the far end",
        model::Linear,
        {0, 100, 0, 2},
        {{0, 0}, {50, 1}, {55, NaN}, {60, 1.2}, {100, 2}, {150, 3}},
-       {{{Left, Top}, {PageX(325), PageY(157)}}, {{PageX(380), PageY(186)}, {Right, Bottom}}}},
-      // Out through the bottom edge and back: two pieces, each ending on the edge, halfway
-      // between the screen places (325, 157 + 286) and (435, 157).
+       {{{Left, Top}, {PageX(325), PageY(157)}}, {{PageX(380), PageY(185.6)}, {Right, Bottom}}}},
+      // Out through the bottom edge and back: two pieces, each ending on the edge between
+      // the unrounded places (270, 128.4), (325, 157 + 286) and (380, 128.4).
       {"out and back in",
        model::Linear,
        {0, 100, 0, 2},
        {{40, 0.8}, {50, 3}, {60, 0.8}},
-       {{{PageX(270), PageY(128)}, {PageX(270 + 55 * (300 - 128) / 315.0), Bottom}},
-        {{PageX(380 - 55 * (300 - 128) / 315.0), Bottom}, {PageX(380), PageY(128)}}}},
+       {{{PageX(270), PageY(128.4)}, {PageX(270 + 55 * (300 - 128.4) / 314.6), Bottom}},
+        {{PageX(380 - 55 * (300 - 128.4) / 314.6), Bottom}, {PageX(380), PageY(128.4)}}}},
       // Log/log: a zero drawdown has no place and breaks the line.
       {"zero on log/log",
        model::LogLog,
@@ -142,7 +143,8 @@ TEST(Figure, ModelLineIsClippedToTheBoxAndBrokenWhereItHasNoPlace) {
 
 TEST(Figure, MarkersInsideTheBoxOnlyEachSeriesInItsColour) {
   FigureContent content;
-  // Semilog 1 to 1000 by 0 to 1: t = 10 is a third of the width (233), s = 0.5 the middle.
+  // Semilog 1 to 1000 by 0 to 1: t = 10 is a third of the width (50 + 550 / 3, drawn
+  // unrounded; the screen has 233), s = 0.5 the middle.
   content.Observed.push_back({"Well 1", 0, {{10, 0.5}, {5000, 0.5}, {10, 1.5}, {NaN, 0.2}}});
   content.Observed.push_back({"Well 2", 1, {{100, 0.5}}});
   content.DerivativeMarkers.push_back({"ds/dln t", 2, {{10, 0.25}}});
@@ -151,19 +153,19 @@ TEST(Figure, MarkersInsideTheBoxOnlyEachSeriesInItsColour) {
   const auto circles = All<FigureCircle>(figure);
   // Two data circles, then the two legend symbols.
   ASSERT_EQ(circles.size(), 4u);
-  EXPECT_DOUBLE_EQ(circles[0].Centre.X, PageX(233));
+  EXPECT_NEAR(circles[0].Centre.X, PageX(50 + 550 / 3.0), 1e-9);
   EXPECT_DOUBLE_EQ(circles[0].Centre.Y, PageY(157));
   EXPECT_EQ(circles[0].Stroke, SeriesColour(0));
   EXPECT_FALSE(circles[0].Fill.has_value());
-  EXPECT_DOUBLE_EQ(circles[1].Centre.X, PageX(417));
+  EXPECT_NEAR(circles[1].Centre.X, PageX(50 + 1100 / 3.0), 1e-9);
   EXPECT_EQ(circles[1].Stroke, SeriesColour(1));
   // The derivative: a square marker and a dashed line across the box.
   const auto squares = All<FigureRect>(figure);
   const auto square = std::find_if(squares.begin(), squares.end(), [](const FigureRect& r) {
-    return r.Stroke == SeriesColour(2) && std::fabs(r.X + r.W / 2 - PageX(233)) < 1e-9;
+    return r.Stroke == SeriesColour(2) && std::fabs(r.X + r.W / 2 - PageX(50 + 550 / 3.0)) < 1e-9;
   });
   ASSERT_NE(square, squares.end());
-  EXPECT_NEAR(square->Y + square->H / 2, PageY(86), 1e-9);  // 14 + 71.5 rounds to 86
+  EXPECT_NEAR(square->Y + square->H / 2, PageY(85.5), 1e-9);  // 14 + 71.5, where the screen has 86
   const auto lines = All<FigurePolyline>(figure);
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines[0].Dashed);

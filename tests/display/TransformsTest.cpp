@@ -88,6 +88,75 @@ TEST(Transforms, UndefinedPlacesFallOutsideTheBox) {
   }
 }
 
+// The places before rounding, worked by hand from the same formulas: the fractions that
+// the rounded forms turn into whole pixels stay fractions here.
+TEST(Transforms, UnroundedPlacesKeepTheirFractions) {
+  using Unrounded = double (*)(double, double, double);
+  struct Case {
+    const char* Name;
+    Unrounded Fn;
+    double V, Min, Max;
+    double Expected;
+  };
+  const Case cases[] = {
+      {"LinearX half", LinearXUnrounded, 50, 0, 100, 325},
+      {"LinearX a seventh", LinearXUnrounded, 1, 0, 7, 50 + 550 / 7.0},
+      {"LinearX far beyond: the 32767 limit", LinearXUnrounded, 1.0e6, 0, 1, 32767},
+      {"LinearY 85.5 stays", LinearYUnrounded, 0.5, 0, 2, 85.5},
+      {"LinearY no limit", LinearYUnrounded, 2, 0, 1, 586},
+      {"LogX a third across", LogXUnrounded, 10, 1, 1000, 50 + 550 / 3.0},
+      {"LogX min", LogXUnrounded, 0.001, 0.001, 10, 50},
+      {"LogY a quarter up", LogYUnrounded, 0.1, 0.01, 100, 300 - 71.5},
+      {"LogY min on the bottom edge", LogYUnrounded, 0.01, 0.01, 100, 300},
+      {"LogY max on the top edge", LogYUnrounded, 100, 0.01, 100, 14},
+      {"LogY a third up", LogYUnrounded, 0.1, 0.01, 10, 300 - 286 / 3.0},
+      {"RootX a sixth of the root", RootXUnrounded, 1, 0, 36, 50 + 550 / 6.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_NEAR(c.Fn(c.V, c.Min, c.Max), c.Expected, 1e-9);
+  }
+}
+
+// Where the rounded forms give no place, the unrounded ones give NaN; elsewhere the
+// rounded form is the unrounded place rounded, so the figure and the screen agree.
+TEST(Transforms, UnroundedPlacesAgreeWithTheScreensPixels) {
+  using Unrounded = double (*)(double, double, double);
+  struct Pair {
+    const char* Name;
+    Transform Rounded;
+    Unrounded Real;
+    double Min, Max;
+  };
+  const Pair pairs[] = {
+      {"LinearX", LinearX, LinearXUnrounded, 0, 7},       {"LinearY", LinearY, LinearYUnrounded, 0, 3},
+      {"LogX", LogX, LogXUnrounded, 0.001, 10},           {"LogY", LogY, LogYUnrounded, 0.01, 100},
+      {"RootX", RootX, RootXUnrounded, 0, 30},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.Name);
+    for (int i = 1; i <= 997; ++i) {
+      const double v = p.Max * i / 613.0;
+      const double real = p.Real(v, p.Min, p.Max);
+      ASSERT_FALSE(std::isnan(real)) << v;
+      // The log ordinate is rounded before it is turned upside down about 314.
+      const int rounded = p.Rounded == LogY ? 314 - static_cast<int>(std::lround(314 - real))
+                                            : static_cast<int>(std::lround(real));
+      EXPECT_EQ(p.Rounded(v, p.Min, p.Max), rounded) << v;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(p.Real(nan, p.Min, p.Max)));
+    EXPECT_TRUE(std::isnan(p.Real(1, p.Min, p.Min)));
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::isnan(LogXUnrounded(0, 1, 1000)));
+  EXPECT_TRUE(std::isnan(LogYUnrounded(-1, 0.01, 1)));
+  EXPECT_TRUE(std::isnan(LinearYUnrounded(1.0e300, 0, 1)));
+  EXPECT_TRUE(std::isnan(LinearXUnrounded(-inf, 0, 1)));
+  EXPECT_TRUE(std::isnan(RootXUnrounded(-1, 0, 100)));
+  EXPECT_EQ(LinearXUnrounded(inf, 0, 1), 32767);
+}
+
 // Log/log drawdowns between half the minimum and the minimum go below the box.
 TEST(Transforms, SmallLogDrawdownLandsBelowTheBox) { EXPECT_GT(LogY(0.006, 0.01, 100), 300); }
 

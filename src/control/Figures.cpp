@@ -1,0 +1,143 @@
+#include "control/Figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "datafiles/FitTable.h"
+#include "display/FrameDescription.h"
+#include "platform/PngWriter.h"
+#include "solutions/Drawdown.h"
+
+namespace kelmo::control {
+
+namespace {
+
+namespace slot = model::slot;
+
+// Units of the parameter slots, as the legend writes them.
+constexpr const char* Units[] = {"days", "m2/day", "-", "m3/day", "m",
+                                 "days", "m",      "m", "m",      "m2/day"};
+
+// A failure in the band: yellow, which the graph screen itself never uses.
+constexpr std::uint8_t FailureColour = 14;
+
+// %g with the exponent's padding taken off: 1.2e-5 rather than 1.2e-05.
+std::string Number(double v, int digits) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*g", digits, v);
+  std::string s = text;
+  const auto e = s.find('e');
+  if (e == std::string::npos || e + 2 >= s.size()) return s;
+  const char sign = s[e + 1];
+  std::string exponent = s.substr(e + 2);
+  exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+  return s.substr(0, e) + "e" + (sign == '-' ? "-" : "") + exponent;
+}
+
+// The abscissae of the model line: evenly spaced on the axis's own scale from one end of
+// the range to the other, so that the line is equally dense across the box.
+std::vector<double> Abscissae(model::GraphType graphType, const display::PlotRange& range) {
+  const double lo = range.XMin, hi = range.XMax;
+  std::vector<double> xs;
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return xs;
+  const bool logarithmic = graphType == model::Semilog || graphType == model::LogLog;
+  if (logarithmic && !(lo > 0 && hi > 0)) return xs;
+  if (graphType == model::Root && !(hi >= 0)) return xs;
+  xs.reserve(FigureCurveSamples);
+  for (int i = 0; i < FigureCurveSamples; ++i) {
+    const double f = static_cast<double>(i) / (FigureCurveSamples - 1);
+    double x = 0;
+    if (logarithmic) {
+      x = std::exp(std::log(lo) + f * (std::log(hi) - std::log(lo)));
+    } else if (graphType == model::Root) {
+      // The root axis's minimum is already a root, as the screen's transform takes it.
+      const double u = lo + f * (std::sqrt(hi) - lo);
+      x = u * u;
+    } else {
+      x = lo + f * (hi - lo);
+    }
+    // The ends exactly, whatever the rounding of the steps.
+    if (i == 0 && graphType != model::Root) x = lo;
+    if (i == FigureCurveSamples - 1) x = hi;
+    xs.push_back(x);
+  }
+  return xs;
+}
+
+std::vector<std::string> LegendLines(const ModelState& state) {
+  const bool current = datafiles::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
+  std::vector<std::string> lines;
+  for (int s = 1; s < 10; ++s) {
+    if (!model::UsedParam(state.SolutionType, state.DistanceMode, s)) continue;
+    std::string line = std::string(model::ParamLabel[s]) + " = " + Number(state.ParamSet[s], 4);
+    if (current && state.LastFit->Free[s] && state.LastFit->StdError[s])
+      line += " \u00b1 " + Number(*state.LastFit->StdError[s], 2);
+    lines.push_back(line + " " + Units[s]);
+  }
+  if (current)
+    lines.push_back("RMSE = " + Number(state.LastFit->Rmse, 3) + " m, n = " +
+                    std::to_string(state.LastFit->Points));
+  return lines;
+}
+
+bool WriteRendered(platform::FileSystem& files, const std::string& name, platform::FigureFormat format,
+                   const display::Figure& figure) {
+  const std::optional<std::string> bytes = platform::RenderFigure(figure, format);
+  return bytes && files.ReplaceFile(name, *bytes);
+}
+
+}  // namespace
+
+display::FigureContent FigureContentOf(const ModelState& state) {
+  display::FigureContent content;
+  const int solution = state.SolutionType;
+  if (solution >= 0 && solution < model::SolutionCount)
+    content.Model.Name = std::string(model::SolutionReportName[solution]);
+  for (const double x : Abscissae(state.GraphType, state.PlotRange)) {
+    const double s =
+        state.DistanceMode
+            ? solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, x, state.ParamSet[slot::Time])
+            : solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, state.ParamSet[slot::PiezDist], x);
+    content.Model.Points.push_back({x, s});
+  }
+  if (state.ShowObserved && !state.DistanceMode) {
+    display::PointSeries observed{"Observed", 0, {}};
+    const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
+    for (int i = 1; i <= count; ++i)
+      observed.Points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
+    content.Observed.push_back(std::move(observed));
+  }
+  content.Legend = LegendLines(state);
+  return content;
+}
+
+display::Figure FigureOf(const ModelState& state) {
+  return display::BuildFigure(display::DescribeFrame(state.GraphType, state.DistanceMode, state.PlotRange),
+                              FigureContentOf(state));
+}
+
+bool WriteFigureFile(platform::FileSystem& files, const std::string& name, platform::FigureFormat format,
+                     const ModelState& state) {
+  return WriteRendered(files, name, format, FigureOf(state));
+}
+
+void WriteFigures(ModelState& state, const platform::FrameBuffer& screen, platform::FileSystem& files) {
+  std::vector<std::string> written;
+  const auto outcome = [&](bool ok, const char* name) {
+    if (ok) written.push_back(name);
+    else state.KeyMessages.push_back({std::string("Unable to write to file ") + name, FailureColour});
+  };
+  outcome(platform::WritePng(files, ScreenFigureName, screen), ScreenFigureName);
+  const display::Figure figure = FigureOf(state);
+  outcome(WriteRendered(files, SvgFigureName, platform::FigureFormat::Svg, figure), SvgFigureName);
+  outcome(WriteRendered(files, PdfFigureName, platform::FigureFormat::Pdf, figure), PdfFigureName);
+  if (written.empty()) return;
+  std::string line = "Figures written:";
+  for (std::size_t i = 0; i < written.size(); ++i) line += (i == 0 ? " " : ", ") + written[i];
+  state.KeyMessages.push_back({line, display::colour::LightGrey});
+}
+
+}  // namespace kelmo::control

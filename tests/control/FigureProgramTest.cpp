@@ -1,0 +1,319 @@
+// The figures through kelmo-headless, each case in a folder of its own: key 0's PNG is
+// the screen at the key, pixel for pixel, and its SVG and PDF carry the legend; --figure
+// writes the vector figure of the last key wait in the format its name gives, and that
+// figure, rendered back to pixels, has the model line where the Theis drawdown puts it
+// and an observed point's open circle where the layout puts it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/math/special_functions/expint.hpp>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/Figure.h"
+#include "platform/ImageFiles.h"
+#include "support/RenderBack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace page = kelmo::display::page;
+using kelmo::imagefiles::PngFile;
+using kelmo::imagefiles::ReadPng;
+using kelmo::renderback::RgbImage;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The default parameter file (Theis, semilog, time, T 60, S 0.05, Q 200, r 20), naming
+// observed.ctd when asked to.
+std::string ParameterFile(const std::string& scale = "Semilog", const std::string& displayFile = "") {
+  const std::vector<std::string> lines = {"Theis", scale, "Time", "60", "0.05", "200", "20", "50", "10",
+                                          "100",   "100", "10",   "0.000694444", "1", "75", displayFile};
+  std::string file;
+  for (const auto& line : lines) file += line + "\r\n";
+  return file;
+}
+
+struct Observed {
+  double Time, Drawdown;
+};
+
+// Eight observations (the fewest a display file may hold) after a heading naming r = 20 m.
+// (3 days, 0.6 m) lies well off the curve and off the grid lines: its circle is checked.
+const std::vector<Observed> Observations = {{0.02, 0.05}, {0.05, 0.1}, {0.2, 0.2}, {1, 1.5},
+                                            {3, 0.6},     {10, 0.9},   {30, 1.3}, {60, 1.8}};
+constexpr Observed Checked = {3, 0.6};
+
+std::string DisplayFile() {
+  std::string records;
+  const auto put = [&records](double a, double b, double q) {
+    records.push_back(0);  // end mark
+    records.push_back(1);  // valid
+    for (double value : {a, b, q}) {
+      char bytes[8];
+      std::memcpy(bytes, &value, 8);
+      records.append(bytes, 8);
+    }
+  };
+  put(0.1, 1.0, 20);
+  for (const auto& o : Observations) put(o.Time, o.Drawdown, 200);
+  return records;
+}
+
+class ProgramRun {
+ public:
+  ProgramRun() {
+    static int serial = 0;
+    Folder = fs::temp_directory_path() /
+             ("kelmo-figure-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  ~ProgramRun() {
+    std::error_code ignored;
+    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Folder / name, std::ios::binary) << bytes;
+  }
+  int Keys(const std::string& script, const std::string& options = "") {
+    Write("keys.txt", script);
+    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" + KELMO_HEADLESS_PATH +
+                                "' --keys-file keys.txt " + options + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    Stderr = ReadAll(Folder / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string File(const std::string& name) const { return ReadAll(Folder / name); }
+  bool Exists(const std::string& name) const { return fs::exists(Folder / name); }
+
+  fs::path Folder;
+  std::string Stderr;
+};
+
+TEST(FigureKey, PngIsTheScreenAtTheKeyPixelForPixel) {
+  struct Case {
+    const char* Name;
+    std::string Parameters;
+    bool WithObservations;
+    const char* Keys;  // a shot of the screen, then key 0 at that same wait
+  };
+  const Case Cases[] = {
+      {"semilog at start", ParameterFile(), false, "shot:screen.png 0 Esc"},
+      {"log/log with observations", ParameterFile("LogLog", "observed.ctd"), true, "n shot:screen.png 0 Esc"},
+      {"after Up and Right", ParameterFile(), false, "Up Right shot:screen.png 0 Esc"},
+      {"distance mode", ParameterFile(), false, "2 shot:screen.png 0 Esc"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    run.Write("KelmoIn.txt", c.Parameters);
+    if (c.WithObservations) run.Write("observed.ctd", DisplayFile());
+    ASSERT_EQ(run.Keys(c.Keys), 0) << run.Stderr;
+    const PngFile screen = ReadPng((run.Folder / "screen.png").string());
+    const PngFile figure = ReadPng((run.Folder / "KelmoOut.png").string());
+    ASSERT_TRUE(screen.Ok && figure.Ok);
+    EXPECT_EQ(figure.Width, 640u);
+    EXPECT_EQ(figure.Height, 480u);
+    EXPECT_EQ(figure.ColourType, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(figure.Palette.size(), screen.Palette.size());
+    for (std::size_t i = 0; i < figure.Palette.size(); ++i) {
+      EXPECT_EQ(figure.Palette[i].red, screen.Palette[i].red) << i;
+      EXPECT_EQ(figure.Palette[i].green, screen.Palette[i].green) << i;
+      EXPECT_EQ(figure.Palette[i].blue, screen.Palette[i].blue) << i;
+    }
+    ASSERT_EQ(figure.Indices.size(), screen.Indices.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < figure.Indices.size(); ++i) differing += figure.Indices[i] != screen.Indices[i];
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+TEST(FigureKey, LeavesTheScreenAboveTheBandAndWritesTheVectorFiguresWithTheLegend) {
+  ProgramRun run;
+  run.Write("KelmoIn.txt", ParameterFile("Semilog", "observed.ctd"));
+  run.Write("observed.ctd", DisplayFile());
+  ASSERT_EQ(run.Keys("n shot:before.png 0 shot:after.png Esc"), 0) << run.Stderr;
+  const PngFile before = ReadPng((run.Folder / "before.png").string());
+  const PngFile after = ReadPng((run.Folder / "after.png").string());
+  ASSERT_TRUE(before.Ok && after.Ok);
+  int differing = 0, bandInk = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+      if (y <= 416) differing += before.Indices[i] != after.Indices[i];
+      else bandInk += after.Indices[i] != 0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(bandInk, 0) << "the band names the files written";
+
+  const std::string svg = run.File("KelmoOut.svg");
+  for (const char* text : {"Theis", "Observed", "Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day",
+                           "PiezDist = 20 m", "Time (days)", "Drawdown m"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  const std::string pdf = run.File("KelmoOut.pdf");
+  ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+  if (!kelmo::renderback::ToolAvailable("pdftotext")) GTEST_SKIP() << "pdftotext not installed";
+  const auto text = kelmo::renderback::PdfText(pdf);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("PiezDist = 20 m"), std::string::npos) << *text;
+}
+
+// --- The vector figure rendered back -------------------------------------------------
+
+constexpr double Scale = 2;  // image pixels a page unit in every rendering
+
+// The default run's ranges, as the screen's labels show them: 0.01 to 1000 days, 0 to 2 m.
+constexpr double XMin = 0.01, XMax = 1000, YMax = 2;
+
+// Page places from the layout: screen columns 50 to 600 and rows 14 to 300 of the box,
+// 1.2 page units a pixel from the page box's corner.
+double PageX(double t) {
+  const double screenX = 50 + 550 * (std::log10(t) - std::log10(XMin)) / (std::log10(XMax) - std::log10(XMin));
+  return page::BoxLeft + page::PageScale * (screenX - 50);
+}
+double PageY(double s) { return page::BoxTop + page::PageScale * (286 * s / YMax); }
+
+// Theis with the default parameters at r = 20 m: Q / (4 pi T) E1(r^2 S / (4 T t)).
+double TheisDrawdown(double t) {
+  return 200 / (4 * std::numbers::pi * 60) * boost::math::expint(1, 20.0 * 20.0 * 0.05 / (4 * 60 * t));
+}
+
+bool ModelRed(RgbImage::Pixel p) { return p.R > 140 && p.G < 110 && p.B < 110; }
+bool SeriesBlue(RgbImage::Pixel p) { return p.B > 140 && p.R < 110; }
+bool Light(RgbImage::Pixel p) { return std::min({p.R, p.G, p.B}) > 185; }
+
+bool Near(const RgbImage& image, double x, double y, int reach, const std::function<bool(RgbImage::Pixel)>& test) {
+  const int cx = static_cast<int>(std::lround(x * Scale)), cy = static_cast<int>(std::lround(y * Scale));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (test(image.At(cx + dx, cy + dy))) return true;
+  return false;
+}
+
+void CheckRenderedFigure(const RgbImage& image) {
+  // The model line through the place of the drawdown at 10 days (1.12 m), and not a
+  // tenth of a metre away from it.
+  const double t = 10, s = TheisDrawdown(t);
+  EXPECT_TRUE(Near(image, PageX(t), PageY(s), 2, ModelRed)) << "curve at s(10 days) = " << s;
+  EXPECT_FALSE(Near(image, PageX(t), PageY(s + 0.1), 2, ModelRed));
+  EXPECT_FALSE(Near(image, PageX(t), PageY(s - 0.1), 2, ModelRed));
+  // The observed point: an open circle of radius 3.5 page units around its place.
+  const double cx = PageX(Checked.Time), cy = PageY(Checked.Drawdown), r = page::MarkerRadius;
+  for (const auto& [dx, dy] : {std::pair{r, 0.0}, {-r, 0.0}, {0.0, r}, {0.0, -r}})
+    EXPECT_TRUE(Near(image, cx + dx, cy + dy, 1, SeriesBlue)) << "ring at (" << dx << ", " << dy << ")";
+  EXPECT_TRUE(Light(image.At(static_cast<int>(std::lround(cx * Scale)), static_cast<int>(std::lround(cy * Scale)))))
+      << "the circle is open";
+  // The page is white where nothing is drawn.
+  EXPECT_TRUE(Light(image.At(2, 2)));
+}
+
+TEST(FigureOption, RenderedBackShowsTheCurveAndAnObservedPointInEachFormat) {
+  struct Case {
+    const char* Name;
+    const char* File;
+    const char* Tool;  // what renders it back; none for a PNG
+  };
+  const Case Cases[] = {{"svg", "figure.svg", "rsvg-convert"}, {"pdf", "figure.pdf", "pdftoppm"},
+                        {"png", "figure.png", nullptr}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Tool && !kelmo::renderback::ToolAvailable(c.Tool)) {
+      std::printf("skipping %s: %s not installed\n", c.Name, c.Tool);
+      continue;
+    }
+    ProgramRun run;
+    run.Write("KelmoIn.txt", ParameterFile("Semilog", "observed.ctd"));
+    run.Write("observed.ctd", DisplayFile());
+    ASSERT_EQ(run.Keys("n Esc", std::string("--figure ") + c.File), 0) << run.Stderr;
+    const std::string bytes = run.File(c.File);
+    std::optional<RgbImage> image;
+    if (std::string(c.Name) == "svg") {
+      // The ranges the checks assume, from the figure's own texts.
+      const auto desc = bytes.find("<desc>");
+      ASSERT_NE(desc, std::string::npos);
+      EXPECT_EQ(bytes.compare(desc + 6, 5, "0.01\n"), 0);
+      EXPECT_NE(bytes.find("\n1000\n", desc), std::string::npos);
+      EXPECT_NE(bytes.find("\n2.0\n", desc), std::string::npos);
+      image = kelmo::renderback::RenderSvg(bytes, Scale);
+    } else if (std::string(c.Name) == "pdf") {
+      image = kelmo::renderback::RenderPdf(bytes, Scale);
+    } else {
+      image = kelmo::renderback::DecodePng(bytes);
+    }
+    ASSERT_TRUE(image.has_value());
+    CheckRenderedFigure(*image);
+  }
+}
+
+TEST(FigureOption, ShowsTheModelOfTheLastKeyWait) {
+  struct Case {
+    const char* Name;
+    const char* Keys;
+    int Exit;
+    const char* Trans;
+  };
+  const Case Cases[] = {
+      {"Esc read at the last wait", "Up Up Esc", 0, "Trans = 120 m2/day"},
+      {"the script ran out at the last wait", "Up", 2, "Trans = 84.85 m2/day"},
+      {"Down then Left: the value of the moment", "Down Left Esc", 0, "Trans = 42.43 m2/day"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    run.Write("KelmoIn.txt", ParameterFile());
+    EXPECT_EQ(run.Keys(c.Keys, "--figure f.svg"), c.Exit) << run.Stderr;
+    EXPECT_NE(run.File("f.svg").find(c.Trans), std::string::npos);
+  }
+}
+
+TEST(FigureOption, UsageErrorsAndFiguresThatCannotBeWritten) {
+  struct Case {
+    const char* Name;
+    const char* Options;
+    int Exit;
+    const char* Stderr;   // a part of the message; empty: none expected
+    const char* Written;  // a file that must exist afterwards, or empty
+  };
+  const Case Cases[] = {
+      {"another extension", "--figure f.jpg", 2, "usage", ""},
+      {"no extension", "--figure figure", 2, "usage", ""},
+      {"no value", "--figure", 2, "needs a value", ""},
+      {"extension in capitals", "--figure F.PDF", 0, "", "F.PDF"},
+      {"no such folder", "--figure missing/f.svg", 3, "missing/f.svg", ""},
+      {"with a screenshot", "--screenshot s.png --figure missing/f.png", 3, "missing/f.png", "s.png"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ProgramRun run;
+    run.Write("KelmoIn.txt", ParameterFile());
+    EXPECT_EQ(run.Keys("Esc", c.Options), c.Exit);
+    if (*c.Stderr) EXPECT_NE(run.Stderr.find(c.Stderr), std::string::npos) << run.Stderr;
+    else EXPECT_EQ(run.Stderr, "");
+    if (*c.Written) EXPECT_TRUE(run.Exists(c.Written));
+    if (c.Exit == 2) {
+      // Refused before anything ran: only what the test itself put there.
+      for (const auto& entry : fs::directory_iterator(run.Folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "KelmoIn.txt" || name == "keys.txt" || name == "stdout.txt" || name == "stderr.txt")
+            << name;
+      }
+    }
+  }
+}
+
+}  // namespace
