@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "control/ObservedData.h"
 #include "observations/DisplayFileParser.h"
+#include "observations/TextObservations.h"
 
 namespace kelmo::control {
 
@@ -13,18 +15,35 @@ namespace {
 
 namespace slot = model::slot;
 
-void ReportBadDisplayFile(ModelState& state, platform::Console& console) {
+}  // namespace
+
+void ReportBadDisplayFile(ModelState& state, platform::Console& console,
+                          std::string_view reason) {
   console.WriteLine("    File " + state.DisplayFileName + " not found or can't be read or");
   console.WriteLine(" contains too few data.");
+  if (!reason.empty()) console.WriteLine(reason);
   console.Delay(2000);
   state.ShowObserved = false;
 }
+
+namespace {
 
 bool AllSpaces(const std::string& name) {
   return name.find_first_not_of(' ') == std::string::npos;
 }
 
 }  // namespace
+
+std::optional<bool> AskUseFileQR(platform::Console& console, platform::Keyboard& keys,
+                                 const std::string& fileName) {
+  console.WriteLine("   About to read display file " + fileName + ".  Should Q and R");
+  console.WriteLine(" values from this file take precedence over those in KelmoIn.txt?");
+  console.Write(" (y/n)? ");
+  const auto key = keys.ReadKey();
+  if (!key) return std::nullopt;
+  if (*key == 0 && !keys.ReadKey()) return std::nullopt;  // its scan code
+  return *key == 'y' || *key == 'Y';
+}
 
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files) {
@@ -43,17 +62,15 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
     return DisplayFileOutcome::Done;
   }
 
-  console.WriteLine("   About to read display file " + fileName + ".  Should Q and R");
-  console.WriteLine(" values from this file take precedence over those in KelmoIn.txt?");
-  console.Write(" (y/n)? ");
-  const auto key = keys.ReadKey();
-  if (!key) return DisplayFileOutcome::KeysExhausted;
-  if (*key == 0 && !keys.ReadKey()) return DisplayFileOutcome::KeysExhausted;  // its scan code
-  const bool useFileQR = *key == 'y' || *key == 'Y';
-
-  // A read error ends the bytes where it happens, as the end of the file would.
+  // A read error ends the bytes where it happens, as the end of the file would. The
+  // bytes, not the name, tell a text file from a display file.
   const std::string bytes{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
   in.reset();
+  if (observations::LooksLikeText(bytes))
+    return LoadTextObservations(state, console, keys, bytes);
+
+  const std::optional<bool> useFileQR = AskUseFileQR(console, keys, fileName);
+  if (!useFileQR) return DisplayFileOutcome::KeysExhausted;
   const observations::DisplayFileContents file = observations::ParseDisplayFile(bytes);
 
   state.ObservedCount = static_cast<std::int16_t>(file.Count);
@@ -65,7 +82,7 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
     console.WriteLine("   Only the first 200 observations are used.");
     console.Delay(2000);
   }
-  if (useFileQR) {
+  if (*useFileQR) {
     state.ParamSet[slot::PiezDist] = file.HeadingDistance;
     state.ParamSet[slot::DischRate] = file.FirstDischarge;
   }

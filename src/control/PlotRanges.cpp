@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control/CurveSampling.h"
+#include "control/ObservedData.h"
 #include "display/GraphFrame.h"
 #include "display/PowersOfTen.h"
 
@@ -135,6 +136,7 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
       range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)};
       break;
   }
+  WidenToObserved(state);
   display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range);
 }
 
