@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/CurvePoint.h"
+#include "model/Observation.h"
 #include "display/Band.h"
 #include "display/Layout.h"
 #include "fit/Fit.h"
@@ -20,6 +21,14 @@
 #include "model/Solution.h"
 
 namespace kelmo::control {
+
+// One observation well: its name, its distance from the pumped well and its observed
+// drawdowns (at most TableSize of them).
+struct ObservationWell {
+  std::string Name;
+  double Distance = 0;  // m
+  std::vector<model::Observation> Points;
+};
 
 using model::KeyCode;
 using model::KeySet;
@@ -75,6 +84,11 @@ struct ModelState {
   // in log cycles of the data derivative.
   bool ShowDerivative = false;
   double DerivativeSpacing = 0.2;
+  // Several observation wells in one analysis. With two or more, Wells holds them all
+  // and the selected one is also in ObservedSet (and its distance in PiezDist), so the
+  // single-well paths read it as they read one well; empty for one well or none.
+  std::vector<ObservationWell> Wells;
+  int SelectedWell = 0;
 };
 
 }  // namespace kelmo::control

@@ -9,6 +9,10 @@ namespace kelmo::display {
 namespace colour {
 constexpr std::uint8_t Black = 0, Cyan = 3, LightGrey = 7, LightBlue = 9, LightGreen = 10,
                        LightRed = 12, White = 15;
+// Observation wells other than the selected one, in order: one colour each for their
+// points and their curve (the selected well keeps light blue points and a light green
+// curve). None is used by the fixed screen.
+inline constexpr std::uint8_t OtherWellColours[7] = {11, 6, 5, 2, 4, 1, 8};
 }  // namespace colour
 
 // The plot box: marker centres inside it are drawn.
