@@ -26,6 +26,8 @@ KeySet CommandKeys() {
   set.set(key::Esc);
   for (KeyCode k = key::Redraw; k <= key::WriteData; ++k) set.set(k);
   set.set(key::Up).set(key::Left).set(key::Right).set(key::Down);
+  set.set(key::Derivative).set(key::DerivativeUpper);
+  set.set(key::DerivativeSpacing).set(key::DerivativeSpacingUpper);
   return set;
 }
 

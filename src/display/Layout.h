@@ -9,6 +9,8 @@ namespace kelmo::display {
 namespace colour {
 constexpr std::uint8_t Black = 0, Cyan = 3, LightGrey = 7, LightBlue = 9, LightGreen = 10,
                        LightRed = 12, White = 15;
+// Colours the fixed layout leaves free: the log-derivative of the data and of the model.
+constexpr std::uint8_t LightMagenta = 13, Yellow = 14;
 }  // namespace colour
 
 // The plot box: marker centres inside it are drawn.
