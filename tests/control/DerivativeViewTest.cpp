@@ -341,7 +341,7 @@ TEST(DerivativeBand, SaysItIsOnWhileItIsShown) {
   }
 }
 
-TEST(DerivativeSpacingPrompt, StepsByAHundredthOfTwentyWithinZeroAndOne) {
+TEST(DerivativeSpacingPrompt, StepsOfFiveHundredthsWithinZeroAndOne) {
   struct Case {
     const char* Name;
     double Start;
