@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/DerivativeView.h"
 #include "solutions/Drawdown.h"
 #include "solutions/StripDrawdown.h"
 
@@ -33,6 +34,7 @@ void SampleCurve(ModelState& state, platform::Console& console, display::CurvePl
       plotter.PlotObservedPoint(state.GraphType, state.ObservedSet[i].Abscissa,
                                 state.ObservedSet[i].Drawdown, range);
   }
+  PlotDerivatives(state, plotter);
 
   const int n = std::min<int>(state.PointsCount, MaxPointsCount);
   double x = state.DistanceMode ? state.StartDistance : state.StartTime;

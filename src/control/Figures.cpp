@@ -1,5 +1,7 @@
 #include "control/Figures.h"
 
+#include "control/DerivativeView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -110,6 +112,7 @@ display::FigureContent FigureContentOf(const ModelState& state) {
       observed.Points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
     content.Observed.push_back(std::move(observed));
   }
+  AddDerivativeToFigure(state, content);
   content.Legend = LegendLines(state);
   return content;
 }

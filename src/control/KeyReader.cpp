@@ -27,6 +27,8 @@ KeySet CommandKeys() {
   for (KeyCode k = key::Redraw; k <= key::WriteData; ++k) set.set(k);
   set.set(key::Up).set(key::Left).set(key::Right).set(key::Down);
   set.set(key::Figures);
+  set.set(key::Derivative).set(key::DerivativeUpper);
+  set.set(key::DerivativeSpacing).set(key::DerivativeSpacingUpper);
   return set;
 }
 

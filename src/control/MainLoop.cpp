@@ -5,6 +5,7 @@
 
 #include "control/BandContent.h"
 #include "control/CurveSampling.h"
+#include "control/DerivativeView.h"
 #include "control/Figures.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
@@ -112,8 +113,17 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
           session.Io.Files, state.PointsCount, state.CurveTable, state.ParamSet,
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
+      WriteDerivativeTable(state, session.Io.Files);
       break;
     }
+    case key::Derivative:
+    case key::DerivativeUpper:
+      if (!ToggleDerivative(state)) return KeyOutcome::Continue;
+      break;
+    case key::DerivativeSpacing:
+    case key::DerivativeSpacingUpper:
+      if (!ChangeDerivativeSpacing(state, frame, readKey)) return KeyOutcome::KeysExhausted;
+      break;
     default: return KeyOutcome::Continue;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
@@ -123,7 +133,8 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
 RunEnd CurveLoop(GraphSession& session) {
   ModelState& state = session.State;
   for (;;) {
-    if (state.LastKey != key::Left && state.LastKey != key::Right && state.LastKey != key::Figures)
+    if (state.LastKey != key::Left && state.LastKey != key::Right &&
+        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey))
       SampleCurve(state, session.Io.Console, session.Plotter);
     KeyCode pressed = 0;
     const KeyOutcome outcome = HandleKey(session, pressed);
@@ -131,8 +142,10 @@ RunEnd CurveLoop(GraphSession& session) {
     if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
     state.LastKey = pressed;
     // Esc, Up and Down leave the frame as it is, so the old curve is taken off it.
-    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down)
+    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down) {
       session.Plotter.EraseCurve(state.PointsCount);
+      EraseDerivative(state, session.Plotter);
+    }
     if (outcome == KeyOutcome::Quit) return RunEnd::Finished;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control/CurveSampling.h"
+#include "control/DerivativeView.h"
 #include "control/ObservedData.h"
 #include "display/GraphFrame.h"
 #include "display/PowersOfTen.h"
@@ -120,6 +121,7 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
     state.XEnd = DistanceEnd(state, console);
   }
   state.YTop = TopDrawdown(state, console);
+  state.YTop = DerivativeTop(state, state.YTop);
 
   display::PlotRange& range = state.PlotRange;
   switch (state.GraphType) {

@@ -1,10 +1,12 @@
 #include "control/Prompts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "control/CurveSampling.h"
 #include "display/MenuBar.h"
+#include "fit/LogDerivative.h"
 
 namespace kelmo::control {
 
@@ -89,6 +91,24 @@ std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
     if (*key == key::Enter) return count;
     if (*key == key::Up && count < MostPromptedPoints) ++count;
     if (*key == key::Down && count > FewestPromptedPoints) --count;
+  }
+}
+
+std::optional<double> PromptDerivativeSpacing(platform::FrameBuffer& screen, double spacing,
+                                              const ReadKeyFn& readKey) {
+  // Whole steps are counted, so that 0.05 added four times is the 0.2 typed in a file.
+  const int lastStep = static_cast<int>(std::lround(MaxDerivativeSpacing / DerivativeSpacingStep));
+  const double start = std::isnan(spacing) ? fit::DefaultDerivativeSpacing
+                                           : std::clamp(spacing, 0.0, MaxDerivativeSpacing);
+  int step = static_cast<int>(std::lround(start / DerivativeSpacingStep));
+  for (;;) {
+    const double value = step / static_cast<double>(lastStep) * MaxDerivativeSpacing;
+    display::DrawDerivativeSpacingPrompt(screen, value);
+    const std::optional<KeyCode> key = ReadKeyOf(readKey, PromptKeys());
+    if (!key) return std::nullopt;
+    if (*key == key::Enter) return value;
+    if (*key == key::Up && step < lastStep) ++step;
+    if (*key == key::Down && step > 0) --step;
   }
 }
 

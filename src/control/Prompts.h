@@ -36,4 +36,11 @@ std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
                                      double startTime, double stepRatio, bool distanceMode,
                                      const ReadKeyFn& readKey);
 
+// Up and Down step the log-derivative's spacing by DerivativeSpacingStep within 0 to
+// MaxDerivativeSpacing (log10 cycles of time), until Enter. A spacing given off that grid
+// starts from the nearest step inside the limits; a NaN from the default.
+constexpr double DerivativeSpacingStep = 0.05, MaxDerivativeSpacing = 1;
+std::optional<double> PromptDerivativeSpacing(platform::FrameBuffer& screen, double spacing,
+                                              const ReadKeyFn& readKey);
+
 }  // namespace kelmo::control

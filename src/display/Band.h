@@ -28,7 +28,7 @@ struct BandLine {
 constexpr int BandRowY(int row) { return BandTop + 1 + row * BandRowHeight; }
 
 // Clears the band and writes the first BandRows lines, each cut to BandColumns glyphs.
-// Nothing above row 417 is touched.
+// Nothing above row 417 is touched, and the drawing colour is left as it was.
 void DrawBand(platform::FrameBuffer& screen, const std::vector<BandLine>& lines);
 
 }  // namespace kelmo::display

@@ -9,6 +9,8 @@ namespace kelmo::display {
 namespace colour {
 constexpr std::uint8_t Black = 0, Cyan = 3, LightGrey = 7, LightBlue = 9, LightGreen = 10,
                        LightRed = 12, White = 15;
+// Colours the fixed layout leaves free: the log-derivative of the data and of the model.
+constexpr std::uint8_t LightMagenta = 13, Yellow = 14;
 // Observation wells other than the selected one, in order: one colour each for their
 // points and their curve (the selected well keeps light blue points and a light green
 // curve). None is used by the fixed screen.

@@ -42,6 +42,13 @@ void DrawMarker(platform::FrameBuffer& screen, int x, int y, std::uint8_t colour
     for (int row = y - 2; row <= y + 2; ++row) screen.PutPixel(column, row, colour);
 }
 
+void DrawOpenMarker(platform::FrameBuffer& screen, int x, int y, std::uint8_t colour) {
+  for (int column = x - 2; column <= x + 2; ++column)
+    for (int row = y - 2; row <= y + 2; ++row)
+      if (column == x - 2 || column == x + 2 || row == y - 2 || row == y + 2)
+        screen.PutPixel(column, row, colour);
+}
+
 }  // namespace
 
 CurvePlotter::CurvePlotter(platform::FrameBuffer& screen) : Screen_(screen) {
@@ -51,6 +58,7 @@ CurvePlotter::CurvePlotter(platform::FrameBuffer& screen) : Screen_(screen) {
     entry.Background.Height = 5;
     entry.Background.Pixels.assign(25, 0);
   }
+  for (auto& entry : PlottedDerivative_) entry.Background = PlottedCurve_[0].Background;
 }
 
 void CurvePlotter::PlotCurvePoint(model::GraphType graphType, int index, double x, double y,
@@ -79,6 +87,32 @@ void CurvePlotter::PlotObservedPoint(model::GraphType graphType, double x, doubl
                                      const PlotRange& range) {
   const Centre c = MarkerCentre(graphType, x, y, range);
   if (InsideBox(c.X, c.Y)) DrawMarker(Screen_, c.X, c.Y, colour::LightBlue);
+}
+
+void CurvePlotter::PlotDerivativePoint(model::GraphType graphType, int index, double x, double y,
+                                       const PlotRange& range) {
+  if (index < 1 || index > MaxCurvePoints) return;
+  const Centre c = MarkerCentre(graphType, x, y, range);
+  Entry& entry = PlottedDerivative_[static_cast<std::size_t>(index)];
+  entry.MarkerX = c.X;
+  entry.MarkerY = c.Y;
+  if (!InsideBox(c.X, c.Y)) return;
+  Screen_.GetImage(c.X - 2, c.Y - 2, c.X + 2, c.Y + 2, entry.Background);
+  DrawMarker(Screen_, c.X, c.Y, colour::Yellow);
+}
+
+void CurvePlotter::EraseDerivative(int pointsCount) {
+  for (int i = std::min(pointsCount, MaxCurvePoints); i >= 1; --i) {
+    const Entry& entry = PlottedDerivative_[static_cast<std::size_t>(i)];
+    if (InsideBox(entry.MarkerX, entry.MarkerY))
+      Screen_.PutImage(entry.MarkerX - 2, entry.MarkerY - 2, entry.Background);
+  }
+}
+
+void CurvePlotter::PlotObservedDerivativePoint(model::GraphType graphType, double x, double y,
+                                               const PlotRange& range) {
+  const Centre c = MarkerCentre(graphType, x, y, range);
+  if (InsideBox(c.X, c.Y)) DrawOpenMarker(Screen_, c.X, c.Y, colour::LightMagenta);
 }
 
 }  // namespace kelmo::display

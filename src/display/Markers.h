@@ -21,6 +21,17 @@ class CurvePlotter {
   void EraseCurve(int pointsCount);
   void PlotObservedPoint(model::GraphType graphType, double x, double y, const PlotRange& range);
 
+  // The model's log-derivative at the curve's samples: yellow squares with a record of
+  // their own, so that the curve's record and erase order stay as they are. Plotted
+  // before the curve and erased after it, each block holds what lay under its marker.
+  void PlotDerivativePoint(model::GraphType graphType, int index, double x, double y,
+                           const PlotRange& range);
+  void EraseDerivative(int pointsCount);
+  // The data's log-derivative: an open light magenta square (its 16 edge pixels),
+  // drawn again over itself on each pass like the observed points; nothing is saved.
+  void PlotObservedDerivativePoint(model::GraphType graphType, double x, double y,
+                                   const PlotRange& range);
+
  private:
   struct Entry {
     int MarkerX = -1, MarkerY = -1;
@@ -28,6 +39,7 @@ class CurvePlotter {
   };
   platform::FrameBuffer& Screen_;
   std::array<Entry, MaxCurvePoints + 1> PlottedCurve_{};
+  std::array<Entry, MaxCurvePoints + 1> PlottedDerivative_{};
 };
 
 }  // namespace kelmo::display

@@ -97,4 +97,11 @@ void DrawPointsCountPrompt(FrameBuffer& screen, int count, std::optional<double>
       "\x18 \x19, " + std::to_string(count) + " values used" + tail + ", [Enter] to exit");
 }
 
+void DrawDerivativeSpacingPrompt(FrameBuffer& screen, double spacing) {
+  ClearArea(screen, 372, 406);
+  screen.OutTextXY(PromptX, PromptY,
+                   "\x18 increase, \x19 decrease, derivative spacing L = " +
+                       FormatFixed(spacing, 2, 4) + " log cycles [Enter] to exit");
+}
+
 }  // namespace kelmo::display

@@ -34,4 +34,8 @@ void DrawAdjustFactorPrompt(platform::FrameBuffer& screen, double factor, bool r
 void DrawPointsCountPrompt(platform::FrameBuffer& screen, int count,
                            std::optional<double> finishingTime);
 
+// The prompt of key L: the log-derivative's spacing in log10 cycles of time, in the same
+// place and style as the adjustment prompt.
+void DrawDerivativeSpacingPrompt(platform::FrameBuffer& screen, double spacing);
+
 }  // namespace kelmo::display

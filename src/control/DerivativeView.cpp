@@ -1,0 +1,155 @@
+#include "control/DerivativeView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datafiles/DerivativeTable.h"
+#include "fit/LogDerivative.h"
+#include "platform/FixedPoint.h"
+
+namespace kelmo::control {
+
+namespace {
+
+namespace slot = model::slot;
+
+// Figure colours (display::SeriesColour): magenta for the data, orange for the model.
+constexpr int ObservedDerivativeColour = 6, ModelDerivativeColour = 2;
+
+double ModelDerivative(const ModelState& state, double t) {
+  return fit::ModelLogDerivative(state.SolutionType, state.ParamSet,
+                                 state.ParamSet[slot::PiezDist], t);
+}
+
+// The curve's sample times, formed as SampleCurve forms them, so that each derivative
+// marker stands at the abscissa of its curve marker.
+template <typename Visit>
+void ForEachSampleTime(const ModelState& state, Visit visit) {
+  const int n = std::min<int>(state.PointsCount, MaxPointsCount);
+  double t = state.StartTime;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) t *= state.StepRatio;
+    visit(i, t);
+  }
+}
+
+}  // namespace
+
+bool DerivativeShown(const ModelState& state) {
+  return state.ShowDerivative && !state.DistanceMode;
+}
+
+std::vector<fit::Observation> ShownObservations(const ModelState& state) {
+  std::vector<fit::Observation> points;
+  if (!state.ShowObserved) return points;
+  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
+  points.reserve(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i)
+    points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
+  return points;
+}
+
+bool ToggleDerivative(ModelState& state) {
+  if (state.DistanceMode) {
+    state.KeyMessages.push_back(
+        {"The derivative ds/d ln t needs drawdown against time (key 2)", display::colour::LightGrey});
+    return false;
+  }
+  state.ShowDerivative = !state.ShowDerivative;
+  return true;
+}
+
+bool ChangeDerivativeSpacing(ModelState& state, platform::FrameBuffer& screen,
+                             const ReadKeyFn& readKey) {
+  const std::optional<double> spacing =
+      PromptDerivativeSpacing(screen, state.DerivativeSpacing, readKey);
+  if (!spacing) return false;
+  state.DerivativeSpacing = *spacing;
+  return true;
+}
+
+bool LeftCurveAsItWas(const ModelState& state, std::optional<KeyCode> lastKey) {
+  return state.DistanceMode &&
+         (lastKey == key::Derivative || lastKey == key::DerivativeUpper);
+}
+
+double DerivativeTop(const ModelState& state, double yTop) {
+  if (!DerivativeShown(state)) return yTop;
+  double top = yTop;
+  const auto widen = [&top](double d) {
+    if (std::isfinite(d) && d > top) top = d;
+  };
+  for (const std::optional<double>& d :
+       fit::DataLogDerivative(ShownObservations(state), state.DerivativeSpacing))
+    if (d) widen(*d);
+  ForEachSampleTime(state, [&](int, double t) { widen(ModelDerivative(state, t)); });
+  return top;
+}
+
+void PlotDerivatives(const ModelState& state, display::CurvePlotter& plotter) {
+  if (!DerivativeShown(state)) return;
+  const display::PlotRange& range = state.PlotRange;
+  const std::vector<fit::Observation> points = ShownObservations(state);
+  const std::vector<std::optional<double>> observed =
+      fit::DataLogDerivative(points, state.DerivativeSpacing);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (observed[i])
+      plotter.PlotObservedDerivativePoint(state.GraphType, points[i].Time, *observed[i], range);
+  ForEachSampleTime(state, [&](int i, double t) {
+    plotter.PlotDerivativePoint(state.GraphType, i, t, ModelDerivative(state, t), range);
+  });
+}
+
+void EraseDerivative(const ModelState& state, display::CurvePlotter& plotter) {
+  // The state is as the pass left it (Up and Down change a parameter only), so it says
+  // whether that pass plotted the derivative.
+  if (DerivativeShown(state)) plotter.EraseDerivative(state.PointsCount);
+}
+
+void AppendDerivativeLine(const ModelState& state, std::vector<display::BandLine>& lines) {
+  if (!DerivativeShown(state)) return;
+  lines.push_back({"Derivative ds/d ln t on, L = " +
+                       platform::FormatFixed(state.DerivativeSpacing, 2, 4) + " (key L)",
+                   display::colour::LightGrey});
+}
+
+void WriteDerivativeTable(ModelState& state, platform::FileSystem& files) {
+  if (!DerivativeShown(state)) return;
+  const std::string text = datafiles::DerivativeTableText(
+      ShownObservations(state), state.SolutionType, state.ParamSet,
+      state.ParamSet[slot::PiezDist], state.DerivativeSpacing);
+  const std::string name(datafiles::DerivativeTableName);
+  if (!files.ReplaceFile(name, text))
+    state.KeyMessages.push_back({"Unable to write to file " + name, display::colour::LightRed});
+}
+
+void AddDerivativeToFigure(const ModelState& state, display::FigureContent& content) {
+  if (!DerivativeShown(state)) return;
+  const std::vector<fit::Observation> points = ShownObservations(state);
+  const std::vector<std::optional<double>> observed =
+      fit::DataLogDerivative(points, state.DerivativeSpacing);
+  display::PointSeries markers{ObservedDerivativeName, ObservedDerivativeColour, {}};
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (observed[i]) markers.Points.push_back({points[i].Time, *observed[i]});
+  if (!markers.Points.empty()) content.DerivativeMarkers.push_back(std::move(markers));
+
+  // Evenly spaced on the abscissa as drawn: in log t on the log scales, in t or in the
+  // square root of t on the others (whose axes start at 0, a time with no derivative).
+  const display::PlotRange& range = state.PlotRange;
+  const bool logAxis = state.GraphType == model::Semilog || state.GraphType == model::LogLog;
+  const double from = logAxis ? std::log(range.XMin) : 0;
+  const double to = logAxis ? std::log(range.XMax)
+                    : state.GraphType == model::Root ? std::sqrt(range.XMax)
+                                                     : range.XMax;
+  if (!std::isfinite(from) || !std::isfinite(to) || !(to > from)) return;
+  display::LineSeries line{ModelDerivativeName, ModelDerivativeColour, {}};
+  const int first = logAxis ? 0 : 1;
+  for (int k = first; k < FigureDerivativeSamples; ++k) {
+    const double u = from + (to - from) * k / (FigureDerivativeSamples - 1);
+    const double t = logAxis ? std::exp(u) : state.GraphType == model::Root ? u * u : u;
+    line.Points.push_back({t, ModelDerivative(state, t)});
+  }
+  content.DerivativeLines.push_back(std::move(line));
+}
+
+}  // namespace kelmo::control
