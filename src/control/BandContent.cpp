@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "control/FitKeys.h"
+
 namespace kelmo::control {
 
 namespace {
@@ -26,6 +28,7 @@ void AppendStartupMessages(const ModelState& state, std::vector<display::BandLin
 
 std::vector<display::BandLine> ComposeBand(const ModelState& state) {
   std::vector<display::BandLine> lines = state.KeyMessages;
+  AppendFitLines(state, lines);
   AppendStartupMessages(state, lines);
   return lines;
 }

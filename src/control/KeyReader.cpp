@@ -26,6 +26,7 @@ KeySet CommandKeys() {
   set.set(key::Esc);
   for (KeyCode k = key::Redraw; k <= key::WriteData; ++k) set.set(k);
   set.set(key::Up).set(key::Left).set(key::Right).set(key::Down);
+  set.set(key::Fit).set(key::Hold).set(key::UndoFit).set(key::UndoFitUpper);
   return set;
 }
 

@@ -5,6 +5,7 @@
 
 #include "control/BandContent.h"
 #include "control/CurveSampling.h"
+#include "control/FitKeys.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
@@ -62,7 +63,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   };
 
   display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
-                       state.DistanceMode, state.SolutionType);
+                       state.DistanceMode, state.SolutionType, state.Held);
   display::DrawBand(frame, ComposeBand(state));
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
   if (!read) return KeyOutcome::KeysExhausted;
@@ -110,8 +111,15 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
           session.Io.Files, state.PointsCount, state.CurveTable, state.ParamSet,
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
+      if (ObservedShown(state))
+        if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
+          state.KeyMessages.push_back({*fitFailure});
       break;
     }
+    case key::Fit:
+    case key::Hold:
+    case key::UndoFit:
+    case key::UndoFitUpper: HandleFitKey(state, pressed); return KeyOutcome::Continue;
     default: return KeyOutcome::Continue;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
@@ -128,8 +136,9 @@ RunEnd CurveLoop(GraphSession& session) {
     if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
     if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
     state.LastKey = pressed;
-    // Esc, Up and Down leave the frame as it is, so the old curve is taken off it.
-    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down)
+    // Esc, Up and Down leave the frame as it is, so the old curve is taken off it; so do
+    // the fit keys, which may change the values.
+    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down || IsFitKey(pressed))
       session.Plotter.EraseCurve(state.PointsCount);
     if (outcome == KeyOutcome::Quit) return RunEnd::Finished;
   }
