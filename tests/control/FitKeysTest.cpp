@@ -535,7 +535,7 @@ TEST_F(FitLoop, AFitTableThatCannotBeWrittenIsNamedInTheBand) {
   EXPECT_TRUE(P.Screen.KeyScript.Bytes.empty());  // Esc was read: the program went on
 }
 
-// A fit and its undo leave the four specified files as key 7 alone writes them.
+// A fit and its undo leave the four data files as key 7 alone writes them.
 TEST(FitLoopFiles, FitThenUndoLeavesTheDataFilesByteForByte) {
   std::map<std::string, std::string> files[2];
   const char* scripts[] = {"7\x1b", "8U7\x1b"};
