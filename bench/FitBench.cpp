@@ -1,5 +1,6 @@
 // Cost of the automatic fit: 35 points of each solution from a start a factor of 3 away
-// in every free parameter, and a joint fit of four wells with 50 points in all.
+// in every free parameter, and a joint fit of four wells with 50 points in all; and the
+// cost the live misfit line adds to every key of the graph.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "control/FitKeys.h"
 #include "fit/Fit.h"
 #include "solutions/Drawdown.h"
 
@@ -87,5 +89,25 @@ void BM_JointFitFourWells(benchmark::State& state) {
   state.SetLabel(Names[state.range(0)]);
 }
 BENCHMARK(BM_JointFitFourWells)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The band's "RMSE ..., n = 35" line, composed on every pass of the graph's key loop.
+void BM_LiveMisfitLine(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  control::ModelState graph;
+  graph.SolutionType = solution;
+  graph.ParamSet = ThreeAway(solution);
+  graph.ShowObserved = true;
+  const fit::WellObservations well = Well(solution, 20.0, 35, 1e-3, 10.0);
+  graph.ObservedCount = static_cast<std::int16_t>(well.Points.size());
+  for (std::size_t i = 0; i < well.Points.size(); ++i)
+    graph.ObservedSet[i + 1] = {well.Points[i].Time, well.Points[i].Drawdown};
+  for (auto _ : state) {
+    std::vector<display::BandLine> lines;
+    control::AppendFitLines(graph, lines);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_LiveMisfitLine)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/DerivativeView.h"
+#include "control/FitKeys.h"
 
 namespace kelmo::control {
 
@@ -28,6 +29,7 @@ void AppendStartupMessages(const ModelState& state, std::vector<display::BandLin
 
 std::vector<display::BandLine> ComposeBand(const ModelState& state) {
   std::vector<display::BandLine> lines = state.KeyMessages;
+  AppendFitLines(state, lines);
   AppendDerivativeLine(state, lines);
   AppendStartupMessages(state, lines);
   return lines;

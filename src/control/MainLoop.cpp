@@ -7,6 +7,7 @@
 #include "control/CurveSampling.h"
 #include "control/DerivativeView.h"
 #include "control/Figures.h"
+#include "control/FitKeys.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
@@ -64,7 +65,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   };
 
   display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
-                       state.DistanceMode, state.SolutionType);
+                       state.DistanceMode, state.SolutionType, state.Held);
   display::DrawBand(frame, ComposeBand(state));
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
   if (!read) return KeyOutcome::KeysExhausted;
@@ -114,6 +115,9 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
       WriteDerivativeTable(state, session.Io.Files);
+      if (ObservedShown(state))
+        if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
+          state.KeyMessages.push_back({*fitFailure});
       break;
     }
     case key::Derivative:
@@ -124,6 +128,10 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     case key::DerivativeSpacingUpper:
       if (!ChangeDerivativeSpacing(state, frame, readKey)) return KeyOutcome::KeysExhausted;
       break;
+    case key::Fit:
+    case key::Hold:
+    case key::UndoFit:
+    case key::UndoFitUpper: HandleFitKey(state, pressed); return KeyOutcome::Continue;
     default: return KeyOutcome::Continue;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
@@ -141,8 +149,9 @@ RunEnd CurveLoop(GraphSession& session) {
     if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
     if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
     state.LastKey = pressed;
-    // Esc, Up and Down leave the frame as it is, so the old curve is taken off it.
-    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down) {
+    // Esc, Up and Down leave the frame as it is, so the old curve is taken off it; so do
+    // the fit keys, which may change the values.
+    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down || IsFitKey(pressed)) {
       session.Plotter.EraseCurve(state.PointsCount);
       EraseDerivative(state, session.Plotter);
     }

@@ -42,19 +42,23 @@ std::string FormatParamValue(double v) {
 }
 
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode) {
+                         bool distanceMode, const std::array<bool, 10>& held) {
+  if (i >= 0 && i <= 9 && held[i] && model::UsedParam(solution, distanceMode, i))
+    return i == selectedParam ? HeldSelectedColour : HeldColour;
   if (i == selectedParam) return colour::LightRed;
   return model::UsedParam(solution, distanceMode, i) ? colour::Cyan : colour::LightGrey;
 }
 
 void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selectedParam,
-                 model::GraphType graphType, bool distanceMode, model::SolutionType solution) {
+                 model::GraphType graphType, bool distanceMode, model::SolutionType solution,
+                 const std::array<bool, 10>& held) {
   ClearArea(screen, 332, 372);
   for (std::size_t i = 1; i <= 9; ++i) {
     std::string text(model::ParamLabel[i]);
     text += '=';
     text += FormatParamValue(params[i]);
-    screen.SetColor(ParamColour(static_cast<int>(i), selectedParam, solution, distanceMode));
+    screen.SetColor(
+        ParamColour(static_cast<int>(i), selectedParam, solution, distanceMode, held));
     screen.OutTextXY(ParamFieldX[i], ParamFieldY[i] + 300, text);
   }
   screen.SetColor(colour::Cyan);

@@ -1,6 +1,7 @@
 #pragma once
 // The menu bar under the plot box, and the choice bars and value prompts of keys 3 to 6.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,11 +15,17 @@
 namespace kelmo::display {
 
 std::string FormatParamValue(double v);
+
+// A parameter the fit holds (per slot, held[i]) and the solution uses is drawn in a
+// colour of its own: yellow, or light magenta while it is the selected one. Every other
+// field keeps light red, cyan or light grey.
+constexpr std::uint8_t HeldColour = 14, HeldSelectedColour = 13;
+
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode);
+                         bool distanceMode, const std::array<bool, 10>& held = {});
 void DrawMenuBar(platform::FrameBuffer& screen, const model::ParamSet& params,
                  int selectedParam, model::GraphType graphType, bool distanceMode,
-                 model::SolutionType solution);
+                 model::SolutionType solution, const std::array<bool, 10>& held = {});
 
 // The choice bars of keys 3 and 4 and the prompts of keys 5 and 6, drawn over the area
 // below the plot box (y 372 to 406, which they clear first). The key loops that answer

@@ -19,6 +19,14 @@
 // Jacobian of the residuals in x at the minimum (central differences); to first order
 // se(p) = p se(x). The correlations are those of x, which to first order equal those
 // of p.
+//
+// Theis and the single-image solutions (discharge and recharge boundary, semibounded)
+// have their Jacobian in closed form (DrawdownGradient.cpp), which takes the place of
+// the differences in the solver and in the standard errors, and lets the solver work on
+// the normal equations in place of the QR. The closed form is the slope of the exact
+// well function; the handbook approximation's own slope differs from it by at most
+// 4.3e-4 of it (measured; the worst just above u = 1), which moves a noisy fit's
+// minimum by about that fraction of a standard error.
 
 #include "fit/Fit.h"
 
@@ -32,6 +40,7 @@
 #include <ceres/ceres.h>
 #include <glog/logging.h>
 
+#include "fit/DrawdownGradient.h"
 #include "fit/GoodnessOfFit.h"
 #include "fit/StartEstimate.h"
 #include "solutions/Drawdown.h"
@@ -87,14 +96,53 @@ struct ResidualFunctor {
   }
 };
 
-template <ceres::NumericDiffMethodType Method>
-using CostFunction = ceres::DynamicNumericDiffCostFunction<ResidualFunctor, Method>;
+// Residuals by the dispatcher, their Jacobian in x in closed form. The solver asks for
+// the Jacobian at a point whose residuals it has just evaluated (the step it accepted),
+// so the last residuals are kept and given again for the same x.
+class ClosedFormCost final : public ceres::CostFunction {
+ public:
+  explicit ClosedFormCost(const FitProblem& problem) : Problem_(problem) {
+    set_num_residuals(static_cast<int>(problem.Points.size()));
+    mutable_parameter_block_sizes()->push_back(static_cast<int>(problem.Slots.size()));
+  }
+  bool Evaluate(double const* const* x, double* residuals, double** jacobians) const override {
+    const std::size_t n = Problem_.Points.size(), p = Problem_.Slots.size();
+    if (!std::equal(x[0], x[0] + p, LastX_.begin(), LastX_.end())) {
+      LastX_.assign(x[0], x[0] + p);
+      LastResiduals_.resize(n);
+      LastOk_ = ResidualFunctor{&Problem_}(x, LastResiduals_.data());
+    }
+    if (!LastOk_) return false;
+    std::copy(LastResiduals_.begin(), LastResiduals_.end(), residuals);
+    if (jacobians == nullptr || jacobians[0] == nullptr) return true;
+    const ParamSet params = ParamsAt(Problem_, x[0]);
+    for (std::size_t i = 0; i < Problem_.Points.size(); ++i) {
+      const FitPoint& point = Problem_.Points[i];
+      double* row = jacobians[0] + i * p;
+      if (!DrawdownGradient(Problem_.Solution, params, point.Distance, point.Time,
+                            point.Drawdown - residuals[i], Problem_.Slots, {row, p}))
+        return false;
+      for (std::size_t k = 0; k < p; ++k) row[k] = -row[k];  // residual = observed - model
+    }
+    return true;
+  }
 
-// Forward differences drive the solver (one evaluation per parameter); the standard
-// errors take central differences, accurate to the square of the step.
+ private:
+  const FitProblem& Problem_;
+  mutable std::vector<double> LastX_, LastResiduals_;
+  mutable bool LastOk_ = false;
+};
+
 template <ceres::NumericDiffMethodType Method>
-std::unique_ptr<CostFunction<Method>> MakeCostFunction(const FitProblem& problem) {
-  auto cost = std::make_unique<CostFunction<Method>>(new ResidualFunctor{&problem});
+using NumericCost = ceres::DynamicNumericDiffCostFunction<ResidualFunctor, Method>;
+
+// The closed form where there is one; otherwise forward differences drive the solver
+// (one evaluation per parameter) and the standard errors take central differences,
+// accurate to the square of the step.
+template <ceres::NumericDiffMethodType Method>
+std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem) {
+  if (HasClosedFormGradient(problem.Solution)) return std::make_unique<ClosedFormCost>(problem);
+  auto cost = std::make_unique<NumericCost<Method>>(new ResidualFunctor{&problem});
   cost->AddParameterBlock(static_cast<int>(problem.Slots.size()));
   cost->SetNumResiduals(static_cast<int>(problem.Points.size()));
   return cost;
@@ -145,7 +193,12 @@ Run SolveFrom(const FitProblem& problem, std::vector<double> x, double secondsLe
   ceres::Solver::Options options;
   options.minimizer_type = ceres::TRUST_REGION;
   options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-  options.linear_solver_type = ceres::DENSE_QR;
+  // With the exact Jacobian of the closed form the normal equations (p x p, p at most
+  // 4, scaled by Ceres to unit column norms) lose nothing that matters and cost less
+  // than the QR of the n x p Jacobian; differenced Jacobians keep the QR.
+  options.linear_solver_type = HasClosedFormGradient(problem.Solution)
+                                   ? ceres::DENSE_NORMAL_CHOLESKY
+                                   : ceres::DENSE_QR;
   options.max_num_iterations = MaxIterationsPerRun;
   options.max_solver_time_in_seconds = std::max(secondsLeft, 0.01);
   // Noise-free data fit to the last digits; the relative tests are what ends a run.

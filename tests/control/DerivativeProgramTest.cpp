@@ -121,6 +121,15 @@ std::uint8_t At(const PngFile& png, int x, int y) { return png.Indices[y * 640 +
   return ::testing::AssertionSuccess();
 }
 
+// The line in some row of the band: other lines (the misfit of the observations, a key's
+// message) may stand above it.
+::testing::AssertionResult InBand(const PngFile& png, const std::string& text,
+                                  std::uint8_t colour) {
+  for (int row = 0; row < BandRows; ++row)
+    if (TextAt(png, 1, BandRowY(row), text, colour)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "'" << text << "' in no row of the band";
+}
+
 bool SameRows(const PngFile& a, const PngFile& b, int firstRow, int endRow) {
   return std::equal(a.Indices.begin() + firstRow * 640, a.Indices.begin() + endRow * 640,
                     b.Indices.begin() + firstRow * 640);
@@ -155,7 +164,7 @@ TEST(DerivativeProgram, ScreenShowsBothDerivativesAndKeyDTwiceGivesItBack) {
   }
   EXPECT_EQ(Count(off, colour::LightMagenta), 0);
   EXPECT_EQ(Count(off, colour::Yellow), 0);
-  EXPECT_TRUE(TextAt(on, 1, BandRowY(0), "Derivative ds/d ln t on, L = 0.20 (key L)",
+  EXPECT_TRUE(InBand(on, "Derivative ds/d ln t on, L = 0.20 (key L)",
                      colour::LightGrey));
 
   // Late in time (u below 0.01) the derivatives are Q/(4 pi T) exp(-u): open magenta
@@ -209,7 +218,7 @@ TEST(DerivativeProgram, KeyLPromptsForTheSpacing) {
   EXPECT_TRUE(TextAt(run.Shot("up.png"), 1, 396, head + "0.25" + tail, colour::Cyan));
   EXPECT_TRUE(TextAt(run.Shot("low.png"), 1, 396, head + "0.00" + tail, colour::Cyan));
   const PngFile after = run.Shot("after.png");
-  EXPECT_TRUE(TextAt(after, 1, BandRowY(0), "Derivative ds/d ln t on, L = 0.25 (key L)",
+  EXPECT_TRUE(InBand(after, "Derivative ds/d ln t on, L = 0.25 (key L)",
                      colour::LightGrey));
   // Redrawn: the key legend is back under the menu.
   EXPECT_TRUE(TextAt(after, 1, 396, "\x18 \x19 \x1a \x1b [Esc] [1] [2] [3] [4] [5] [6] [7]",
@@ -271,9 +280,9 @@ TEST(DerivativeProgram, TableFailureShowsInTheBand) {
   ASSERT_EQ(run.Keys("n D 7 shot:after.png Esc"), 0);
   EXPECT_TRUE(run.Has("KelmoOut.csv"));
   const PngFile after = run.Shot("after.png");
-  EXPECT_TRUE(TextAt(after, 1, BandRowY(0), "Unable to write to file KelmoDerivative.csv",
+  EXPECT_TRUE(InBand(after, "Unable to write to file KelmoDerivative.csv",
                      colour::LightRed));
-  EXPECT_TRUE(TextAt(after, 1, BandRowY(1), "Derivative ds/d ln t on, L = 0.20 (key L)",
+  EXPECT_TRUE(InBand(after, "Derivative ds/d ln t on, L = 0.20 (key L)",
                      colour::LightGrey));
 }
 

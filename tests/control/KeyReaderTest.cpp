@@ -42,7 +42,7 @@ TEST(KeyReader, ByteSequencesGiveKeyCodes) {
       {"Down", {0, 80}, CommandKeys(), 208, 0},
       {"F1 187 is passed over", {0, 59, 27}, CommandKeys(), 27, 0},
       {"F1 for a caller that takes 187", {0, 59}, SetOf({187}), 187, 0},
-      {"letters and 8 are passed over", {'a', 'Y', '8', 13, '1'}, CommandKeys(), 49, 0},
+      {"letters and # are passed over", {'a', 'Y', '#', 13, '1'}, CommandKeys(), 49, 0},
       {"no case folding", {'Y', 'y'}, SetOf({'y'}), 'y', 0},
       {"scan code 132 gives 255", {0, 132}, SetOf({255}), 255, 0},
       {"scan code 132 is not 4", {0, 132, 0, 132}, SetOf({4}), std::nullopt, 0},

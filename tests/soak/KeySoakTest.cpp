@@ -128,7 +128,8 @@ std::string CheckOutputs(const fs::path& folder) {
     const std::string name = entry.path().filename().string();
     if (name != "KelmoIn.txt" && name != "observed.ctd" && name != "keys.txt" &&
         name != "stdout.txt" && name != "stderr.txt" && name != "KelmoOut.csv" &&
-        name != "KelmoOut.txt" && name != "KelmoOut.CTN" && name != "KelmoOut.CTD")
+        name != "KelmoOut.txt" && name != "KelmoOut.CTN" && name != "KelmoOut.CTD" &&
+        name != "KelmoFit.csv")
       faults << "unexpected file " << name << "; ";
   }
   const fs::path csv = folder / "KelmoOut.csv", txt = folder / "KelmoOut.txt";
@@ -162,6 +163,14 @@ std::string CheckOutputs(const fs::path& folder) {
   if (fs::exists(ctd)) {
     const auto size = fs::file_size(ctd);
     if (size < 26 || size % 26 != 0 || size > 26 * 101) faults << "curve file of " << size << " bytes; ";
+  }
+  const fs::path fitTable = folder / "KelmoFit.csv";
+  if (fs::exists(fitTable)) {
+    const std::string table = ReadAll(fitTable);
+    if (table.rfind("quantity,value,standard_error,unit\r\n", 0) != 0 ||
+        table.find("\r\nsolution,") == std::string::npos ||
+        table.size() < 2 || table.substr(table.size() - 2) != "\r\n")
+      faults << "fit table incomplete; ";
   }
   const fs::path ctn = folder / "KelmoOut.CTN";
   if (fs::exists(ctn)) {

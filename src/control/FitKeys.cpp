@@ -1,0 +1,142 @@
+// The fit keys. The fit reads the observed points as one well at the piezometer
+// distance and the discharge of the moment, starts from the values on screen and keeps
+// the held ones; its values take the place of the current ones as if the arrow keys
+// had set them. The values from before it are kept for U until the next fit.
+
+#include "control/FitKeys.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "datafiles/FitTable.h"
+#include "fit/Fit.h"
+#include "fit/GoodnessOfFit.h"
+
+namespace kelmo::control {
+
+namespace {
+
+namespace slot = model::slot;
+
+std::string Format(const char* format, auto... args) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
+}
+
+void Say(ModelState& state, const std::string& text) { state.KeyMessages.push_back({text}); }
+
+std::string Label(int slotIndex) { return std::string(model::ParamLabel[slotIndex]); }
+
+fit::GoodnessOfFit CurrentMisfit(const ModelState& state) {
+  return fit::ComputeGoodnessOfFit(state.SolutionType, state.ParamSet, ObservedWells(state));
+}
+
+bool Fit(ModelState& state) {
+  if (!ObservedShown(state)) {
+    if (state.ShowObserved && state.ObservedCount > 0)
+      Say(state, "Fit compares with the observed points against time: press 2, then 8");
+    else
+      Say(state, "Fit needs observed points: none are shown");
+    return false;
+  }
+  const fit::FitRequest request{state.SolutionType, state.ParamSet, state.Held,
+                                ObservedWells(state)};
+  fit::FitResult result = fit::FitParameters(request);
+  if (!result.Ok) {
+    for (const std::string& line : fit::FitBandLines(result)) Say(state, line);
+    return false;
+  }
+  const model::ParamSet before = state.ParamSet;
+  for (int s = 1; s <= 9; ++s)
+    if (result.Free[s]) state.ParamSet[s] = result.Params[s];
+  result.Params = state.ParamSet;
+  state.BeforeFit = before;
+  state.LastFit = std::move(result);
+  Say(state, "Fitted; U goes back to the values before the fit");
+  return state.ParamSet != before;
+}
+
+bool Hold(ModelState& state) {
+  const int s = state.SelectedParam;
+  if (s < 1 || s > 9) return false;
+  if (!model::RelevantParam(state.SolutionType, s)) {
+    Say(state, Label(s) + " is not used by this solution; nothing to hold");
+  } else if (!fit::FittableParam(state.SolutionType, s)) {
+    Say(state, Label(s) + " is never fitted: it always keeps its value");
+  } else {
+    state.Held[s] = !state.Held[s];
+    Say(state, state.Held[s] ? Label(s) + " held: the fit keeps its value"
+                             : Label(s) + " free: the fit may change it");
+  }
+  return false;
+}
+
+bool Undo(ModelState& state) {
+  if (!state.BeforeFit) {
+    Say(state, "No fit to undo");
+    return false;
+  }
+  const model::ParamSet now = state.ParamSet;
+  for (int s = 1; s <= 9; ++s) state.ParamSet[s] = (*state.BeforeFit)[s];
+  state.BeforeFit.reset();
+  state.LastFit.reset();
+  Say(state, "Back to the values before the fit");
+  return state.ParamSet != now;
+}
+
+}  // namespace
+
+bool IsFitKey(KeyCode key) {
+  return key == key::Fit || key == key::Hold || key == key::UndoFit || key == key::UndoFitUpper;
+}
+
+bool ObservedShown(const ModelState& state) {
+  return state.ShowObserved && !state.DistanceMode && state.ObservedCount > 0;
+}
+
+std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
+  fit::WellObservations well{state.ParamSet[slot::PiezDist], {}};
+  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
+  for (int i = 1; i <= count; ++i)
+    well.Points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
+  return {well};
+}
+
+bool FitIsCurrent(const ModelState& state) {
+  if (!state.LastFit || !state.LastFit->Ok || state.LastFit->Solution != state.SolutionType)
+    return false;
+  for (int s = 1; s <= 9; ++s)
+    if (state.LastFit->Params[s] != state.ParamSet[s]) return false;
+  return true;
+}
+
+bool HandleFitKey(ModelState& state, KeyCode key) {
+  switch (key) {
+    case key::Fit: return Fit(state);
+    case key::Hold: return Hold(state);
+    case key::UndoFit:
+    case key::UndoFitUpper: return Undo(state);
+    default: return false;
+  }
+}
+
+void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lines) {
+  if (FitIsCurrent(state)) {
+    for (const std::string& line : fit::FitBandLines(*state.LastFit)) lines.push_back({line});
+    return;
+  }
+  if (!ObservedShown(state)) return;
+  const fit::GoodnessOfFit misfit = CurrentMisfit(state);
+  if (misfit.Points > 0) lines.push_back({Format("RMSE %.4g m, n = %d", misfit.Rmse, misfit.Points)});
+  if (!misfit.Message.empty()) lines.push_back({misfit.Message});
+}
+
+std::optional<std::string> WriteFitFile(platform::FileSystem& files, const ModelState& state) {
+  const datafiles::FitTableContent content{state.SolutionType, state.DistanceMode,
+                                           state.ParamSet,     state.Held,
+                                           CurrentMisfit(state), state.LastFit};
+  return datafiles::WriteFitTable(files, content);
+}
+
+}  // namespace kelmo::control

@@ -1,0 +1,47 @@
+#pragma once
+// The fit keys of the graph: 8 fits the free parameters of the solution to the observed
+// points, 9 holds or frees the selected parameter, U (either case) goes back to the
+// values from before the last fit. Also what the band and KelmoFit.csv show of the
+// misfit and of the last fit.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/ModelState.h"
+#include "display/Band.h"
+#include "fit/FitData.h"
+#include "platform/Files.h"
+
+namespace kelmo::control {
+
+// Keys 8, 9, u and U. They may change the parameters but never the axes, so the curve
+// on screen is erased after them, as after Up and Down, and plotted again.
+bool IsFitKey(KeyCode key);
+
+// Observed points are on the graph: the data were read and the abscissa is time.
+bool ObservedShown(const ModelState& state);
+
+// ObservedSet slots 1 to ObservedCount as one observation well at PiezDist.
+std::vector<fit::WellObservations> ObservedWells(const ModelState& state);
+
+// The last fit still describes the model: it succeeded, for the solution shown, and
+// slots 1 to 9 hold the values it left.
+bool FitIsCurrent(const ModelState& state);
+
+// Carries out key 8, 9, u or U on the state (ParamSet, Held, LastFit, BeforeFit) and
+// puts what the key has to say in KeyMessages. True when a parameter value changed.
+// Key 8 without observed points on the graph, or with fewer usable points than free
+// parameters, changes nothing and says why.
+bool HandleFitKey(ModelState& state, KeyCode key);
+
+// The band's lines about the fit: while the last fit is current, its values, standard
+// errors, misfit and warnings; otherwise, with observed points shown, the misfit of
+// the current curve ("RMSE 0.01234 m, n = 35").
+void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lines);
+
+// Key 7 with observed points shown: KelmoFit.csv, replaced whole. The message line when
+// it cannot be written, else nullopt.
+std::optional<std::string> WriteFitFile(platform::FileSystem& files, const ModelState& state);
+
+}  // namespace kelmo::control

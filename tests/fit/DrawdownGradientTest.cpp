@@ -1,0 +1,127 @@
+// The closed-form derivatives of the drawdown in the logarithms of the parameters,
+// against central differences of the dispatcher's drawdown, Richardson-extrapolated
+// (steps 1e-3 and 5e-4 in ln p: truncation below 1e-12). The well function is a
+// handbook approximation whose own slope departs from -e^-u/u by up to 4.3e-4 of the
+// slope (measured on a fine grid of u; the worst just above u = 1), so the tolerance is
+// 1e-3 of the largest derivative at the point; a wrong sign, factor or term is of order
+// one. Points with a u within 5 % of 1, where the two approximations meet, are passed
+// over.
+
+#include "fit/DrawdownGradient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "solutions/BoundaryDrawdown.h"
+#include "solutions/Drawdown.h"
+
+namespace kelmo::fit {
+namespace {
+
+namespace slot = model::slot;
+using model::ParamSet;
+
+double Drawdown(model::SolutionType solution, ParamSet params, int s, double lnFactor,
+                double r, double t) {
+  params[s] *= std::exp(lnFactor);
+  return solutions::ComputeDrawdown(solution, params, r, t);
+}
+
+double ReferenceDerivative(model::SolutionType solution, const ParamSet& params, int s,
+                           double r, double t) {
+  const auto central = [&](double h) {
+    return (Drawdown(solution, params, s, h, r, t) - Drawdown(solution, params, s, -h, r, t)) /
+           (2.0 * h);
+  };
+  const double coarse = central(1e-3), fine = central(5e-4);
+  return (4.0 * fine - coarse) / 3.0;
+}
+
+std::vector<int> Slots(model::SolutionType solution) {
+  switch (solution) {
+    case model::DischargeBoundary:
+    case model::RechargeBoundary: return {slot::Trans, slot::Storage, slot::BoundDist};
+    case model::Semibounded: return {slot::Trans, slot::Storage, slot::BoundDist, slot::TransB};
+    default: return {slot::Trans, slot::Storage};
+  }
+}
+
+TEST(DrawdownGradient, MatchesDifferencesOfTheDispatchersDrawdown) {
+  struct Case {
+    const char* Name;
+    model::SolutionType Solution;
+    ParamSet Params;
+  };
+  const Case Cases[] = {
+      {"Theis", model::Theis, {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
+      {"discharge boundary", model::DischargeBoundary, {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
+      {"recharge boundary", model::RechargeBoundary, {0, 250, 2e-4, 500, 20, 50, 100, 40, 100, 10}},
+      {"semibounded, T2 < T", model::Semibounded, {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
+      {"semibounded, T2 > T", model::Semibounded, {0, 30, 5e-3, 200, 20, 50, 100, 60, 100, 300}},
+  };
+  const double Times[] = {2e-3, 0.05, 0.7, 9.0};
+  const double Distances[] = {5.0, 20.0, 80.0};
+  int compared = 0;
+  for (const Case& c : Cases) {
+    const std::vector<int> slots = Slots(c.Solution);
+    for (double r : Distances)
+      for (double t : Times) {
+        SCOPED_TRACE(::testing::Message() << c.Name << ", r " << r << ", t " << t);
+        const double T = c.Params[slot::Trans], S = c.Params[slot::Storage];
+        const double image = solutions::BoundaryImageDistance(r, c.Params[slot::BoundDist]);
+        const double uWell = r * r * S / (4 * T * t), uImage = image * image * S / (4 * T * t);
+        if (std::fabs(std::log(uWell)) < 0.05 || std::fabs(std::log(uImage)) < 0.05) continue;
+        const double s = solutions::ComputeDrawdown(c.Solution, c.Params, r, t);
+        std::vector<double> gradient(slots.size());
+        ASSERT_TRUE(DrawdownGradient(c.Solution, c.Params, r, t, s, slots, gradient));
+        std::vector<double> reference;
+        for (int sl : slots) reference.push_back(ReferenceDerivative(c.Solution, c.Params, sl, r, t));
+        double scale = 0.0;
+        for (double d : reference) scale = std::max(scale, std::fabs(d));
+        if (scale < 1e-9) continue;  // no drawdown to speak of yet
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+          SCOPED_TRACE(model::ParamLabel[slots[k]]);
+          EXPECT_NEAR(gradient[k], reference[k], 1e-3 * scale);
+        }
+        ++compared;
+      }
+  }
+  EXPECT_GT(compared, 40);
+}
+
+TEST(DrawdownGradient, OnlyForTheSolutionsAndSlotsItKnows) {
+  const ParamSet params = {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10};
+  struct Case {
+    const char* Name;
+    model::SolutionType Solution;
+    std::vector<int> Slots;
+    bool Known;
+  };
+  const Case Cases[] = {
+      {"leaky", model::LeakyArtesian, {slot::Trans}, false},
+      {"strip", model::StripAquifer, {slot::Trans}, false},
+      {"semibounded strip", model::SemiboundedStrip, {slot::Trans}, false},
+      {"Theis has no boundary", model::Theis, {slot::Trans, slot::BoundDist}, false},
+      {"a boundary has no T2", model::DischargeBoundary, {slot::TransB}, false},
+      {"discharge is never fitted", model::Theis, {slot::DischRate}, false},
+      {"Theis, T and S", model::Theis, {slot::Trans, slot::Storage}, true},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<double> gradient(c.Slots.size());
+    const double s = solutions::ComputeDrawdown(c.Solution, params, 20.0, 1.0);
+    EXPECT_EQ(DrawdownGradient(c.Solution, params, 20.0, 1.0, s, c.Slots, gradient), c.Known);
+  }
+  // A model with no drawdown defined: no derivative either.
+  ParamSet zero = params;
+  zero[slot::Trans] = 0.0;
+  std::vector<double> gradient(2);
+  EXPECT_FALSE(DrawdownGradient(model::Theis, zero, 20.0, 1.0, 0.0,
+                                std::vector<int>{slot::Trans, slot::Storage}, gradient));
+}
+
+}  // namespace
+}  // namespace kelmo::fit
