@@ -14,7 +14,8 @@ enum class DisplayFileOutcome { Done, KeysExhausted };
 // Reads state.DisplayFileName and sets ObservedCount, ObservedSet and ShowObserved; with
 // the answer y or Y, DischRate and PiezDist from the file; and slot LastObserved to the
 // time of the last observation. A file that cannot be read or holds too few records is
-// reported on the console and leaves ShowObserved false.
+// reported on the console, with the reason, and leaves ShowObserved false. Every message
+// also goes to state.StartupMessages, for the first graph screen.
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files);
 

@@ -8,6 +8,7 @@
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
+#include "control/Refusal.h"
 #include "control/TitleScreen.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
@@ -29,6 +30,12 @@ KeyOutcome ReportDataFileFailure(GraphSession& session, const std::string& messa
   if (!PressAnyKey(session.Io.Console, session.Io.TextKeys))
     return KeyOutcome::KeysExhausted;
   return KeyOutcome::DataFilesFailed;
+}
+
+// What a successful key '7' wrote, in the order it wrote them.
+std::string WrittenFilesLine(bool distanceMode) {
+  return distanceMode ? "Wrote KelmoOut.csv, KelmoOut.txt"
+                      : "Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN";
 }
 
 }  // namespace
@@ -72,10 +79,8 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   switch (pressed) {
     case key::Esc: return KeyOutcome::Quit;
     case key::Up:
-      state.ParamSet[state.SelectedParam] *= state.AdjustFactor;
-      return KeyOutcome::Continue;
     case key::Down:
-      state.ParamSet[state.SelectedParam] /= state.AdjustFactor;
+      if (!StepSelectedParam(state, pressed == key::Up)) return KeyOutcome::Refused;
       return KeyOutcome::Continue;
     case key::Left: SelectPreviousParam(state); return KeyOutcome::Continue;
     case key::Right: SelectNextParam(state); return KeyOutcome::Continue;
@@ -110,6 +115,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
           session.Io.Files, state.PointsCount, state.CurveTable, state.ParamSet,
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
+      state.KeyMessages.push_back({WrittenFilesLine(state.DistanceMode), display::colour::LightGrey});
       break;
     }
     default: return KeyOutcome::Continue;  // not in the command set
@@ -124,7 +130,12 @@ RunEnd CurveLoop(GraphSession& session) {
     if (state.LastKey != key::Left && state.LastKey != key::Right)
       SampleCurve(state, session.Io.Console, session.Plotter);
     KeyCode pressed = 0;
-    const KeyOutcome outcome = HandleKey(session, pressed);
+    KeyOutcome outcome = HandleKey(session, pressed);
+    // A refused Up or Down leaves the curve drawn: no erase, no replot, the next key.
+    while (outcome == KeyOutcome::Refused) {
+      state.LastKey = pressed;  // a key was read: the start-up messages go
+      outcome = HandleKey(session, pressed);
+    }
     if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
     if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
     state.LastKey = pressed;

@@ -122,8 +122,9 @@ TEST(MenuBar, ExtremeValuesDraw) {
   Text(e, 161, 332, "Storage=   Inf", Cyan);
   Text(e, 321, 332, "DischRate=     -Inf", Cyan);
   EXPECT_TRUE(SameRegion(screen, e, 0, 332, 480, 339));
-  // 1e300 in PiezDist (the abscissa here, so grey) runs off the right edge unbroken.
-  Text(e, 481, 332, "PiezDist=1000000000000000", Grey);
+  // 1e300 in PiezDist (the abscissa here, so grey) is too wide for the room left of
+  // x = 630: exponent form, with the digits that fit.
+  Text(e, 481, 332, "PiezDist=1.00E+300", Grey);
   EXPECT_TRUE(SameRegion(screen, e, 481, 332, 639, 339));
 }
 
