@@ -21,14 +21,9 @@ constexpr std::array<int, 10> ParamFieldY = {0, 32, 32, 32, 32, 42, 42, 42, 42, 
 // each prompt clears, so it goes with the next redraw.
 constexpr int PromptX = 1, PromptY = 396, PromptNoteY = 384;
 
-// The room of field i in pixels: up to the next field on its row; the last field of a
-// row up to the end of the area that the menu bar clears (x = 630), so that nothing is
-// left behind when the value changes.
-int FieldRoom(std::size_t i) {
-  constexpr int ClearedRight = 630;
-  const bool lastOnRow = i == 4 || i == 8 || i == 9;
-  return (lastOnRow ? ClearedRight + 1 : ParamFieldX[i + 1]) - ParamFieldX[i];
-}
+// The fields stand 160 pixels apart, 20 glyphs: a text no wider ends before the next
+// field begins (or, for the last of a row, at the screen's edge).
+constexpr int FieldRoom = 160;
 
 // v in exponent form with `decimals` digits after the point: 1.234E+20.
 std::string FormatExponent(double v, int decimals) {
@@ -66,7 +61,7 @@ std::string ParamFieldText(int i, double v) {
   const std::size_t field = i >= 1 && i <= 9 ? static_cast<std::size_t>(i) : 1;
   const std::string label = std::string(model::ParamLabel[field]) + '=';
   const auto fits = [&](const std::string& text) {
-    return static_cast<int>(text.size()) * 8 <= FieldRoom(field);
+    return static_cast<int>(text.size()) * 8 <= FieldRoom;
   };
   std::string text = label + FormatParamValue(v);
   // Too wide for its field: exponent form, with as many digits as the field has room for.

@@ -15,9 +15,8 @@ namespace kelmo::display {
 
 std::string FormatParamValue(double v);
 // The text of field i (1 to 9), label, "=" and value: the value as FormatParamValue
-// writes it when that fits the field (up to the next field on the row, or to x = 630
-// for the last of a row), otherwise in exponent form (1.234E+20), with fewer digits as
-// the room needs.
+// writes it when the text fits its field (20 glyphs: the fields stand 160 pixels
+// apart), otherwise in exponent form (1.234E+20), with fewer digits as the room needs.
 std::string ParamFieldText(int i, double v);
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
                          bool distanceMode);
