@@ -115,7 +115,9 @@ TEST(Examples, ObservationsAreTheStatedModelWithALittleNoise) {
     for (int i = 1; i <= file.Count; ++i) {
       SCOPED_TRACE(i);
       const double t = file.Points[i].Abscissa;
-      if (i > 1) EXPECT_GT(t, file.Points[i - 1].Abscissa);
+      if (i > 1) {
+        EXPECT_GT(t, file.Points[i - 1].Abscissa);
+      }
       const double s = solutions::ComputeDrawdown(e.Solution, e.Truth,
                                                   e.Truth[model::slot::PiezDist], t);
       ASSERT_GT(s, 0);

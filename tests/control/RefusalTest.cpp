@@ -78,7 +78,9 @@ TEST(Refusal, EveryParameterAtBothEnds) {
         EXPECT_LE(std::fabs(back - start), 2.0 * taken * 0x1p-53 * std::fabs(start))
             << back << " from " << start;
         for (int other = 0; other <= 9; ++other)
-          if (other != slotIndex) EXPECT_EQ(state.ParamSet[other], model::DefaultParams[other]);
+          if (other != slotIndex) {
+            EXPECT_EQ(state.ParamSet[other], model::DefaultParams[other]);
+          }
       }
     }
   }

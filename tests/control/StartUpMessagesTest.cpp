@@ -144,7 +144,9 @@ TEST(StartUpMessages, ParameterFileCases) {
     for (const auto& m : c.Messages) expectedEvents.push_back("Line:" + m);
     if (!c.Messages.empty()) expectedEvents.push_back("Delay 1000");
     EXPECT_EQ(console.Events, expectedEvents);
-    if (c.Slot != 0) EXPECT_EQ(state.ParamSet[c.Slot], c.Value);
+    if (c.Slot != 0) {
+      EXPECT_EQ(state.ParamSet[c.Slot], c.Value);
+    }
     for (const auto& m : c.Messages) EXPECT_LE(m.size(), 79u) << m;
   }
 }
@@ -306,7 +308,9 @@ TEST(StartUpMessages, BandOfTheFirstScreen) {
     EXPECT_TRUE(BandShows(record.Screens[1], {}));  // gone with the first key
     EXPECT_TRUE(SameAboveBand(record.Screens[2], record.Screens[0]));
     if (c.ParameterFile && *c.ParameterFile == File({})) quiet = record.Screens[0];
-    if (!c.ParameterFile) EXPECT_TRUE(SameAboveBand(record.Screens[0], quiet));
+    if (!c.ParameterFile) {
+      EXPECT_TRUE(SameAboveBand(record.Screens[0], quiet));
+    }
   }
 }
 
