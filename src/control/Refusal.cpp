@@ -7,7 +7,7 @@
 namespace kelmo::control {
 
 namespace {
-// Yellow, which the specified screen does not use.
+// Yellow, which the graph screen above the band does not use.
 constexpr std::uint8_t RefusalColour = 14;
 }  // namespace
 
