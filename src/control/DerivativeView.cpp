@@ -113,14 +113,15 @@ void AppendDerivativeLine(const ModelState& state, std::vector<display::BandLine
                    display::colour::LightGrey});
 }
 
-void WriteDerivativeTable(ModelState& state, platform::FileSystem& files) {
-  if (!DerivativeShown(state)) return;
+bool WriteDerivativeTable(ModelState& state, platform::FileSystem& files) {
+  if (!DerivativeShown(state)) return false;
   const std::string text = datafiles::DerivativeTableText(
       ShownObservations(state), state.SolutionType, state.ParamSet,
       state.ParamSet[slot::PiezDist], state.DerivativeSpacing);
   const std::string name(datafiles::DerivativeTableName);
-  if (!files.ReplaceFile(name, text))
-    state.KeyMessages.push_back({"Unable to write to file " + name, display::colour::LightRed});
+  if (files.ReplaceFile(name, text)) return true;
+  state.KeyMessages.push_back({"Unable to write to file " + name, display::colour::LightRed});
+  return false;
 }
 
 void AddDerivativeToFigure(const ModelState& state, display::FigureContent& content) {

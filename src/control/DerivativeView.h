@@ -63,7 +63,7 @@ void AppendDerivativeLine(const ModelState& state, std::vector<display::BandLine
 
 // Key 7, after the specified files: KelmoDerivative.csv for the shown observations at
 // PiezDist, when the derivative is shown. A failure is said in the band; the run goes on.
-void WriteDerivativeTable(ModelState& state, platform::FileSystem& files);
+bool WriteDerivativeTable(ModelState& state, platform::FileSystem& files);
 
 // When shown: the data's derivative as markers and the model's as a line sampled
 // FigureDerivativeSamples times across the abscissa range (evenly on the scale's own

@@ -15,13 +15,20 @@ namespace {
 
 namespace slot = model::slot;
 
+// A message of the text phase, kept for the first graph screen too.
+void Report(ModelState& state, platform::Console& console, const std::string& line) {
+  console.WriteLine(line);
+  state.StartupMessages.push_back(line);
+}
+
 }  // namespace
 
+// The two fixed lines, then the line that gives the reason the file cannot be used.
 void ReportBadDisplayFile(ModelState& state, platform::Console& console,
-                          std::string_view reason) {
-  console.WriteLine("    File " + state.DisplayFileName + " not found or can't be read or");
-  console.WriteLine(" contains too few data.");
-  if (!reason.empty()) console.WriteLine(reason);
+                          std::string_view reasonLine) {
+  Report(state, console, "    File " + state.DisplayFileName + " not found or can't be read or");
+  Report(state, console, " contains too few data.");
+  if (!reasonLine.empty()) Report(state, console, std::string(reasonLine));
   console.Delay(2000);
   state.ShowObserved = false;
 }
@@ -30,6 +37,24 @@ namespace {
 
 bool AllSpaces(const std::string& name) {
   return name.find_first_not_of(' ') == std::string::npos;
+}
+
+// Why a display file could not be opened: a name that ends in spaces first, since it
+// is most likely the reason.
+std::string UnopenedReason(const std::string& name, platform::FileSystem& files) {
+  if (AllSpaces(name) && !name.empty()) return "The name on line 16 is only spaces";
+  if (!name.empty() && name.back() == ' ') return "The name on line 16 ends with spaces";
+  switch (files.WhyUnreadable(name)) {
+    case platform::ReadFailure::NotFound: return "Not found in this folder";
+    case platform::ReadFailure::Directory: return "It is a folder, not a file";
+    case platform::ReadFailure::NotRegular: return "It is not a regular file";
+    case platform::ReadFailure::NotReadable: break;
+  }
+  return "It cannot be read";
+}
+
+std::string NoObservedPoints(const std::string& reason) {
+  return "    " + reason + "; the graph shows no observed points.";
 }
 
 }  // namespace
@@ -58,7 +83,7 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   std::unique_ptr<std::istream> in;
   if (!AllSpaces(fileName)) in = files.OpenForReading(fileName);
   if (!in) {
-    ReportBadDisplayFile(state, console);
+    ReportBadDisplayFile(state, console, NoObservedPoints(UnopenedReason(fileName, files)));
     return DisplayFileOutcome::Done;
   }
 
@@ -75,11 +100,15 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
 
   state.ObservedCount = static_cast<std::int16_t>(file.Count);
   if (file.Status == observations::DisplayFileStatus::TooFewRecords) {
-    ReportBadDisplayFile(state, console);
+    ReportBadDisplayFile(state, console,
+                         NoObservedPoints("Only " + std::to_string(file.Count) +
+                                          " usable records, " +
+                                          std::to_string(observations::MinimumObserved) +
+                                          " are needed"));
     return DisplayFileOutcome::Done;
   }
   if (file.MoreThanTable) {
-    console.WriteLine("   Only the first 200 observations are used.");
+    Report(state, console, "   Only the first 200 observations are used.");
     console.Delay(2000);
   }
   if (*useFileQR) {

@@ -17,8 +17,10 @@ enum class DisplayFileOutcome { Done, KeysExhausted };
 
 // Reads state.DisplayFileName (as text when its bytes are text: ObservedData.h) and sets
 // ObservedCount, ObservedSet and ShowObserved; with the answer y or Y, DischRate and
-// PiezDist from the file; and slot LastObserved to the time of the last observation. A file that cannot be read or holds too few records is
-// reported on the console and leaves ShowObserved false.
+// PiezDist from the file; and slot LastObserved to the time of the last observation. A
+// file that cannot be read or holds too few records is reported on the console, with the
+// reason, and leaves ShowObserved false. Every message also goes to
+// state.StartupMessages, for the first graph screen.
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files);
 
@@ -27,9 +29,10 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
 std::optional<bool> AskUseFileQR(platform::Console& console, platform::Keyboard& keys,
                                  const std::string& fileName);
 
-// The message of a file that cannot be used, with a line giving the reason when there is
-// one, the pause, and ShowObserved cleared.
+// The message of a file that cannot be used, followed by the line that gives the reason
+// when there is one, the pause, and ShowObserved cleared; each line is also kept for the
+// first graph screen.
 void ReportBadDisplayFile(ModelState& state, platform::Console& console,
-                          std::string_view reason = {});
+                          std::string_view reasonLine = {});
 
 }  // namespace kelmo::control

@@ -11,6 +11,7 @@
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
+#include "control/Refusal.h"
 #include "control/TitleScreen.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
@@ -32,6 +33,12 @@ KeyOutcome ReportDataFileFailure(GraphSession& session, const std::string& messa
   if (!PressAnyKey(session.Io.Console, session.Io.TextKeys))
     return KeyOutcome::KeysExhausted;
   return KeyOutcome::DataFilesFailed;
+}
+
+// What a successful key '7' wrote, in the order it wrote them.
+std::string WrittenFilesLine(bool distanceMode) {
+  return distanceMode ? "Wrote KelmoOut.csv, KelmoOut.txt"
+                      : "Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN";
 }
 
 }  // namespace
@@ -75,10 +82,8 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   switch (pressed) {
     case key::Esc: return KeyOutcome::Quit;
     case key::Up:
-      state.ParamSet[state.SelectedParam] *= state.AdjustFactor;
-      return KeyOutcome::Continue;
     case key::Down:
-      state.ParamSet[state.SelectedParam] /= state.AdjustFactor;
+      if (!StepSelectedParam(state, pressed == key::Up)) return KeyOutcome::Refused;
       return KeyOutcome::Continue;
     case key::Left: SelectPreviousParam(state); return KeyOutcome::Continue;
     case key::Right: SelectNextParam(state); return KeyOutcome::Continue;
@@ -114,10 +119,20 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
           session.Io.Files, state.PointsCount, state.CurveTable, state.ParamSet,
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
-      WriteDerivativeTable(state, session.Io.Files);
-      if (ObservedShown(state))
-        if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
-          state.KeyMessages.push_back({*fitFailure});
+      state.KeyMessages.push_back({WrittenFilesLine(state.DistanceMode), display::colour::LightGrey});
+      {
+        // The tables beside the specified files: their own line, and their own failure.
+        std::string extra;
+        if (WriteDerivativeTable(state, session.Io.Files)) extra += ", KelmoDerivative.csv";
+        if (ObservedShown(state)) {
+          if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
+            state.KeyMessages.push_back({*fitFailure, display::colour::LightRed});
+          else
+            extra += ", KelmoFit.csv";
+        }
+        if (!extra.empty())
+          state.KeyMessages.push_back({"Wrote" + extra.substr(1), display::colour::LightGrey});
+      }
       break;
     }
     case key::Derivative:
@@ -145,7 +160,12 @@ RunEnd CurveLoop(GraphSession& session) {
         state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey))
       SampleCurve(state, session.Io.Console, session.Plotter);
     KeyCode pressed = 0;
-    const KeyOutcome outcome = HandleKey(session, pressed);
+    KeyOutcome outcome = HandleKey(session, pressed);
+    // A refused Up or Down leaves the curve drawn: no erase, no replot, the next key.
+    while (outcome == KeyOutcome::Refused) {
+      state.LastKey = pressed;  // a key was read: the start-up messages go
+      outcome = HandleKey(session, pressed);
+    }
     if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
     if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
     state.LastKey = pressed;

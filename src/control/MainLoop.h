@@ -22,7 +22,9 @@ struct GraphSession {
 
 RunEnd CurveLoop(GraphSession& session);
 
-enum class KeyOutcome { Continue, Quit, DataFilesFailed, KeysExhausted };
+// Refused: an Up or Down that would have lost the parameter; nothing changed, and the
+// curve loop reads the next key on the same pass.
+enum class KeyOutcome { Continue, Quit, DataFilesFailed, KeysExhausted, Refused };
 
 // Draws the menu bar, reads one command key into pressed and carries it out.
 KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed);

@@ -66,7 +66,6 @@ DisplayFileOutcome LoadTextObservations(ModelState& state, platform::Console& co
   state.StartupMessages.insert(state.StartupMessages.end(), data.Messages.begin(),
                                data.Messages.end());
   if (data.Failure) {
-    state.StartupMessages.push_back(*data.Failure);
     ReportBadDisplayFile(state, console, std::string(MessageIndent) + *data.Failure);
     return DisplayFileOutcome::Done;
   }

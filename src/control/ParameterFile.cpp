@@ -41,6 +41,34 @@ Choice MatchKeyword(const std::string& field, const std::array<Keyword<Choice>, 
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// The keyword that the first 11 columns of a line nearly match, when they match none
+// exactly: the same letters in another case, or a keyword followed, after a space, by
+// more text within the 11 columns (which spoils the field).
+template <typename Choice, std::size_t N>
+std::optional<std::string_view> NearKeyword(std::string_view columns,
+                                            const std::array<Keyword<Choice>, N>& keywords) {
+  const std::string field = RemoveSpaces(columns);
+  for (const Keyword<Choice>& k : keywords) {
+    if (EqualsIgnoringCase(field, k.Text)) return k.Text;
+    for (std::size_t space = columns.find(' '); space != std::string_view::npos;
+         space = columns.find(' ', space + 1)) {
+      const bool textAfter = columns.find_first_not_of(' ', space) != std::string_view::npos;
+      if (textAfter && EqualsIgnoringCase(RemoveSpaces(columns.substr(0, space)), k.Text))
+        return k.Text;
+    }
+  }
+  return std::nullopt;
+}
+
 // The shortest text that reads back as the value, for the messages.
 std::string ShowValue(double v) {
   char text[32];
@@ -48,24 +76,64 @@ std::string ShowValue(double v) {
   return text;
 }
 
-void ReportKept(platform::Console& console, int line, const std::string& field,
-                std::string_view why, std::string_view name, double kept) {
-  console.WriteLine("Line " + std::to_string(line) + " of " + std::string(ParameterFileName) +
-                    ": \"" + field + "\" " + std::string(why) + "; " + std::string(name) +
-                    " stays " + ShowValue(kept));
+std::string LinePrefix(int line) {
+  return "Line " + std::to_string(line) + " of " + std::string(ParameterFileName);
 }
 
-// A value line: the converted value, or the default kept with a message.
-// Returns whether a message was written.
-bool ReadValue(std::istream& file, platform::Console& console, int line, std::string_view name,
-               double& target) {
-  const RealField field = ReadRealLine(file);
-  if (field.Value) {
-    target = *field.Value;
-    return false;
+// The messages of the parameter file: each goes to the console and is kept for the
+// first graph screen.
+class Reporter {
+ public:
+  Reporter(ModelState& state, platform::Console& console) : State_(state), Console_(console) {}
+
+  void Line(const std::string& text) {
+    Console_.WriteLine(text);
+    State_.StartupMessages.push_back(text);
+    Reported_ = true;
   }
-  ReportKept(console, line, field.Text, "is not a number", name, target);
-  return true;
+  // A message of the form "what happened; what is used instead": when it is wider than
+  // a screen line, what is used goes on a line of its own.
+  void Split(const std::string& happened, const std::string& instead) {
+    if (happened.size() + 2 + instead.size() <= MessageColumns) {
+      Line(happened + "; " + instead);
+    } else {
+      Line(happened + ";");
+      Line("  " + instead);
+    }
+  }
+  bool Reported() const { return Reported_; }
+
+  static constexpr std::size_t MessageColumns = 79;
+
+ private:
+  ModelState& State_;
+  platform::Console& Console_;
+  bool Reported_ = false;
+};
+
+void ReportKept(Reporter& report, int line, const std::string& field, std::string_view why,
+                std::string_view name, double kept) {
+  report.Split(LinePrefix(line) + ": \"" + field + "\" " + std::string(why),
+               std::string(name) + " stays " + ShowValue(kept));
+}
+
+// A value line that could not be used keeps its value with a message: not a number, or
+// a number beyond the double range.
+void ReportUnusable(Reporter& report, int line, const RealField& field, std::string_view name,
+                    double kept) {
+  ReportKept(report, line, field.Text, field.OutOfRange ? "is out of range" : "is not a number",
+             name, kept);
+}
+
+// A value no aquifer test can have is kept as read, with a line saying so.
+void ReportImplausible(Reporter& report, int line, const std::string& field,
+                       const std::string& rule) {
+  report.Line(LinePrefix(line) + ": \"" + field + "\": " + rule);
+}
+
+// Whether the file ends before its next line.
+bool AtEnd(std::istream& file) {
+  return file.peek() == std::char_traits<char>::eof();
 }
 
 }  // namespace
@@ -91,6 +159,12 @@ std::string ReadFieldLine(std::istream& file) {
 }
 
 std::optional<double> ConvertReal(std::string_view field) {
+  bool outOfRange = false;
+  return ConvertReal(field, outOfRange);
+}
+
+std::optional<double> ConvertReal(std::string_view field, bool& outOfRange) {
+  outOfRange = false;
   // The syntax is checked here, so that the conversion sees only plain decimal numbers
   // (it would also take "inf", "nan" and hexadecimal digits).
   std::size_t i = 0;
@@ -146,9 +220,13 @@ std::optional<double> ConvertReal(std::string_view field) {
   if (result.ec == std::errc::result_out_of_range) {
     // Beyond the double range is no value; below it, the value rounds to a zero of its
     // sign, as a decimal conversion does.
-    if (!significant || leadingPower + exponent >= 0) return std::nullopt;
+    if (!significant || leadingPower + exponent >= 0) {
+      outOfRange = true;
+      return std::nullopt;
+    }
     value = 0.0;
   } else if (result.ec != std::errc() || !std::isfinite(value)) {
+    outOfRange = true;
     return std::nullopt;
   }
   return negative ? -value : value;
@@ -157,7 +235,7 @@ std::optional<double> ConvertReal(std::string_view field) {
 RealField ReadRealLine(std::istream& file) {
   RealField field;
   field.Text = ReadFieldLine(file);
-  field.Value = ConvertReal(field.Text);
+  field.Value = ConvertReal(field.Text, field.OutOfRange);
   return field;
 }
 
@@ -171,40 +249,95 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
   state.StartTime = defaults::StartTime;
   state.PointsCount = defaults::PointsCount;
 
-  const std::unique_ptr<std::istream> file = files.OpenForReading(std::string(ParameterFileName));
+  Reporter report(state, console);
+  const std::string fileName(ParameterFileName);
+  const std::unique_ptr<std::istream> file = files.OpenForReading(fileName);
   if (!file) {
-    console.WriteLine("Unable to read file " + std::string(ParameterFileName));
+    report.Line("Unable to read file " + fileName);
+    report.Line(ParameterFileUnreadable(files.WhyUnreadable(fileName)));
     state.ShowObserved = false;
     console.Delay(1000);
     return;
   }
   state.ShowObserved = true;
 
-  state.SolutionType = MatchKeyword(ReadFieldLine(*file), SolutionKeywords, Theis);
-  state.GraphType = MatchKeyword(ReadFieldLine(*file), ScaleKeywords, Semilog);
-  state.DistanceMode = ReadFieldLine(*file) == DistanceKeyword;
+  // The first line the file ends before: it and all after it keep their defaults, and
+  // one message says so.
+  int firstMissing = 0;
+  const auto missing = [&](int line) {
+    if (firstMissing == 0 && AtEnd(*file)) firstMissing = line;
+    return firstMissing != 0;
+  };
+  // A keyword line: exact keywords only; one that nearly matches is named.
+  const auto keywordLine = [&](int line, auto& keywords, auto otherwise, std::string_view used) {
+    if (missing(line)) return otherwise;
+    const std::string whole = ReadWholeLine(*file);
+    const std::string_view columns = std::string_view(whole).substr(0, FieldWidth);
+    const std::string field = RemoveSpaces(columns);
+    const auto choice = MatchKeyword(field, keywords, otherwise);
+    if (choice == otherwise) {
+      if (const auto near = NearKeyword(columns, keywords))
+        report.Line(LinePrefix(line) + ": \"" + field + "\" is not the keyword " +
+                    std::string(*near) + "; " + std::string(used) + " used");
+    }
+    return choice;
+  };
+  static constexpr std::array<Keyword<bool>, 1> DistanceKeywords = {{{DistanceKeyword, true}}};
+  state.SolutionType = keywordLine(1, SolutionKeywords, Theis, "Theis");
+  state.GraphType = keywordLine(2, ScaleKeywords, Semilog, "semilog");
+  state.DistanceMode = keywordLine(3, DistanceKeywords, false, "time curve");
 
-  bool reported = false;
-  for (int i = 1; i <= 9; ++i)
-    reported |= ReadValue(*file, console, 3 + i, ParamLabel[i], state.ParamSet[i]);
-  reported |= ReadValue(*file, console, 13, "StartTime", state.StartTime);
-  reported |= ReadValue(*file, console, 14, "StartDistance", state.StartDistance);
+  // A value line: the value read, or the value kept with a message.
+  const auto valueLine = [&](int line, std::string_view name, double& target) {
+    if (missing(line)) return std::optional<std::string>();
+    const RealField field = ReadRealLine(*file);
+    if (!field.Value) {
+      ReportUnusable(report, line, field, name, target);
+      return std::optional<std::string>();
+    }
+    target = *field.Value;
+    return std::optional<std::string>(field.Text);
+  };
+  for (int i = 1; i <= 9; ++i) {
+    const int line = 3 + i;
+    const std::optional<std::string> read = valueLine(line, ParamLabel[i], state.ParamSet[i]);
+    if (!read) continue;
+    // Trans, Storage, DischRate, PiezDist and Time: nothing of a pumping test is zero or
+    // negative, and a storage coefficient is a fraction of a volume.
+    const double v = state.ParamSet[i];
+    const std::string label(ParamLabel[i]);
+    if (i <= model::slot::Time && !(v > 0))
+      ReportImplausible(report, line, *read, label + " must be above 0; kept as read");
+    else if (i == model::slot::Storage && v > 1)
+      ReportImplausible(report, line, *read, label + " must be at most 1; kept as read");
+  }
+  valueLine(13, "StartTime", state.StartTime);
+  valueLine(14, "StartDistance", state.StartDistance);
 
   // Line 15: rounded half to even (the default rounding mode), capped at the table size.
-  const RealField count = ReadRealLine(*file);
-  if (!count.Value) {
-    ReportKept(console, 15, count.Text, "is not a number", "PointsCount", state.PointsCount);
-    reported = true;
-  } else {
-    const double rounded = std::nearbyint(*count.Value);
-    if (rounded > MaxPointsCount) {
-      state.PointsCount = MaxPointsCount;
-    } else if (rounded < INT16_MIN) {
-      ReportKept(console, 15, count.Text, "is below -32768", "PointsCount", state.PointsCount);
-      reported = true;
+  if (!missing(15)) {
+    const RealField count = ReadRealLine(*file);
+    if (!count.Value) {
+      ReportUnusable(report, 15, count, "PointsCount", state.PointsCount);
     } else {
-      state.PointsCount = static_cast<std::int16_t>(rounded);
+      const double rounded = std::nearbyint(*count.Value);
+      if (rounded > MaxPointsCount) {
+        state.PointsCount = MaxPointsCount;
+      } else if (rounded < INT16_MIN) {
+        ReportKept(report, 15, count.Text, "is below -32768", "PointsCount", state.PointsCount);
+      } else {
+        state.PointsCount = static_cast<std::int16_t>(rounded);
+        if (state.PointsCount < 1)
+          ReportImplausible(report, 15, count.Text, "PointsCount below 1, no curve is drawn");
+      }
     }
+  }
+  if (firstMissing == 15) {
+    report.Line(LinePrefix(15) + " is missing; PointsCount stays " +
+                std::to_string(state.PointsCount));
+  } else if (firstMissing != 0) {
+    report.Line("Lines " + std::to_string(firstMissing) + " to 15 of " + fileName +
+                " are missing; their defaults are used");
   }
 
   std::string name = ReadWholeLine(*file);
@@ -212,7 +345,19 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
   state.DisplayFileName = name;
 
   // The messages stay in view a moment before the next screen replaces them.
-  if (reported) console.Delay(1000);
+  if (report.Reported()) console.Delay(1000);
+}
+
+std::string ParameterFileUnreadable(platform::ReadFailure why) {
+  const std::string name(ParameterFileName);
+  const std::string instead = "; the default parameters are used.";
+  switch (why) {
+    case platform::ReadFailure::NotFound: return name + " is not in this folder" + instead;
+    case platform::ReadFailure::Directory: return name + " is a folder, not a file" + instead;
+    case platform::ReadFailure::NotRegular: return name + " is not a regular file" + instead;
+    case platform::ReadFailure::NotReadable: break;
+  }
+  return name + " cannot be read" + instead;
 }
 
 }  // namespace kelmo::control

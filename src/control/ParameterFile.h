@@ -17,9 +17,15 @@ namespace kelmo::control {
 inline constexpr std::string_view ParameterFileName = "KelmoIn.txt";
 
 // Sets the defaults, then reads KelmoIn.txt when it can be opened. A value line that is
-// not a number keeps its default and is named in one console line.
+// not a number, out of range or missing keeps its default; a keyword line that nearly
+// matches a keyword, and a value that cannot describe an aquifer test (kept as read),
+// are named too. Each such console line, and the lines on a file that cannot be opened,
+// also go to state.StartupMessages, for the first graph screen.
 void ReadParameterFile(ModelState& state, platform::Console& console,
                        platform::FileSystem& files);
+
+// The line after "Unable to read file KelmoIn.txt": why, and that the defaults are used.
+std::string ParameterFileUnreadable(platform::ReadFailure why);
 
 // The text with every space (code 32) removed; tabs and all else stay.
 std::string RemoveSpaces(std::string_view text);
@@ -34,10 +40,14 @@ std::string ReadFieldLine(std::istream& file);
 // point, optional exponent after E or e. nullopt for anything else, and for a value
 // beyond the double range.
 std::optional<double> ConvertReal(std::string_view field);
+// The same; outOfRange tells a number beyond the double range from a field that is no
+// number at all.
+std::optional<double> ConvertReal(std::string_view field, bool& outOfRange);
 
 struct RealField {
   std::string Text;             // the field as converted
   std::optional<double> Value;  // nullopt when it is not a number
+  bool OutOfRange = false;      // a number, but beyond the double range
 };
 RealField ReadRealLine(std::istream& file);
 

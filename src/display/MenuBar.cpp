@@ -1,6 +1,7 @@
 #include "display/MenuBar.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "platform/FixedPoint.h"
@@ -19,6 +20,21 @@ constexpr std::array<int, 10> ParamFieldY = {0, 32, 32, 32, 32, 42, 42, 42, 42, 
 // A prompt line at (1, 396), and where a second line of a prompt goes: inside the area
 // each prompt clears, so it goes with the next redraw.
 constexpr int PromptX = 1, PromptY = 396, PromptNoteY = 384;
+
+// The fields stand 160 pixels apart, 20 glyphs: a text no wider ends before the next
+// field begins (or, for the last of a row, at the screen's edge).
+constexpr int FieldRoom = 160;
+
+// v in exponent form with `decimals` digits after the point: 1.234E+20.
+std::string FormatExponent(double v, int decimals) {
+  char text[40];
+  const auto result =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, decimals);
+  std::string written(text, result.ptr);
+  for (char& c : written)
+    if (c == 'e') c = 'E';
+  return written;
+}
 
 void ClearArea(FrameBuffer& screen, int y1, int y2) {
   screen.SetFillStyle(0, colour::Black);
@@ -41,6 +57,19 @@ std::string FormatParamValue(double v) {
   return FormatFixed(v, 0, 6);  // also NaN and infinity, which print as words
 }
 
+std::string ParamFieldText(int i, double v) {
+  const std::size_t field = i >= 1 && i <= 9 ? static_cast<std::size_t>(i) : 1;
+  const std::string label = std::string(model::ParamLabel[field]) + '=';
+  const auto fits = [&](const std::string& text) {
+    return static_cast<int>(text.size()) * 8 <= FieldRoom;
+  };
+  std::string text = label + FormatParamValue(v);
+  // Too wide for its field: exponent form, with as many digits as the field has room for.
+  for (int decimals = 3; !fits(text) && decimals >= 0; --decimals)
+    text = label + FormatExponent(v, decimals);
+  return text;
+}
+
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
                          bool distanceMode, const std::array<bool, 10>& held) {
   if (i >= 0 && i <= 9 && held[i] && model::UsedParam(solution, distanceMode, i))
@@ -54,9 +83,7 @@ void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selecte
                  const std::array<bool, 10>& held) {
   ClearArea(screen, 332, 372);
   for (std::size_t i = 1; i <= 9; ++i) {
-    std::string text(model::ParamLabel[i]);
-    text += '=';
-    text += FormatParamValue(params[i]);
+    const std::string text = ParamFieldText(static_cast<int>(i), params[i]);
     screen.SetColor(
         ParamColour(static_cast<int>(i), selectedParam, solution, distanceMode, held));
     screen.OutTextXY(ParamFieldX[i], ParamFieldY[i] + 300, text);

@@ -21,6 +21,10 @@ std::string FormatParamValue(double v);
 // field keeps light red, cyan or light grey.
 constexpr std::uint8_t HeldColour = 14, HeldSelectedColour = 13;
 
+// The text of field i (1 to 9), label, "=" and value: the value as FormatParamValue
+// writes it when the text fits its field (20 glyphs: the fields stand 160 pixels
+// apart), otherwise in exponent form (1.234E+20), with fewer digits as the room needs.
+std::string ParamFieldText(int i, double v);
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
                          bool distanceMode, const std::array<bool, 10>& held = {});
 void DrawMenuBar(platform::FrameBuffer& screen, const model::ParamSet& params,

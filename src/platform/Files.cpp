@@ -70,6 +70,16 @@ class PosixFileSystem final : public FileSystem {
     if (!stream->is_open()) return nullptr;
     return stream;
   }
+
+  ReadFailure WhyUnreadable(const std::string& name) override {
+    struct stat status {};
+    // stat follows a link, as opening does: a link to nothing is not found.
+    if (name.empty() || ::stat(name.c_str(), &status) != 0)
+      return errno == EACCES ? ReadFailure::NotReadable : ReadFailure::NotFound;
+    if (S_ISDIR(status.st_mode)) return ReadFailure::Directory;
+    if (!S_ISREG(status.st_mode)) return ReadFailure::NotRegular;
+    return ReadFailure::NotReadable;
+  }
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 namespace kelmo::platform {
 
+// Why a file cannot be opened for reading.
+enum class ReadFailure { NotFound, Directory, NotRegular, NotReadable };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -20,6 +23,12 @@ class FileSystem {
   // A binary stream on a regular, readable file; nullptr when the name is missing,
   // a directory, or cannot be read.
   virtual std::unique_ptr<std::istream> OpenForReading(const std::string& name) = 0;
+  // Why OpenForReading(name) gave nullptr, asked right after it did, for the message
+  // that follows. A file system that cannot tell says NotReadable.
+  virtual ReadFailure WhyUnreadable(const std::string& name) {
+    (void)name;
+    return ReadFailure::NotReadable;
+  }
 };
 
 // The real file system, relative to the current directory.

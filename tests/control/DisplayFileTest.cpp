@@ -61,9 +61,11 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
   return all;
 }
 
-std::vector<std::string> BadFile(const std::string& name) {
+// The two fixed lines, the line with the reason, and the pause.
+std::vector<std::string> BadFile(const std::string& name, const std::string& reason) {
   return {"Line:    File " + name + " not found or can't be read or",
-          "Line: contains too few data.", "Delay 2000"};
+          "Line: contains too few data.",
+          "Line:    " + reason + "; the graph shows no observed points.", "Delay 2000"};
 }
 
 TEST(DisplayFile, SuccessfulReadAsksOnceAndTakesQAndRWithYes) {
@@ -85,14 +87,17 @@ TEST(DisplayFile, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
   struct Case {
     std::string Why;
     std::string Name;
+    std::string Reason;
   };
-  const Case Cases[] = {{"missing", "nothere.CTD"}, {"name of spaces", "   "}, {"empty", ""}};
+  const Case Cases[] = {{"missing", "nothere.CTD", "Not found in this folder"},
+                        {"name of spaces", "   ", "The name on line 16 is only spaces"},
+                        {"empty", "", "Not found in this folder"}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Why);
     Reader reader(DisplayFile(42, Series(10)));
     reader.Files.Files["   "] = DisplayFile(42, Series(10));  // even if such a file exists
     EXPECT_EQ(reader.Run(c.Name), DisplayFileOutcome::Done);
-    EXPECT_EQ(reader.Console.Events, Joined({Opening, BadFile(c.Name)}));
+    EXPECT_EQ(reader.Console.Events, Joined({Opening, BadFile(c.Name, c.Reason)}));
     EXPECT_FALSE(reader.Show);
     EXPECT_EQ(reader.Count, -7);
     EXPECT_EQ(reader.Params, Defaults);
@@ -155,7 +160,10 @@ TEST(DisplayFile, RecordRulesInTheirOrder) {
       EXPECT_EQ(reader.Params[slot::LastObserved], reader.Points[c.Accepted].Abscissa);
     } else {
       EXPECT_FALSE(reader.Show);
-      EXPECT_EQ(reader.Console.Events, Joined({Opening, Question, BadFile(Name)}));
+      EXPECT_EQ(reader.Console.Events,
+                Joined({Opening, Question,
+                        BadFile(Name, "Only " + std::to_string(c.Accepted) +
+                                          " usable records, 8 are needed")}));
       EXPECT_EQ(reader.Params, Defaults) << "nothing of a failed file is used";
       EXPECT_EQ(reader.Points[1].Abscissa, 0);
     }
@@ -255,9 +263,11 @@ TEST(DisplayFileOnDisk, DirectoryAsDisplayFileIsReportedAsUnreadable) {
   state.DisplayFileName = "obs.CTD";
   LoadDisplayFile(state, console, keys, platform::RealFileSystem());
   EXPECT_FALSE(state.ShowObserved);
-  ASSERT_GE(console.Events.size(), 3u);
-  EXPECT_EQ(console.Events[console.Events.size() - 3],
+  ASSERT_GE(console.Events.size(), 4u);
+  EXPECT_EQ(console.Events[console.Events.size() - 4],
             "Line:    File obs.CTD not found or can't be read or");
+  EXPECT_EQ(console.Events[console.Events.size() - 2],
+            "Line:    It is a folder, not a file; the graph shows no observed points.");
   EXPECT_EQ(keys.Bytes.size(), 1u);
 }
 

@@ -527,11 +527,15 @@ TEST_F(FitLoop, AFitTableThatCannotBeWrittenIsNamedInTheBand) {
   ASSERT_EQ(Screens.size(), 2u);
   EXPECT_EQ(P.Files.Written, (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv",
                                                         "KelmoOut.txt", "KelmoOut.CTN"}));
+  // Below the line naming the four files written, the one that could not be.
   platform::FrameBuffer expected;
   display::test::Text(expected, display::BandTextX, display::BandRowY(0),
-                      "Unable to write to file KelmoFit.csv", display::colour::LightGrey);
+                      "Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN",
+                      display::colour::LightGrey);
+  display::test::Text(expected, display::BandTextX, display::BandRowY(1),
+                      "Unable to write to file KelmoFit.csv", display::colour::LightRed);
   EXPECT_TRUE(display::test::SameRegion(Screens[1], expected, 0, display::BandRowY(0), 639,
-                                        display::BandRowY(0) + 7));
+                                        display::BandRowY(1) + 7));
   EXPECT_TRUE(P.Screen.KeyScript.Bytes.empty());  // Esc was read: the program went on
 }
 

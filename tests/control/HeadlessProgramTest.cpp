@@ -193,6 +193,8 @@ TEST(HeadlessProgram, UpAndDownLeaveEveryPixelOutsideTheCurveAsItWas) {
 
 TEST(HeadlessProgram, UpMovesOnlyTheCurve) {
   ProgramRun run;
+  // The default model written out: no start-up message stands in the first screen's band.
+  run.Write("KelmoIn.txt", ParameterFile());
   EXPECT_EQ(run.Keys("shot:before.png Up shot:after.png Esc"), 0);
   const PngFile before = run.Shot("before.png"), after = run.Shot("after.png");
   ASSERT_TRUE(before.Ok && after.Ok);

@@ -109,7 +109,10 @@ TEST_F(GraphRun, EscErasesTheCurveAndEndsWithExitCodeZero) {
   EXPECT_EQ(P.Screen.Closes, 1);
   // No parameter file here: its message and pause come first, then nothing else.
   EXPECT_EQ(P.Console.Events,
-            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000"}));
+            (std::vector<std::string>{
+                "Line:Unable to read file KelmoIn.txt",
+                "Line:KelmoIn.txt is not in this folder; the default parameters are used.",
+                "Delay 1000"}));
 }
 
 // Up then Down puts the same picture back: the frame is kept and only the curve replaced.
@@ -122,6 +125,10 @@ TEST_F(GraphRun, UpThenDownRestoresThePicture) {
     const auto& bytes = P.Screen.KeyScript.Bytes;
     scanCodeNext = !scanCodeNext && !bytes.empty() && bytes.front() == 0;
   };
+  // The default model written out: no start-up message stands in the first screen's band.
+  P.Files.Files["KelmoIn.txt"] =
+      "Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n200\r\n20\r\n50\r\n10\r\n100\r\n100\r\n10\r\n"
+      "0.000694444\r\n1\r\n75\r\n\r\n";
   Keys({Up, Down, {Esc}});
   EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
   ASSERT_EQ(screens.size(), 3u);
@@ -154,7 +161,10 @@ TEST_F(GraphRun, TableFileFailureClosesTheScreenAndWaitsForAKey) {
   EXPECT_FALSE(P.Screen.IsOpen);
   EXPECT_EQ(P.Screen.KeyScript.Bytes, std::deque<std::uint8_t>{Esc});  // never read
   EXPECT_EQ(P.Console.Events,
-            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000",
+            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt",
+                                      "Line:KelmoIn.txt is not in this folder; the default "
+                                      "parameters are used.",
+                                      "Delay 1000",
                                       "Line:Unable to write to file KelmoOut.txt or .csv",
                                             "Line:The file may be in use.",
                                             "Text:Press any key..."}));

@@ -276,7 +276,9 @@ TEST(ObservedData, UnusableTextIsReportedWithItsReasonAndNoQuestion) {
     EXPECT_EQ(step.State.ParamSet, Defaults) << "nothing of a failed file is used";
     EXPECT_EQ(step.Keys.Bytes.size(), 1u);
     std::vector<std::string> band = c.Before;
-    band.push_back(c.Reason);
+    band.push_back("    File test.txt not found or can't be read or");
+    band.push_back(" contains too few data.");
+    band.push_back("   " + c.Reason);
     EXPECT_EQ(step.State.StartupMessages, band);
   }
 }

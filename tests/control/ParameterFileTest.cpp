@@ -86,7 +86,7 @@ const std::vector<LineCase> LineCases = {
     {.Name = "unit within 11 columns", .Line = 4, .Text = "60 m2/day", .Trans = 60, .Reported = true},
     {.Name = "spaces inside the number", .Line = 4, .Text = " 1 000", .Trans = 1000},
     {.Name = "sign and exponent", .Line = 4, .Text = "+2.5E+1", .Trans = 25},
-    {.Name = "lower-case exponent", .Line = 4, .Text = "-3e-2", .Trans = -0.03},
+    {.Name = "lower-case exponent", .Line = 4, .Text = "-3e-2", .Trans = -0.03, .Reported = true},
     {.Name = "empty value line", .Line = 4, .Text = "", .Reported = true},
     {.Name = "a word", .Line = 4, .Text = "sixty", .Reported = true},
     {.Name = "beyond the double range", .Line = 4, .Text = "1e999", .Reported = true},
@@ -99,16 +99,18 @@ const std::vector<LineCase> LineCases = {
     {.Name = "count 2.5 to even", .Line = 15, .Text = "2.5", .PointsCount = 2},
     {.Name = "count 74.5 to even", .Line = 15, .Text = "74.5", .PointsCount = 74},
     {.Name = "count 75.5 to even", .Line = 15, .Text = "75.5", .PointsCount = 76},
-    {.Name = "count 0", .Line = 15, .Text = "0", .PointsCount = 0},
-    {.Name = "count negative", .Line = 15, .Text = "-5", .PointsCount = -5},
-    {.Name = "count at the 16-bit floor", .Line = 15, .Text = "-32768", .PointsCount = -32768},
+    {.Name = "count 0", .Line = 15, .Text = "0", .PointsCount = 0, .Reported = true},
+    {.Name = "count negative", .Line = 15, .Text = "-5", .PointsCount = -5, .Reported = true},
+    {.Name = "count at the 16-bit floor", .Line = 15, .Text = "-32768", .PointsCount = -32768,
+     .Reported = true},
     {.Name = "count below 16 bits", .Line = 15, .Text = "-40000", .PointsCount = 75, .Reported = true},
     {.Name = "count 1e999", .Line = 15, .Text = "1e999", .PointsCount = 75, .Reported = true},
     {.Name = "count 1e300 capped", .Line = 15, .Text = "1e300", .PointsCount = 100},
     {.Name = "Leaky with a comment from column 12", .Line = 1, .Text = "Leaky      comment", .Solution = 4},
-    {.Name = "Leaky with a comment inside the field", .Line = 1, .Text = "Leaky comment", .Solution = 0},
+    {.Name = "Leaky with a comment inside the field", .Line = 1, .Text = "Leaky comment", .Solution = 0,
+     .Reported = true},
     {.Name = "Semi Bound", .Line = 1, .Text = "Semi Bound", .Solution = 3},
-    {.Name = "leaky in lower case", .Line = 1, .Text = "leaky", .Solution = 0},
+    {.Name = "leaky in lower case", .Line = 1, .Text = "leaky", .Solution = 0, .Reported = true},
     {.Name = "Leaky1", .Line = 1, .Text = "Leaky1", .Solution = 0},
     {.Name = "DisBound", .Line = 1, .Text = "DisBound", .Solution = 1},
     {.Name = "RechBound", .Line = 1, .Text = "RechBound", .Solution = 2},
@@ -119,7 +121,7 @@ const std::vector<LineCase> LineCases = {
     {.Name = "RootGrap", .Line = 2, .Text = "RootGrap", .Graph = 3},
     {.Name = "scale keyword on the wrong line", .Line = 1, .Text = "LogGrap", .Solution = 0},
     {.Name = "DistDd", .Line = 3, .Text = "DistDd", .Distance = true},
-    {.Name = "distdd", .Line = 3, .Text = "distdd", .Distance = false},
+    {.Name = "distdd", .Line = 3, .Text = "distdd", .Distance = false, .Reported = true},
     {.Name = "display name of spaces kept", .Line = 16, .Text = "   ", .DisplayFile = "   "},
     {.Name = "display name whole", .Line = 16, .Text = " my data.CTD  x", .DisplayFile = " my data.CTD  x"},
     {.Name = "display name cut at 255", .Line = 16, .Text = std::string(300, 'a'),
@@ -198,7 +200,10 @@ TEST(ParameterFile, UnreadableFileKeepsDefaultsAfterMessageAndPause) {
   FakeConsole console;
   ReadParameterFile(state, console, files);
   EXPECT_EQ(console.Events,
-            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000"}));
+            (std::vector<std::string>{
+                "Line:Unable to read file KelmoIn.txt",
+                "Line:KelmoIn.txt is not in this folder; the default parameters are used.",
+                "Delay 1000"}));
   EXPECT_FALSE(state.ShowObserved);
   EXPECT_EQ(state.SolutionType, 0);
   EXPECT_EQ(state.ParamSet[1], 60);
@@ -219,7 +224,10 @@ TEST(ParameterFile, RealDirectoryNamedKelmoInIsUnreadable) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(console.Events,
-            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt", "Delay 1000"}));
+            (std::vector<std::string>{
+                "Line:Unable to read file KelmoIn.txt",
+                "Line:KelmoIn.txt is a folder, not a file; the default parameters are used.",
+                "Delay 1000"}));
   EXPECT_FALSE(state.ShowObserved);
 }
 

@@ -122,9 +122,70 @@ TEST(MenuBar, ExtremeValuesDraw) {
   Text(e, 161, 332, "Storage=   Inf", Cyan);
   Text(e, 321, 332, "DischRate=     -Inf", Cyan);
   EXPECT_TRUE(SameRegion(screen, e, 0, 332, 480, 339));
-  // 1e300 in PiezDist (the abscissa here, so grey) runs off the right edge unbroken.
-  Text(e, 481, 332, "PiezDist=1000000000000000", Grey);
+  // 1e300 in PiezDist (the abscissa here, so grey) is too wide for its 160 pixels:
+  // exponent form.
+  Text(e, 481, 332, "PiezDist=1.000E+300", Grey);
   EXPECT_TRUE(SameRegion(screen, e, 481, 332, 639, 339));
+}
+
+// A value whose field text would pass 20 glyphs (the fields stand 160 pixels apart) is
+// written in exponent form, with four significant digits or as many as the room leaves;
+// every text of 20 glyphs or fewer keeps its fixed-point form.
+TEST(MenuBar, WideValuesTakeTheExponentFormAndFitTheirField) {
+  struct Case {
+    int Slot;
+    double V;
+    const char* Text;
+  };
+  const Case Cases[] = {
+      {1, 1e13, "Trans=10000000000000"},        // 20 glyphs: fits
+      {1, 1e14, "Trans=1.000E+14"},
+      {1, 123456789012345.0, "Trans=1.235E+14"},
+      {1, -1e12, "Trans=-1.000E+12"},
+      {2, 0.05, "Storage=0.0500"},
+      {2, 2e300, "Storage=2.000E+300"},
+      {3, 1e9, "DischRate=1000000000"},
+      {3, 1e10, "DischRate=1.000E+10"},
+      {3, -1e300, "DischRate=-1.00E+300"},      // one digit fewer makes room
+      {4, -5, "PiezDist=-5.0000000"},
+      {5, 50, "Time=    50"},
+      {7, -1, "BoundDist=-1.0000000"},          // 20 glyphs: fits
+      {7, -10, "BoundDist=-1.000E+01"},
+      {7, -1e-300, "BoundDist=-0.0000000"},     // tiny values keep seven decimals
+      {7, -1.5e300, "BoundDist=-1.50E+300"},
+      {8, 1.7976931348623157e308, "Width=1.798E+308"},
+      {9, 1e14, "TransB=1.000E+14"},
+      {9, 4.9e-324, "TransB=0.0000000"},
+      {1, std::numeric_limits<double>::quiet_NaN(), "Trans=   NaN"},
+      {3, -std::numeric_limits<double>::infinity(), "DischRate=     -Inf"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(ParamFieldText(c.Slot, c.V), c.Text);
+  }
+}
+
+// On the screen: the widest values in all nine fields, each written whole at its place
+// and ending before the next field's first column.
+TEST(MenuBar, WideValuesNeverWriteOverTheNextField) {
+  const int X[] = {0, 1, 161, 321, 481, 1, 161, 321, 481, 1};
+  const int Y[] = {0, 332, 332, 332, 332, 342, 342, 342, 342, 352};
+  for (const double v : {-1.7976931348623157e308, 1.7976931348623157e308, -4.9e-324}) {
+    SCOPED_TRACE(v);
+    model::ParamSet params;
+    params.fill(v);
+    FrameBuffer screen;
+    DrawMenuBar(screen, params, 1, Semilog, false, Theis);
+    for (int i = 1; i <= 9; ++i) {
+      SCOPED_TRACE(i);
+      const std::string text = ParamFieldText(i, v);
+      ASSERT_LE(text.size(), 20u);
+      FrameBuffer e;
+      Text(e, X[i], Y[i], text, ParamColour(i, 1, Theis, false));
+      // The field's 160 pixels hold the text and nothing more.
+      EXPECT_TRUE(SameRegion(screen, e, X[i], Y[i], std::min(X[i] + 159, 639), Y[i] + 7));
+    }
+  }
 }
 
 TEST(MenuBar, CommandItemsNameTheState) {

@@ -96,12 +96,14 @@ class FakeScreen final : public platform::Screen {
 };
 
 // Files in memory. A name in Failing cannot be replaced; Written lists the names
-// replaced, in order.
+// replaced, in order. A name in Unopenable cannot be opened, for the reason given;
+// any other name not in Files is not found.
 class FakeFileSystem final : public platform::FileSystem {
  public:
   std::map<std::string, std::string> Files;
   std::set<std::string> Failing;
   std::vector<std::string> Written;
+  std::map<std::string, platform::ReadFailure> Unopenable;
 
   bool ReplaceFile(const std::string& name, std::string_view bytes) override {
     if (Failing.contains(name)) return false;
@@ -110,9 +112,16 @@ class FakeFileSystem final : public platform::FileSystem {
     return true;
   }
   std::unique_ptr<std::istream> OpenForReading(const std::string& name) override {
+    if (Unopenable.contains(name)) return nullptr;
     const auto file = Files.find(name);
     if (file == Files.end()) return nullptr;
     return std::make_unique<std::istringstream>(file->second);
+  }
+  platform::ReadFailure WhyUnreadable(const std::string& name) override {
+    const auto reason = Unopenable.find(name);
+    if (reason != Unopenable.end()) return reason->second;
+    return Files.contains(name) ? platform::ReadFailure::NotReadable
+                                : platform::ReadFailure::NotFound;
   }
 };
 

@@ -1,0 +1,222 @@
+#include "control/Refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "control/GraphScreens.h"
+#include "control/StartUp.h"
+
+namespace kelmo::control {
+namespace {
+
+using test::BandShows;
+using test::FakePlatform;
+using test::SameAboveBand;
+using test::ScreenRecorder;
+
+constexpr std::uint8_t Yellow = 14, Grey = display::colour::LightGrey;
+
+// The number of steps by factor f that keep x within [DBL_MIN, DBL_MAX], from the
+// logarithms (long double): up, the largest k with x f^k <= DBL_MAX; down, the largest k
+// with x / f^k >= DBL_MIN. Asserted to be far from a tie, where rounding could decide.
+int StepsWithinRange(double x, double f, bool up) {
+  const long double ratio = up ? std::log(static_cast<long double>(DBL_MAX) / std::fabs(x))
+                               : std::log(std::fabs(x) / static_cast<long double>(DBL_MIN));
+  const long double steps = ratio / std::log(static_cast<long double>(f));
+  const long double fraction = steps - std::floor(steps);
+  EXPECT_GT(fraction, 1e-6L);
+  EXPECT_LT(fraction, 1 - 1e-6L);
+  return static_cast<int>(std::floor(steps));
+}
+
+// Every parameter, at both ends of the double range: the key that would leave it is
+// refused with the parameter's label, the value stays, and as many opposite keys as
+// were taken bring it back within the rounding of 2n steps (n u each way, u = 2^-53).
+TEST(Refusal, EveryParameterAtBothEnds) {
+  const double SquaredThrice = [] {
+    double f = std::sqrt(2.0);
+    for (int i = 0; i < 3; ++i) f *= f;  // key 6, Up three times: about 16
+    return f;
+  }();
+  for (const double factor : {std::sqrt(2.0), SquaredThrice}) {
+    for (int slotIndex = 1; slotIndex <= 9; ++slotIndex) {
+      for (const bool up : {true, false}) {
+        const std::string label(model::ParamLabel[slotIndex]);
+        SCOPED_TRACE(label + (up ? " up" : " down") + ", factor " + std::to_string(factor));
+        ModelState state;
+        state.AdjustFactor = factor;
+        state.SelectedParam = static_cast<std::uint8_t>(slotIndex);
+        const double start = state.ParamSet[slotIndex];
+        const int expected = StepsWithinRange(start, factor, up);
+
+        int taken = 0;
+        while (StepSelectedParam(state, up)) {
+          ASSERT_TRUE(state.KeyMessages.empty());
+          ASSERT_LT(++taken, 100000);
+        }
+        EXPECT_EQ(taken, expected);
+        ASSERT_EQ(state.KeyMessages.size(), 1u);
+        EXPECT_EQ(state.KeyMessages[0].Text, (up ? "Too large: " : "Too small: ") + label);
+        EXPECT_EQ(state.KeyMessages[0].Colour, Yellow);
+        const double edge = state.ParamSet[slotIndex];
+        EXPECT_TRUE(std::isnormal(edge)) << edge;
+
+        // Refused again: the value is the same to the bit.
+        state.KeyMessages.clear();
+        EXPECT_FALSE(StepSelectedParam(state, up));
+        EXPECT_EQ(state.ParamSet[slotIndex], edge);
+
+        state.KeyMessages.clear();
+        for (int i = 0; i < taken; ++i) ASSERT_TRUE(StepSelectedParam(state, !up)) << i;
+        EXPECT_TRUE(state.KeyMessages.empty());
+        const double back = state.ParamSet[slotIndex];
+        EXPECT_LE(std::fabs(back - start), 2.0 * taken * 0x1p-53 * std::fabs(start))
+            << back << " from " << start;
+        for (int other = 0; other <= 9; ++other)
+          if (other != slotIndex) {
+            EXPECT_EQ(state.ParamSet[other], model::DefaultParams[other]);
+          }
+      }
+    }
+  }
+}
+
+TEST(Refusal, StepValueAtTheEdges) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double root2 = std::sqrt(2.0);
+  struct Case {
+    const char* Name;
+    double Value, Factor;
+    bool Up;
+    StepResult Result;
+    double After;  // the value afterwards (NaN: stays NaN)
+  };
+  const Case Cases[] = {
+      {"largest double up", DBL_MAX, root2, true, StepResult::TooLarge, DBL_MAX},
+      {"largest negative up", -DBL_MAX, root2, true, StepResult::TooLarge, -DBL_MAX},
+      {"smallest normal down", DBL_MIN, root2, false, StepResult::TooSmall, DBL_MIN},
+      {"negative smallest normal down", -DBL_MIN, root2, false, StepResult::TooSmall, -DBL_MIN},
+      {"zero up", 0.0, root2, true, StepResult::TooSmall, 0.0},
+      {"zero down", 0.0, root2, false, StepResult::TooSmall, 0.0},
+      // A denormal from the parameter file cannot grow into the normal range with √2.
+      {"denormal up", 1e-310, root2, true, StepResult::TooSmall, 1e-310},
+      {"two DBL_MIN down", 2 * DBL_MIN, 2.0, false, StepResult::Done, DBL_MIN},
+      {"half DBL_MAX up by two", DBL_MAX / 2, 2.0, true, StepResult::Done, DBL_MAX},
+      {"negative up", -60, 2.0, true, StepResult::Done, -120},
+      {"factor 1 leaves 60", 60, 1.0, true, StepResult::Done, 60},
+      {"NaN stays NaN", nan, root2, true, StepResult::Done, nan},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    double v = c.Value;
+    EXPECT_EQ(StepValue(v, c.Factor, c.Up), c.Result);
+    if (std::isnan(c.After)) {
+      EXPECT_TRUE(std::isnan(v));
+    } else {
+      EXPECT_EQ(v, c.After);
+    }
+  }
+}
+
+constexpr std::uint8_t Esc = 27, Enter = 13;
+const std::vector<std::uint8_t> Up = {0, 72}, Down = {0, 80}, Left = {0, 75};
+
+void Keys(FakePlatform& p, std::initializer_list<std::vector<std::uint8_t>> keys) {
+  auto& bytes = p.Screen.KeyScript.Bytes;
+  for (const auto& k : keys) bytes.insert(bytes.end(), k.begin(), k.end());
+}
+
+int CurvePixels(const platform::FrameBuffer& frame) {
+  int n = 0;
+  for (int y = display::BoxTop; y <= display::BoxBottom; ++y)
+    for (int x = display::BoxLeft; x <= display::BoxRight; ++x)
+      n += frame.GetPixel(x, y) == display::colour::LightGreen;
+  return n;
+}
+
+// Through the whole program: with the factor squared ten times (2^512), Trans = 60 takes
+// one Up (8.045E+155) and refuses the next; Down gives 60 back, and below 60 / 2^1024
+// is refused. A refused key leaves the screen above the band as it was, curve
+// included, and the curve it left is the one the next key erases.
+TEST(RefusalOnScreen, RefusedKeysLeaveTheCurveAndSayWhyInTheBand) {
+  FakePlatform p;
+  p.Files.Files["KelmoIn.txt"] = test::DefaultParameterFile();
+  ScreenRecorder record(p);
+  Keys(p, {{'6'}, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, {Enter},  // reads 0 to 11
+           Up, Up, Up, Down, Down, Down, Down, {Esc}});              // reads 12 to 19
+  EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
+  const auto& s = record.Screens;
+  ASSERT_EQ(s.size(), 20u);
+  const auto& start = s[12];      // 60, after the redraw of key 6
+  const auto& raised = s[13];     // 8.045E+155
+  EXPECT_GT(CurvePixels(start), 0);
+  EXPECT_TRUE(display::test::SameRegion(raised, [] {
+    platform::FrameBuffer e;
+    display::test::Text(e, 1, 332, "Trans=8.045E+155", display::colour::LightRed);
+    return e;
+  }(), 1, 332, 160, 339));
+  for (int refused : {14, 15}) {
+    SCOPED_TRACE(refused);
+    EXPECT_TRUE(SameAboveBand(s[refused], raised));
+    EXPECT_TRUE(BandShows(s[refused], {{"Too large: Trans", Yellow}}));
+  }
+  // Down from the top: the curve of 60 again, every pixel, band empty.
+  EXPECT_TRUE(display::test::SameScreen(s[16], start));
+  EXPECT_TRUE(BandShows(s[16], {}));
+  // 60 / 2^512 = 4.5E-153, then 3.3E-307; the next would be below DBL_MIN.
+  EXPECT_TRUE(BandShows(s[18], {}));
+  EXPECT_TRUE(SameAboveBand(s[19], s[18]));
+  EXPECT_TRUE(BandShows(s[19], {{"Too small: Trans", Yellow}}));
+  // Esc takes off exactly the curve that stood: nothing of it is left.
+  EXPECT_EQ(CurvePixels(p.Frame), 0);
+}
+
+// A refused first key is a key: the start-up messages leave the band with it.
+TEST(RefusalOnScreen, RefusedFirstKeyClearsTheStartUpMessages) {
+  FakePlatform p;  // Trans near the top, and a display file that is not there
+  p.Files.Files["KelmoIn.txt"] =
+      "Theis\r\nSemilog\r\nTime\r\n1.7e308\r\n0.05\r\n200\r\n20\r\n50\r\n10\r\n100\r\n100\r\n10\r\n"
+      "0.000694444\r\n1\r\n75\r\nnothere.CTD\r\n";
+  ScreenRecorder record(p);
+  Keys(p, {Up, Left, {Esc}});
+  EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
+  ASSERT_EQ(record.Screens.size(), 3u);
+  EXPECT_TRUE(BandShows(record.Screens[0],
+                        {{"    File nothere.CTD not found or can't be read or", Grey},
+                         {" contains too few data.", Grey},
+                         {"    Not found in this folder; the graph shows no observed points.",
+                          Grey}}));
+  EXPECT_TRUE(SameAboveBand(record.Screens[1], record.Screens[0]));
+  EXPECT_TRUE(BandShows(record.Screens[1], {{"Too large: Trans", Yellow}}));
+  EXPECT_TRUE(BandShows(record.Screens[2], {}));
+}
+
+// Key 7 names what it wrote, in the order written, until the next key; above the band
+// the screen is the one key 1 gives.
+TEST(KeySevenOnScreen, NamesTheFilesWritten) {
+  FakePlatform p;
+  p.Files.Files["KelmoIn.txt"] = test::DefaultParameterFile();
+  ScreenRecorder record(p);
+  Keys(p, {{'1'}, {'7'}, Left, {'2'}, {'7'}, {'1', Esc}});
+  EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
+  const auto& s = record.Screens;
+  ASSERT_EQ(s.size(), 7u);
+  EXPECT_TRUE(BandShows(s[2], {{"Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN",
+                                Grey}}));
+  EXPECT_TRUE(SameAboveBand(s[2], s[1]));
+  EXPECT_TRUE(BandShows(s[3], {}));
+  EXPECT_TRUE(BandShows(s[5], {{"Wrote KelmoOut.csv, KelmoOut.txt", Grey}}));
+  EXPECT_TRUE(SameAboveBand(s[5], s[4]));
+  EXPECT_TRUE(BandShows(s[6], {}));
+  EXPECT_EQ(p.Files.Written,
+            (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt",
+                                      "KelmoOut.CTN", "KelmoOut.csv", "KelmoOut.txt"}));
+}
+
+}  // namespace
+}  // namespace kelmo::control
