@@ -77,7 +77,9 @@ std::vector<std::string> LegendLines(const ModelState& state) {
     std::string line = std::string(model::ParamLabel[s]) + " = " + Number(state.ParamSet[s], 4);
     if (current && state.LastFit->Free[s] && state.LastFit->StdError[s])
       line += " \u00b1 " + Number(*state.LastFit->StdError[s], 2);
-    lines.push_back(line + " " + Units[s]);
+    // Storage is a ratio: no unit after it.
+    const std::string unit = Units[s];
+    lines.push_back(unit == "-" ? line : line + " " + unit);
   }
   if (current)
     lines.push_back("RMSE = " + Number(state.LastFit->Rmse, 3) + " m, n = " +

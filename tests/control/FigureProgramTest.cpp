@@ -162,7 +162,7 @@ TEST(FigureKey, LeavesTheScreenAboveTheBandAndWritesTheVectorFiguresWithTheLegen
   EXPECT_GT(bandInk, 0) << "the band names the files written";
 
   const std::string svg = run.File("KelmoOut.svg");
-  for (const char* text : {"Theis", "Observed", "Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day",
+  for (const char* text : {"Theis", "Observed", "Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day",
                            "PiezDist = 20 m", "Time (days)", "Drawdown m"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   const std::string pdf = run.File("KelmoOut.pdf");

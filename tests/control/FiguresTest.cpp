@@ -146,16 +146,16 @@ TEST(FigureContent, LegendNamesTheSolutionAndItsUsedParametersWithUnits) {
   };
   const Case Cases[] = {
       {"Theis against time", model::Theis, false, "Theis",
-       {"Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day", "PiezDist = 20 m"}},
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m"}},
       {"Theis against distance", model::Theis, true, "Theis",
-       {"Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day", "Time = 50 days"}},
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "Time = 50 days"}},
       {"leaky", model::LeakyArtesian, false, "Leaky artesian",
-       {"Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day", "PiezDist = 20 m", "LeakCoef = 10 m"}},
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m", "LeakCoef = 10 m"}},
       {"semibounded", model::Semibounded, false, "Semibounded",
-       {"Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day", "PiezDist = 20 m", "BoundDist = 100 m",
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m", "BoundDist = 100 m",
         "TransB = 10 m2/day"}},
       {"semibounded strip against distance", model::SemiboundedStrip, true, "Semistrip",
-       {"Trans = 60 m2/day", "Storage = 0.05 -", "DischRate = 200 m3/day", "Time = 50 days", "Width = 100 m",
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "Time = 50 days", "Width = 100 m",
         "TransB = 10 m2/day"}},
   };
   for (const Case& c : Cases) {
@@ -173,7 +173,7 @@ TEST(FigureContent, LegendNamesTheSolutionAndItsUsedParametersWithUnits) {
   state.ParamSet[slot::Trans] = 2.5e7;
   const auto lines = Lines(FigureContentOf(state));
   EXPECT_EQ(lines[0], "Trans = 2.5e7 m2/day");
-  EXPECT_EQ(lines[1], "Storage = 1.235e-5 -");
+  EXPECT_EQ(lines[1], "Storage = 1.235e-5");
 }
 
 // The last fit's standard errors and misfit belong in the legend only while its values
@@ -200,7 +200,7 @@ class FitLegend : public ::testing::Test {
 
 TEST_F(FitLegend, CurrentFitShowsStandardErrorsAndMisfit) {
   EXPECT_EQ(Lines(FigureContentOf(State)),
-            (std::vector<std::string>{"Trans = 61.23 \u00b1 1.5 m2/day", "Storage = 0.0123 \u00b1 0.00042 -",
+            (std::vector<std::string>{"Trans = 61.23 \u00b1 1.5 m2/day", "Storage = 0.0123 \u00b1 0.00042",
                                       "DischRate = 200 m3/day", "PiezDist = 20 m", "RMSE = 0.0123 m, n = 24"}));
 }
 
@@ -227,7 +227,7 @@ TEST_F(FitLegend, NoFitResultsOnceTheyNoLongerDescribeTheModel) {
   }
   // A fitted value without a standard error (the data do not determine it) shows bare.
   State.LastFit->StdError[slot::Storage].reset();
-  EXPECT_EQ(Lines(FigureContentOf(State))[1], "Storage = 0.0123 -");
+  EXPECT_EQ(Lines(FigureContentOf(State))[1], "Storage = 0.0123");
 }
 
 // The figure's line at print size: each vertex where the Theis drawdown of its abscissa
