@@ -12,6 +12,7 @@
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
 #include "control/TitleScreen.h"
+#include "control/WellTables.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
 #include "model/Parameters.h"
@@ -115,6 +116,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
       WriteDerivativeTable(state, session.Io.Files);
+      WriteWellTables(state, session.Io.Files);
       if (ObservedShown(state))
         if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
           state.KeyMessages.push_back({*fitFailure});
