@@ -1,6 +1,6 @@
 // Cost of the automatic fit: 35 points of each solution from a start a factor of 3 away
 // in every free parameter, and a joint fit of four wells with 50 points in all; and the
-// cost the live misfit line adds to every key of the graph.
+// cost the live misfit lines add to every key of the graph, for one well and for four.
 
 #include <benchmark/benchmark.h>
 
@@ -109,5 +109,32 @@ void BM_LiveMisfitLine(benchmark::State& state) {
   state.SetLabel(Names[state.range(0)]);
 }
 BENCHMARK(BM_LiveMisfitLine)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The same lines with four wells of 50 points in all: the overall misfit and each well's.
+void BM_LiveMisfitLinesFourWells(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  control::ModelState graph;
+  graph.SolutionType = solution;
+  graph.ParamSet = ThreeAway(solution);
+  graph.ShowObserved = true;
+  const fit::WellObservations wells[] = {Well(solution, 10.0, 14, 1e-3, 10.0),
+                                         Well(solution, 25.0, 12, 3e-3, 10.0),
+                                         Well(solution, 50.0, 12, 1e-2, 20.0),
+                                         Well(solution, 120.0, 12, 3e-2, 30.0)};
+  const char* names[] = {"P1", "P2", "P3", "P4"};
+  for (int i = 0; i < 4; ++i) graph.Wells.push_back({names[i], wells[i].Distance, wells[i].Points});
+  graph.SelectedWell = 0;
+  graph.ParamSet[slot::PiezDist] = wells[0].Distance;
+  graph.ObservedCount = static_cast<std::int16_t>(wells[0].Points.size());
+  for (std::size_t i = 0; i < wells[0].Points.size(); ++i)
+    graph.ObservedSet[i + 1] = {wells[0].Points[i].Time, wells[0].Points[i].Drawdown};
+  for (auto _ : state) {
+    std::vector<display::BandLine> lines;
+    control::AppendFitLines(graph, lines);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_LiveMisfitLinesFourWells)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

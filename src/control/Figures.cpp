@@ -1,10 +1,13 @@
 #include "control/Figures.h"
 
 #include "control/DerivativeView.h"
+#include "control/WellTables.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -69,11 +72,53 @@ std::vector<double> Abscissae(model::GraphType graphType, const display::PlotRan
   return xs;
 }
 
+// Several wells on a time graph: each well gets its own observed series and model line.
+bool WellsInFigure(const ModelState& state) { return SeveralWells(state) && !state.DistanceMode; }
+
+// The screen colour of well i's points: light blue for the selected well, the others
+// in turn through OtherWellColours.
+std::uint8_t WellScreenColour(const ModelState& state, std::size_t i) {
+  if (IsSelectedWell(state, i)) return display::colour::LightBlue;
+  const bool afterSelected = state.SelectedWell >= 0 && i > static_cast<std::size_t>(state.SelectedWell);
+  const std::size_t other = afterSelected ? i - 1 : i;
+  constexpr std::size_t n = std::size(display::colour::OtherWellColours);
+  return display::colour::OtherWellColours[other % n];
+}
+
+// The print colour (display::SeriesColour's index) nearest each screen colour a well can
+// have, one apart from another: red, the model line's ink, prints orange.
+int PrintColourIndex(std::uint8_t screenColour) {
+  switch (screenColour) {
+    case 9: return 0;   // light blue: blue
+    case 2: return 1;   // green
+    case 4: return 2;   // red: orange
+    case 1: return 3;   // blue: purple
+    case 11: return 4;  // light cyan: teal
+    case 6: return 5;   // brown
+    case 5: return 6;   // magenta
+    case 8: return 7;   // dark grey: grey
+    default: return 0;
+  }
+}
+
+// "P1, r = 30 m"; a well without a name is called by its number.
+std::string WellLegendName(const ModelState& state, std::size_t i) {
+  const std::string& name = state.Wells[i].Name;
+  return (name.empty() ? "Well " + std::to_string(i + 1) : name) + ", r = " +
+         Number(WellDistance(state, i), 4) + " m";
+}
+
 std::vector<std::string> LegendLines(const ModelState& state) {
   const bool current = datafiles::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
   std::vector<std::string> lines;
+  // With a line a well, the solution heads the parameters and each well names its r.
+  const bool wells = WellsInFigure(state);
+  const int solution = state.SolutionType;
+  if (wells && solution >= 0 && solution < model::SolutionCount)
+    lines.push_back(std::string(model::SolutionReportName[solution]));
   for (int s = 1; s < 10; ++s) {
     if (!model::UsedParam(state.SolutionType, state.DistanceMode, s)) continue;
+    if (wells && s == slot::PiezDist) continue;
     std::string line = std::string(model::ParamLabel[s]) + " = " + Number(state.ParamSet[s], 4);
     if (current && state.LastFit->Free[s] && state.LastFit->StdError[s])
       line += " \u00b1 " + Number(*state.LastFit->StdError[s], 2);
@@ -93,10 +138,33 @@ bool WriteRendered(platform::FileSystem& files, const std::string& name, platfor
   return bytes && files.ReplaceFile(name, *bytes);
 }
 
+void AddWellSeries(const ModelState& state, display::FigureContent& content) {
+  const std::vector<double> xs = Abscissae(state.GraphType, state.PlotRange);
+  for (std::size_t i = 0; i < state.Wells.size(); ++i) {
+    const std::string name = WellLegendName(state, i);
+    const int colour = PrintColourIndex(WellScreenColour(state, i));
+    const double r = WellDistance(state, i);
+    display::LineSeries line{name, colour, {}};
+    for (const double t : xs)
+      line.Points.push_back({t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t)});
+    content.WellLines.push_back(std::move(line));
+    if (!state.ShowObserved) continue;
+    display::PointSeries observed{name, colour, {}};
+    for (const model::Observation& p : WellPoints(state, i)) observed.Points.push_back({p.Time, p.Drawdown});
+    content.Observed.push_back(std::move(observed));
+  }
+}
+
 }  // namespace
 
 display::FigureContent FigureContentOf(const ModelState& state) {
   display::FigureContent content;
+  if (WellsInFigure(state)) {
+    AddWellSeries(state, content);
+    AddDerivativeToFigure(state, content);
+    content.Legend = LegendLines(state);
+    return content;
+  }
   const int solution = state.SolutionType;
   if (solution >= 0 && solution < model::SolutionCount)
     content.Model.Name = std::string(model::SolutionReportName[solution]);

@@ -1,12 +1,15 @@
 // The fit keys. The fit reads the observed points as one well at the piezometer
-// distance and the discharge of the moment, starts from the values on screen and keeps
-// the held ones; its values take the place of the current ones as if the arrow keys
+// distance, or with several wells every well at its own distance in one sum of squares,
+// at the discharge of the moment; it starts from the values on screen and keeps the
+// held ones; its values take the place of the current ones as if the arrow keys
 // had set them. The values from before it are kept for U until the next fit.
 
 #include "control/FitKeys.h"
 
 #include <algorithm>
 #include <cstdio>
+
+#include "control/WellTables.h"
 
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
@@ -30,6 +33,48 @@ std::string Label(int slotIndex) { return std::string(model::ParamLabel[slotInde
 
 fit::GoodnessOfFit CurrentMisfit(const ModelState& state) {
   return fit::ComputeGoodnessOfFit(state.SolutionType, state.ParamSet, ObservedWells(state));
+}
+
+// The live misfit of each well, for several wells: "Wells: P1 RMSE 0.0123 n=12; ...",
+// on at most two band lines; wells beyond them are counted at the end.
+void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit,
+                       std::vector<display::BandLine>& lines) {
+  if (!SeveralWells(state) || misfit.Wells.size() != state.Wells.size()) return;
+  constexpr std::size_t MaxLines = 2, Width = display::BandColumns;
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < misfit.Wells.size(); ++i) {
+    const fit::WellGoodness& w = misfit.Wells[i];
+    const std::string name = state.Wells[i].Name.substr(0, 12);
+    items.push_back(w.Points > 0 ? Format(" %s RMSE %.3g n=%d", name.c_str(), w.Rmse, w.Points)
+                                 : Format(" %s n=0", name.c_str()));
+  }
+  std::vector<std::string> out{"Wells:"};
+  std::vector<std::size_t> lastLineItems;  // lengths before each item of the last line
+  std::size_t shown = 0;
+  for (; shown < items.size(); ++shown) {
+    const std::string piece = items[shown] + (shown + 1 < items.size() ? ";" : "");
+    if (out.back().size() + piece.size() > Width) {
+      if (out.size() == MaxLines) break;
+      out.push_back("      ");
+      lastLineItems.clear();
+    }
+    lastLineItems.push_back(out.back().size());
+    out.back() += piece;
+  }
+  if (shown < items.size()) {
+    // Room for the count: take items off the end of the last line until it fits.
+    for (;;) {
+      const std::string more = Format(" and %d more", static_cast<int>(items.size() - shown));
+      if (out.back().size() + more.size() <= Width || lastLineItems.empty()) {
+        out.back() += more;
+        break;
+      }
+      out.back().resize(lastLineItems.back());
+      lastLineItems.pop_back();
+      --shown;
+    }
+  }
+  for (const std::string& line : out) lines.push_back({line});
 }
 
 bool Fit(ModelState& state) {
@@ -96,6 +141,12 @@ bool ObservedShown(const ModelState& state) {
 }
 
 std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
+  if (SeveralWells(state)) {
+    std::vector<fit::WellObservations> wells;
+    for (std::size_t i = 0; i < state.Wells.size(); ++i)
+      wells.push_back({WellDistance(state, i), WellPoints(state, i)});
+    return wells;
+  }
   fit::WellObservations well{state.ParamSet[slot::PiezDist], {}};
   const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
   for (int i = 1; i <= count; ++i)
@@ -129,6 +180,7 @@ void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lin
   if (!ObservedShown(state)) return;
   const fit::GoodnessOfFit misfit = CurrentMisfit(state);
   if (misfit.Points > 0) lines.push_back({Format("RMSE %.4g m, n = %d", misfit.Rmse, misfit.Points)});
+  AppendWellMisfits(state, misfit, lines);
   if (!misfit.Message.empty()) lines.push_back({misfit.Message});
 }
 

@@ -22,7 +22,8 @@ bool IsFitKey(KeyCode key);
 // Observed points are on the graph: the data were read and the abscissa is time.
 bool ObservedShown(const ModelState& state);
 
-// ObservedSet slots 1 to ObservedCount as one observation well at PiezDist.
+// ObservedSet slots 1 to ObservedCount as one observation well at PiezDist; with two
+// or more wells loaded, every well at its own distance, in well order.
 std::vector<fit::WellObservations> ObservedWells(const ModelState& state);
 
 // The last fit still describes the model: it succeeded, for the solution shown, and

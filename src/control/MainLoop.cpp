@@ -13,6 +13,7 @@
 #include "control/Prompts.h"
 #include "control/Refusal.h"
 #include "control/TitleScreen.h"
+#include "control/WellTables.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
 #include "model/Parameters.h"
@@ -124,6 +125,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
         // The tables beside the specified files: their own line, and their own failure.
         std::string extra;
         if (WriteDerivativeTable(state, session.Io.Files)) extra += ", KelmoDerivative.csv";
+        if (WriteWellTables(state, session.Io.Files) > 0) extra += ", KelmoOut_<n>.csv";
         if (ObservedShown(state)) {
           if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
             state.KeyMessages.push_back({*fitFailure, display::colour::LightRed});

@@ -134,7 +134,7 @@ FigureText Text(PagePoint at, std::string text, double size, TextAnchor anchor, 
 
 // One legend entry: how its symbol is drawn.
 struct LegendEntry {
-  enum class Symbol { Line, DashedLine, Circle, Square } Kind;
+  enum class Symbol { Line, DashedLine, Circle, Square, LineAndCircle } Kind;
   Rgb Colour;
   std::string Name;
 };
@@ -167,6 +167,11 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
                                               e.Colour, 1.6, e.Kind == LegendEntry::Symbol::DashedLine});
         break;
       case LegendEntry::Symbol::Circle: AddMarker(figure, false, centre, e.Colour); break;
+      case LegendEntry::Symbol::LineAndCircle:
+        figure.Items.push_back(FigurePolyline{{{symbolLeft, middle}, {symbolLeft + page::LegendSymbolWidth, middle}},
+                                              e.Colour, 1.6, false});
+        AddMarker(figure, false, centre, e.Colour);
+        break;
       case LegendEntry::Symbol::Square: AddMarker(figure, true, centre, e.Colour); break;
     }
     figure.Items.push_back(Text({symbolLeft + page::LegendSymbolWidth + 6, baseline}, e.Name,
@@ -239,6 +244,7 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
 
   // The data inside the box: lines under markers.
   AddLines(figure, frame, content.Model, ink::Model, 1.6, false);
+  for (const auto& s : content.WellLines) AddLines(figure, frame, s, SeriesColour(s.ColourIndex), 1.6, false);
   for (const auto& s : content.DerivativeLines) AddLines(figure, frame, s, SeriesColour(s.ColourIndex), 1.4, true);
   for (const auto& s : content.Observed) AddMarkers(figure, frame, s, false);
   for (const auto& s : content.DerivativeMarkers) AddMarkers(figure, frame, s, true);
@@ -284,8 +290,18 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
   std::vector<LegendEntry> entries;
   using Symbol = LegendEntry::Symbol;
   if (!content.Model.Name.empty()) entries.push_back({Symbol::Line, ink::Model, content.Model.Name});
+  const auto hasWellLine = [&](const PointSeries& s) {
+    return std::any_of(content.WellLines.begin(), content.WellLines.end(),
+                       [&](const LineSeries& l) { return l.Name == s.Name; });
+  };
   for (const auto& s : content.Observed)
-    if (!s.Name.empty()) entries.push_back({Symbol::Circle, SeriesColour(s.ColourIndex), s.Name});
+    if (!s.Name.empty())
+      entries.push_back({hasWellLine(s) ? Symbol::LineAndCircle : Symbol::Circle, SeriesColour(s.ColourIndex), s.Name});
+  for (const auto& l : content.WellLines) {
+    const bool shared = std::any_of(content.Observed.begin(), content.Observed.end(),
+                                    [&](const PointSeries& s) { return s.Name == l.Name; });
+    if (!l.Name.empty() && !shared) entries.push_back({Symbol::Line, SeriesColour(l.ColourIndex), l.Name});
+  }
   for (const auto& s : content.DerivativeMarkers)
     if (!s.Name.empty()) entries.push_back({Symbol::Square, SeriesColour(s.ColourIndex), s.Name});
   for (const auto& s : content.DerivativeLines)

@@ -90,6 +90,9 @@ struct PointSeries {
 struct FigureContent {
   LineSeries Model;                           // the fitted or adjusted curve, sampled densely
   std::vector<PointSeries> Observed;          // open circles, one colour a well
+  // The model at each observation well's own distance, for several wells: solid lines in
+  // their series' colours. A line named as an observed series shares its legend entry.
+  std::vector<LineSeries> WellLines;
   std::vector<PointSeries> DerivativeMarkers; // the data's derivative: open squares
   std::vector<LineSeries> DerivativeLines;    // the model's derivative: dashed lines
   std::vector<std::string> Legend;            // solution, parameters with units, fit results

@@ -1,0 +1,43 @@
+#pragma once
+// Several observation wells in one analysis: where each well stands for the model, and
+// key 7's curve table of each well, KelmoOut_<n>.csv.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "control/ModelState.h"
+#include "model/Observation.h"
+#include "platform/Files.h"
+
+namespace kelmo::control {
+
+// Two or more wells are loaded: the analysis is a joint one.
+bool SeveralWells(const ModelState& state);
+
+// Whether well i is the selected one.
+bool IsSelectedWell(const ModelState& state, std::size_t i);
+
+// The distance of well i as the model uses it: PiezDist for the selected well (the
+// distance of the curve on screen, even after the arrow keys moved it), the well's own
+// distance for the others.
+double WellDistance(const ModelState& state, std::size_t i);
+
+// The observed points of well i: ObservedSet slots 1 to ObservedCount for the selected
+// well (the points on screen), the well's own points for the others.
+std::vector<model::Observation> WellPoints(const ModelState& state, std::size_t i);
+
+// "KelmoOut_<n>.csv", n from 1 in well order.
+std::string WellTableName(std::size_t n);
+
+// The curve table of well i: KelmoOut.csv's format, at the abscissae of CurveTable
+// slots 1 to PointsCount, with the drawdown at the well's distance (for the selected
+// well the CurveTable itself, the curve on screen).
+std::string WellTableText(const ModelState& state, std::size_t i);
+
+// Key 7 in time mode with two or more wells: KelmoOut_<n>.csv for each, each replaced
+// whole. A file that cannot be written puts its message line in KeyMessages; the others
+// are written all the same. Returns how many were written.
+int WriteWellTables(ModelState& state, platform::FileSystem& files);
+
+}  // namespace kelmo::control
