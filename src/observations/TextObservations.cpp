@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "observations/DateTime.h"
+#include "observations/TextFields.h"
 #include "observations/TextNumbers.h"
 #include "observations/TextSeries.h"
 #include "observations/Units.h"
@@ -20,7 +20,6 @@ namespace {
 constexpr std::size_t MinUsableRows = 8;
 constexpr std::size_t RowMessagesShown = 5;
 constexpr std::size_t WidestMessage = 77;
-constexpr std::size_t WidestQuote = 20;
 constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
 
 enum class ColumnRole : std::uint8_t {
@@ -83,12 +82,6 @@ bool IsValueRole(ColumnRole role) {
          role == ColumnRole::Level || role == ColumnRole::Depth;
 }
 
-std::string_view Trim(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
 std::string_view Unquote(std::string_view text) {
   text = Trim(text);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
@@ -96,42 +89,11 @@ std::string_view Unquote(std::string_view text) {
   return text;
 }
 
-// Lower case, '_' and '-' as blanks, runs of blanks as one.
-std::string NormalName(std::string_view text) {
-  std::string out;
-  for (char c : Trim(text)) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '_' || c == '-' || c == '\t') c = ' ';
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 ColumnRole RoleOf(std::string_view normalName) {
   for (const auto& column : ColumnNames)
     if (column.Name == normalName) return column.Role;
   return ColumnRole::None;
 }
-
-// Bytes of a file quoted in a message: printable ASCII only, and short.
-std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text.substr(0, WidestQuote))
-    out += (c >= ' ' && c <= '~') ? c : '?';
-  if (text.size() > WidestQuote) out += "...";
-  return out + "'";
-}
-
-std::string Number(double value) {
-  char buffer[32];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return error == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
-std::string Line(std::size_t number) { return "line " + std::to_string(number) + ": "; }
 
 std::string Cut(std::string text) {
   if (text.size() > WidestMessage) text.resize(WidestMessage);
@@ -272,19 +234,6 @@ HeaderField ReadHeaderField(std::string_view raw) {
   return {RoleOf(NormalName(name)), std::string(raw), std::string(unit)};
 }
 
-// "788 m3/d", "12.5m", "2,5 l/s": the number and the unit after it.
-struct Quantity {
-  double Value;
-  std::string_view Unit;
-};
-std::optional<Quantity> ReadQuantity(std::string_view text) {
-  text = Trim(text);
-  const auto end = text.find_first_not_of("0123456789+-.,eE");
-  const auto value = ParseNumber(text.substr(0, end));
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return Quantity{*value, end == std::string_view::npos ? std::string_view() : Trim(text.substr(end))};
-}
-
 // ---- The reader -----------------------------------------------------------------------
 
 struct Row {
@@ -346,27 +295,14 @@ class Reader {
       const std::string_view value = Trim(text.substr(equals + 1));
       if (name == "q" || name == "discharge" || name == "discharge rate" ||
           name == "pumping rate") {
-        const auto quantity = ReadQuantity(value);
-        const auto factor = quantity && !quantity->Unit.empty()
-                                ? DischargeUnitM3PerDay(quantity->Unit)
-                                : std::optional<double>(1.0);
-        if (quantity && factor)
-          DischRate_ = quantity->Value * *factor;
-        else
-          Info_.push_back(Line(lineNumber) + "discharge rate " + Quote(value) +
-                          " not understood, left out");
+        if (const auto rate =
+                CommentValue(value, DischargeUnitM3PerDay, "discharge rate", lineNumber))
+          DischRate_ = rate;
         return;
       }
       if (name == "r" || name == "distance") {
-        const auto quantity = ReadQuantity(value);
-        const auto factor = quantity && !quantity->Unit.empty()
-                                ? LengthUnitMetres(quantity->Unit)
-                                : std::optional<double>(1.0);
-        if (quantity && factor)
-          Distance_ = quantity->Value * *factor;
-        else
-          Info_.push_back(Line(lineNumber) + "distance " + Quote(value) +
-                          " not understood, left out");
+        if (const auto distance = CommentValue(value, LengthUnitMetres, "distance", lineNumber))
+          Distance_ = distance;
         return;
       }
       if (name == "start" || name == "start of pumping" || name == "pumping start") {
@@ -390,8 +326,7 @@ class Reader {
         return;
       }
       if (name == "well" || name == "name") {
-        WellName_.clear();
-        for (const char c : value.substr(0, 40)) WellName_ += (c >= ' ' && c <= '~') ? c : '?';
+        WellName_ = Printable(value);
         return;
       }
       if (Wells_.Comment(text.substr(0, equals), value, lineNumber, Info_)) return;
@@ -400,6 +335,18 @@ class Reader {
       LastComment_ = text;
       LastCommentLine_ = lineNumber;
     }
+  }
+
+  // A comment's value with its unit, in the program's units; one not understood is noted
+  // and left out, and the file read on.
+  std::optional<double> CommentValue(std::string_view value,
+                                     std::optional<double> (*unitFactor)(std::string_view),
+                                     std::string_view what, std::size_t lineNumber) {
+    const auto scaled = ReadInUnits(value, unitFactor);
+    if (!scaled)
+      Info_.push_back(Line(lineNumber) + std::string(what) + " " + Quote(value) +
+                      " not understood, left out");
+    return scaled;
   }
 
   // Reads line as a header. A header in the first line that is not a comment fails the
@@ -654,12 +601,7 @@ class Reader {
       Info_.push_back(std::to_string(beforeStart) + (beforeStart == 1 ? " reading" : " readings") +
                       " at or before the start of pumping: not observations");
 
-    Result_.Messages = std::move(Info_);
-    for (auto& message : RowMessages_) Result_.Messages.push_back(std::move(message));
-    if (Skipped_ > RowMessagesShown)
-      Result_.Messages.push_back("and " + std::to_string(Skipped_ - RowMessagesShown) +
-                                 (Skipped_ - RowMessagesShown == 1 ? " more row skipped"
-                                                                   : " more rows skipped"));
+    PassOnMessages();
     if (series.Points.size() < MinUsableRows) {
       Fail("only " + std::to_string(series.Points.size()) + " usable rows (" +
            std::to_string(MinUsableRows) + " needed)");
@@ -685,17 +627,22 @@ class Reader {
     file.Distance = Distance_;
     std::optional<std::string> failure;
     auto series = Wells_.Finish(file, Info_, failure);
+    PassOnMessages();
+    if (failure) {
+      Fail(std::move(*failure));
+      return;
+    }
+    Result_.Series = std::move(series);
+  }
+
+  // The notes on the file, then the rows skipped: the first few by line, the rest counted.
+  void PassOnMessages() {
     Result_.Messages = std::move(Info_);
     for (auto& message : RowMessages_) Result_.Messages.push_back(std::move(message));
     if (Skipped_ > RowMessagesShown)
       Result_.Messages.push_back("and " + std::to_string(Skipped_ - RowMessagesShown) +
                                  (Skipped_ - RowMessagesShown == 1 ? " more row skipped"
                                                                    : " more rows skipped"));
-    if (failure) {
-      Fail(std::move(*failure));
-      return;
-    }
-    Result_.Series = std::move(series);
   }
 
   std::string_view Bytes_;

@@ -1,10 +1,10 @@
 #include "observations/TextSeries.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
+#include "observations/TextFields.h"
 #include "observations/TextNumbers.h"
 #include "observations/Units.h"
 
@@ -13,63 +13,6 @@ namespace kelmo::observations {
 namespace {
 
 constexpr std::size_t MinUsableRows = 8;
-constexpr std::size_t WidestQuote = 20;
-constexpr std::size_t WidestName = 40;
-
-std::string_view Trim(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-// Lower case, '_' and '-' as blanks, runs of blanks as one: how column names are matched.
-std::string NormalName(std::string_view text) {
-  std::string out;
-  for (char c : Trim(text)) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '_' || c == '-' || c == '\t') c = ' ';
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// A well's name as the screen can show it: printable ASCII, not too long.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char c : text.substr(0, WidestName)) out += (c >= ' ' && c <= '~') ? c : '?';
-  return out;
-}
-
-std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text.substr(0, WidestQuote)) out += (c >= ' ' && c <= '~') ? c : '?';
-  if (text.size() > WidestQuote) out += "...";
-  return out + "'";
-}
-
-std::string Number(double value) {
-  char buffer[32];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return error == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
-std::string Line(std::size_t number) { return "line " + std::to_string(number) + ": "; }
-
-// "30 m", "12.5m", "2,5": the number and the unit after it.
-struct Quantity {
-  double Value;
-  std::string_view Unit;
-};
-std::optional<Quantity> ReadQuantity(std::string_view text) {
-  text = Trim(text);
-  const auto end = text.find_first_not_of("0123456789+-.,eE");
-  const auto value = ParseNumber(text.substr(0, end));
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return Quantity{*value, end == std::string_view::npos ? std::string_view() : Trim(text.substr(end))};
-}
 
 constexpr std::array<std::string_view, 4> StaticLevelNames = {
     "static level ", "static water level ", "static head ", "static depth "};
@@ -96,12 +39,9 @@ bool WellGroups::Comment(std::string_view name, std::string_view value, std::siz
   if (name.size() > 2 && (name[0] == 'r' || name[0] == 'R') && name[1] == '_') {
     std::string key = NormalName(name.substr(2));
     if (key.empty()) return false;
-    const auto quantity = ReadQuantity(value);
-    const auto factor = quantity && !quantity->Unit.empty() ? LengthUnitMetres(quantity->Unit)
-                                                            : std::optional<double>(1.0);
-    if (quantity && factor && std::isfinite(quantity->Value * *factor))
-      Distances_.push_back({std::move(key), Printable(Trim(name.substr(2))), line,
-                            quantity->Value * *factor, {}});
+    const auto distance = ReadInUnits(value, LengthUnitMetres);
+    if (distance && std::isfinite(*distance))
+      Distances_.push_back({std::move(key), Printable(Trim(name.substr(2))), line, *distance, {}});
     else
       info.push_back(Line(line) + "distance " + Quote(value) + " not understood, left out");
     return true;
