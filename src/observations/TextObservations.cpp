@@ -342,7 +342,9 @@ class Reader {
   std::optional<double> CommentValue(std::string_view value,
                                      std::optional<double> (*unitFactor)(std::string_view),
                                      std::string_view what, std::size_t lineNumber) {
-    const auto scaled = ReadInUnits(value, unitFactor);
+    // A value the unit carries beyond the double range is as unusable as a word.
+    auto scaled = ReadInUnits(value, unitFactor);
+    if (scaled && !std::isfinite(*scaled)) scaled.reset();
     if (!scaled)
       Info_.push_back(Line(lineNumber) + std::string(what) + " " + Quote(value) +
                       " not understood, left out");

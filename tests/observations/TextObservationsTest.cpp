@@ -168,6 +168,8 @@ TEST(TextObservations, CommentLinesGiveDischargeRateAndDistance) {
       {"#  Q =2,5 l/s\n", 216, std::nullopt},  // 2.5 l/s * 86400 s / 1000 l
       {"# Discharge rate = 1 m3/s\n# distance = 250 cm\n", 86400, 2.5},
       {"# Q = 5 gallons\n# r = far\n", std::nullopt, std::nullopt},
+      // Beyond the double range once the unit is applied: not a rate at all.
+      {"# Q = 1e308 m3/s\n", std::nullopt, std::nullopt},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Comments);
