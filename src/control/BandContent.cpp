@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/DerivativeView.h"
+#include "control/WellsView.h"
 
 namespace kelmo::control {
 
@@ -29,6 +30,7 @@ void AppendStartupMessages(const ModelState& state, std::vector<display::BandLin
 std::vector<display::BandLine> ComposeBand(const ModelState& state) {
   std::vector<display::BandLine> lines = state.KeyMessages;
   AppendDerivativeLine(state, lines);
+  AppendWellLegend(state, lines);
   AppendStartupMessages(state, lines);
   return lines;
 }

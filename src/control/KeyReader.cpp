@@ -29,6 +29,7 @@ KeySet CommandKeys() {
   set.set(key::Figures);
   set.set(key::Derivative).set(key::DerivativeUpper);
   set.set(key::DerivativeSpacing).set(key::DerivativeSpacingUpper);
+  set.set(key::NextWell).set(key::NextWellUpper);
   return set;
 }
 

@@ -11,6 +11,8 @@
 #include "control/KeyReader.h"
 #include "control/Prompts.h"
 #include "control/TitleScreen.h"
+#include "control/Wells.h"
+#include "control/WellsView.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
 #include "model/Parameters.h"
@@ -66,6 +68,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
                        state.DistanceMode, state.SolutionType);
   display::DrawBand(frame, ComposeBand(state));
+  DrawWellLegend(frame, state, ComposeBand(state));
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
   if (!read) return KeyOutcome::KeysExhausted;
   pressed = *read;
@@ -124,6 +127,8 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     case key::DerivativeSpacingUpper:
       if (!ChangeDerivativeSpacing(state, frame, readKey)) return KeyOutcome::KeysExhausted;
       break;
+    case key::NextWell:
+    case key::NextWellUpper: SelectNextWell(state); break;
     default: return KeyOutcome::Continue;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
@@ -132,10 +137,14 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
 
 RunEnd CurveLoop(GraphSession& session) {
   ModelState& state = session.State;
+  // The other wells' markers, for as long as the graph is worked on.
+  WellsPlotter wells(session.Io.Frame);
   for (;;) {
     if (state.LastKey != key::Left && state.LastKey != key::Right &&
-        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey))
+        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey)) {
+      wells.Plot(state, session.Io.Console);
       SampleCurve(state, session.Io.Console, session.Plotter);
+    }
     KeyCode pressed = 0;
     const KeyOutcome outcome = HandleKey(session, pressed);
     if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
@@ -145,6 +154,7 @@ RunEnd CurveLoop(GraphSession& session) {
     if (pressed == key::Esc || pressed == key::Up || pressed == key::Down) {
       session.Plotter.EraseCurve(state.PointsCount);
       EraseDerivative(state, session.Plotter);
+      wells.Erase();
     }
     if (outcome == KeyOutcome::Quit) return RunEnd::Finished;
   }
