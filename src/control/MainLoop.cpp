@@ -128,7 +128,9 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
       if (!ChangeDerivativeSpacing(state, frame, readKey)) return KeyOutcome::KeysExhausted;
       break;
     case key::NextWell:
-    case key::NextWellUpper: SelectNextWell(state); break;
+    case key::NextWellUpper:
+      if (!SelectNextWell(state)) return KeyOutcome::Continue;
+      break;
     default: return KeyOutcome::Continue;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
@@ -141,7 +143,8 @@ RunEnd CurveLoop(GraphSession& session) {
   WellsPlotter wells(session.Io.Frame);
   for (;;) {
     if (state.LastKey != key::Left && state.LastKey != key::Right &&
-        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey)) {
+        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey) &&
+        !WellKeyLeftCurve(state, state.LastKey)) {
       wells.Plot(state, session.Io.Console);
       SampleCurve(state, session.Io.Console, session.Plotter);
     }

@@ -242,7 +242,7 @@ void SelectWell(ModelState& state, int index) {
   state.ParamSet[slot::PiezDist] = well.Distance;
 }
 
-void SelectNextWell(ModelState& state) {
+bool SelectNextWell(ModelState& state) {
   const int count = static_cast<int>(state.Wells.size());
   if (count < 2) {
     const bool observed = state.ShowObserved && state.ObservedCount > 0;
@@ -250,11 +250,16 @@ void SelectNextWell(ModelState& state) {
         {observed ? "One observation well: key W chooses among several (line 16: a.txt;b.txt)"
                   : "No observation wells: key W chooses among several (line 16: a.txt;b.txt)",
          display::colour::LightGrey});
-    return;
+    return false;
   }
   const int selected = ClampedSelection(state);
   state.Wells[static_cast<std::size_t>(selected)].Distance = state.ParamSet[slot::PiezDist];
   SelectWell(state, (selected + 1) % count);
+  return true;
+}
+
+bool WellKeyLeftCurve(const ModelState& state, std::optional<KeyCode> lastKey) {
+  return (lastKey == key::NextWell || lastKey == key::NextWellUpper) && state.Wells.size() < 2;
 }
 
 double WellDistance(const ModelState& state, int index) {

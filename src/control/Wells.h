@@ -80,10 +80,15 @@ DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
 // ObservedSet, ObservedCount, slot LastObserved and PiezDist. Index within Wells.
 void SelectWell(ModelState& state, int index);
 
-// Key W: with two or more wells, keeps PiezDist as the selected well's distance and
-// selects the next (after the last, the first); with fewer, a band line says there is
-// nothing to choose. The graph is redrawn after it either way.
-void SelectNextWell(ModelState& state);
+// Key W: with two or more wells, keeps PiezDist as the selected well's distance, selects
+// the next (after the last, the first) and returns true: the graph is then redrawn, as
+// after keys 1 to 7. With fewer, a band line says there is nothing to choose, the graph
+// stays as it is and the result is false.
+bool SelectNextWell(ModelState& state);
+
+// Whether the pass after this key finds the curve still on an unchanged frame, so that
+// it must not plot it again: key W with fewer than two wells.
+bool WellKeyLeftCurve(const ModelState& state, std::optional<KeyCode> lastKey);
 
 // A distance or rate as the messages and the legend write it: at most three decimals,
 // fewer for larger values, trailing zeros dropped ("30", "12.5", "0.25").

@@ -48,9 +48,9 @@ int ShownWells(const ModelState& state) {
   return static_cast<int>(std::min(state.Wells.size(), MostWells));
 }
 
-// Legend names are cut so that four wells fit on one row.
+// Legend names are cut so that eight wells fit on three rows whatever their names.
 constexpr std::size_t LegendNameLength = 10;
-constexpr std::size_t LegendRows = 2;
+constexpr std::size_t LegendRows = 3;
 
 }  // namespace
 
@@ -140,8 +140,9 @@ std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state) {
   std::vector<std::vector<LegendPiece>> rows;
   const int wells = ShownWells(state);
   if (wells < 2) return rows;
-  std::vector<LegendPiece> row = {{"Wells (W):", display::colour::LightGrey}};
+  std::vector<LegendPiece> row = {{"Wells (W): ", display::colour::LightGrey}};
   std::size_t width = row.front().Text.size();
+  bool rowStart = true;  // no gap before the first well of a row
   const int selected = std::clamp(state.SelectedWell, 0, wells - 1);
   for (int w = 0; w < wells; ++w) {
     const ObservationWell& well = state.Wells[static_cast<std::size_t>(w)];
@@ -149,15 +150,18 @@ std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state) {
                        ShortNumber(WellDistance(state, w)) + " m";
     if (w == selected) text = "[" + text + "]";
     const LegendPiece gap{"  ", display::colour::LightGrey};
-    if (width + gap.Text.size() + text.size() > display::BandColumns && rows.size() + 1 < LegendRows) {
+    const std::size_t needed = (rowStart ? 0 : gap.Text.size()) + text.size();
+    if (!rowStart && width + needed > display::BandColumns && rows.size() + 1 < LegendRows) {
       rows.push_back(std::move(row));
       row = {};
       width = 0;
+      rowStart = true;
     }
-    if (width > 0) {
+    if (!rowStart) {
       row.push_back(gap);
       width += gap.Text.size();
     }
+    rowStart = false;
     width += text.size();
     row.push_back({std::move(text), WellPointColour(state, w)});
   }

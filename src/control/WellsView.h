@@ -59,7 +59,7 @@ struct LegendPiece {
   std::uint8_t Colour = display::colour::LightGrey;
 };
 
-// The legend as rows of pieces, at most two of BandColumns glyphs:
+// The legend as rows of pieces, at most three, each of BandColumns glyphs at most:
 // "Wells (W): [P1 r=30 m]  P2 r=90 m  P3 r=150 m", the selected well in brackets, each
 // well in its point colour. Empty with fewer than two wells.
 std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state);
