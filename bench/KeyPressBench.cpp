@@ -84,7 +84,7 @@ void BM_UpOrDownFourWells(benchmark::State& bench) {
   state.PointsCount = 100;
   state.ShowObserved = true;
   for (const double r : {20.0, 45.0, 90.0, 150.0}) {
-    control::ObservationWell well{"r" + std::to_string(static_cast<int>(r)), r, {}};
+    control::ObservationWell well{std::to_string(static_cast<int>(r)) + " m", r, {}};
     for (int i = 1; i <= 100; ++i) {
       const double t = 0.1 * std::pow(2500.0, (i - 1) / 99.0);
       well.Points.push_back({t, 0.27 * std::log(2.25 * 60 * t / (r * r * 0.05))});
@@ -112,6 +112,9 @@ void BM_UpOrDownFourWells(benchmark::State& bench) {
   }
   benchmark::DoNotOptimize(frame.Pixels().data());
 }
-BENCHMARK(BM_UpOrDownFourWells)->DenseRange(0, 6)->ArgName("solution")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpOrDownFourWells)
+    ->DenseRange(0, 6)
+    ->ArgName("solution")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

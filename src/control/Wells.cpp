@@ -144,10 +144,10 @@ void AddTextWells(std::string_view fileName, const observations::ObservationsRea
       read.Messages.push_back(
           observations::ThinningMessage(series.Points.size(), well.Points.size(), well.Name));
     if (well.Points.size() < static_cast<std::size_t>(observations::MinimumObserved)) {
-      read.Messages.push_back(Prefixed(well.Name, "only " + std::to_string(well.Points.size()) +
-                                                      " usable rows (" +
-                                                      std::to_string(observations::MinimumObserved) +
-                                                      " needed)"));
+      const std::string needed = std::to_string(observations::MinimumObserved);
+      read.Messages.push_back(Prefixed(
+          well.Name, "only " + std::to_string(well.Points.size()) + " usable rows (" + needed +
+                         " needed)"));
       continue;
     }
     read.Wells.push_back(std::move(well));
@@ -264,7 +264,8 @@ bool WellKeyLeftCurve(const ModelState& state, std::optional<KeyCode> lastKey) {
 
 double WellDistance(const ModelState& state, int index) {
   if (index == ClampedSelection(state)) return state.ParamSet[slot::PiezDist];
-  if (index < 0 || index >= static_cast<int>(state.Wells.size())) return state.ParamSet[slot::PiezDist];
+  if (index < 0 || index >= static_cast<int>(state.Wells.size()))
+    return state.ParamSet[slot::PiezDist];
   return state.Wells[static_cast<std::size_t>(index)].Distance;
 }
 

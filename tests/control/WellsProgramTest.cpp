@@ -203,7 +203,8 @@ TEST(WellsProgram, ThreeWellsEachInItsColourWithTheLegend) {
   EXPECT_EQ(y10, BoxBottom);
   EXPECT_TRUE(MarkerAt(graph, x1000, y10, colour::OtherWellColours[0]));
   // c.CTD's reading at (64 days, 8 m), in the second.
-  EXPECT_TRUE(MarkerAt(graph, LinearX(64, 0, 1000), LinearY(8, 0, 10), colour::OtherWellColours[1]));
+  EXPECT_TRUE(
+      MarkerAt(graph, LinearX(64, 0, 1000), LinearY(8, 0, 10), colour::OtherWellColours[1]));
   // Each well's curve ends at the 75th sample time at its own distance, in its colour.
   const double t75 = 0.000694444 * std::pow(2.0, 74 / 4.0);
   const struct {
@@ -262,7 +263,8 @@ TEST(WellsProgram, ThreeWellsEachInItsColourWithTheLegend) {
                 {5000, 8, colour::LightBlue}};
   for (const auto& p : Points) {
     SCOPED_TRACE(p.Distance);
-    EXPECT_TRUE(MarkerAt(distance, LinearX(p.Distance, 0, 5000), LinearY(p.Drawdown, 0, 8), p.Colour));
+    EXPECT_TRUE(
+        MarkerAt(distance, LinearX(p.Distance, 0, 5000), LinearY(p.Drawdown, 0, 8), p.Colour));
   }
   EXPECT_EQ(CountColour(distance, colour::LightBlue), 25);
   EXPECT_EQ(CountColour(distance, colour::OtherWellColours[0]), 25);
@@ -273,7 +275,7 @@ TEST(WellsProgram, MoreThanEightWellsShowTheFirstEightAndSaySo) {
   ProgramRun run;
   std::string line;
   for (int i = 1; i <= 9; ++i) {
-    const std::string name = "w" + std::to_string(i) + ".txt";
+    const std::string name = std::string("w") + std::to_string(i) + ".txt";
     run.Write(name, Csv("# r = " + std::to_string(10 * i) + " m\n# well = W" +
                             std::to_string(i) + "\n",
                         Readings(0.01 * i)));
@@ -329,13 +331,14 @@ TEST(WellsProgram, OneWellShowsTheScreenAsBefore) {
     ASSERT_TRUE(w.Ok);
     for (std::size_t i = 0; i < shots.size(); ++i) {
       ASSERT_TRUE(shots[i].Ok);
-      EXPECT_EQ(ScreenHash(shots[i]), Before[i]) << i + 1 << ": " << std::hex << ScreenHash(shots[i]);
+      EXPECT_EQ(ScreenHash(shots[i]), Before[i])
+          << i + 1 << ": " << std::hex << ScreenHash(shots[i]);
     }
     EXPECT_EQ(Differing(two, w, 416), 0);
-    EXPECT_TRUE(InBand(w, "One observation well: key W chooses among several (line 16: a.txt;b.txt)"));
-    for (const std::uint8_t other : colour::OtherWellColours) {
-      EXPECT_EQ(CountColour(one, other, 300) - CountColour(one, other, 13), 0) << int(other);
-    }
+    EXPECT_TRUE(
+        InBand(w, "One observation well: key W chooses among several (line 16: a.txt;b.txt)"));
+    for (const std::uint8_t other : colour::OtherWellColours)
+      EXPECT_EQ(CountColour(one, other), 0) << int(other);
   }
 }
 

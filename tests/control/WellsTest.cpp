@@ -216,17 +216,17 @@ TEST(WellFiles, MoreThanEightWellsKeepTheFirstEightWithAMessage) {
     std::vector<std::pair<std::string, std::string>> Files;
   };
   std::vector<std::pair<std::string, std::string>> nine, threeByThree;
-  for (int i = 1; i <= 9; ++i)
-    nine.push_back({"w" + std::to_string(i) + ".txt",
-                    Csv("# r = " + std::to_string(10 * i) + " m\n# well = W" + std::to_string(i) +
-                            "\n",
-                        Doubling(8, 0.01, 0.01 * i))});
+  for (int i = 1; i <= 9; ++i) {
+    const std::string n = std::to_string(i), r = std::to_string(10 * i);
+    nine.push_back({"w" + n + ".txt",
+                    Csv("# r = " + r + " m\n# well = W" + n + "\n", Doubling(8, 0.01, 0.01 * i))});
+  }
   for (int f = 0; f < 3; ++f) {
     std::string text = "well,r,time,drawdown\n";
     for (int k = 1; k <= 8; ++k)
       for (int w = 1; w <= 3; ++w) {
         const int i = 3 * f + w;
-        text += "W" + std::to_string(i) + "," + std::to_string(10 * i) + "," +
+        text += std::string("W") + std::to_string(i) + "," + std::to_string(10 * i) + "," +
                 std::to_string(0.01 * k) + "," + std::to_string(0.01 * i * k) + "\n";
       }
     threeByThree.push_back({"f" + std::to_string(f) + ".csv", text});
@@ -241,7 +241,7 @@ TEST(WellFiles, MoreThanEightWellsKeepTheFirstEightWithAMessage) {
     ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
     ASSERT_EQ(step.State.Wells.size(), 8u);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_EQ(step.State.Wells[i].Name, "W" + std::to_string(i + 1));
+      EXPECT_EQ(step.State.Wells[i].Name, std::string("W") + std::to_string(i + 1));
       EXPECT_EQ(step.State.Wells[i].Distance, 10 * (i + 1));
     }
     const std::string message = "9 observation wells read, the first 8 are shown";
@@ -324,8 +324,9 @@ ModelState ThreeWells() {
   state.ShowObserved = true;
   const double distances[] = {30, 90, 150};
   for (int w = 0; w < 3; ++w) {
-    ObservationWell well{"P" + std::to_string(w + 1), distances[w], {}};
-    for (const Point& p : Doubling(8, 0.1, 0.1 / (w + 1))) well.Points.push_back({p.Time, p.Drawdown});
+    ObservationWell well{std::string("P") + std::to_string(w + 1), distances[w], {}};
+    for (const Point& p : Doubling(8, 0.1, 0.1 / (w + 1)))
+      well.Points.push_back({p.Time, p.Drawdown});
     state.Wells.push_back(well);
   }
   SelectWell(state, 0);
@@ -363,7 +364,8 @@ TEST(SelectedWell, KeyWWithOneWellOrNoneOnlySaysSo) {
     const char* Line;
   };
   const Case Cases[] = {
-      {"one well", true, "One observation well: key W chooses among several (line 16: a.txt;b.txt)"},
+      {"one well", true,
+       "One observation well: key W chooses among several (line 16: a.txt;b.txt)"},
       {"none", false, "No observation wells: key W chooses among several (line 16: a.txt;b.txt)"}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -474,8 +476,10 @@ TEST(WellsOnTheGraph, OtherWellsPointsAndCurvesAtTheirPlacesInTheirColours) {
   const model::ParamSet& p = state.ParamSet;
   const double t75 = LastSampleTime(state);
   ExpectMarker(frame, t75, Theis(p[3], p[1], p[2], 30, t75), TimeRange, colour::LightGreen);
-  ExpectMarker(frame, t75, Theis(p[3], p[1], p[2], 90, t75), TimeRange, colour::OtherWellColours[0]);
-  ExpectMarker(frame, t75, Theis(p[3], p[1], p[2], 150, t75), TimeRange, colour::OtherWellColours[1]);
+  ExpectMarker(frame, t75, Theis(p[3], p[1], p[2], 90, t75), TimeRange,
+               colour::OtherWellColours[0]);
+  ExpectMarker(frame, t75, Theis(p[3], p[1], p[2], 150, t75), TimeRange,
+               colour::OtherWellColours[1]);
 
   // Well 3 selected: the colours move with the selection.
   SelectNextWell(state);
@@ -649,7 +653,8 @@ TEST(WellLegend, NamesEachWellWithItsRInItsColour) {
     expected.OutTextXY(x, y, piece.Text);
     for (int row = y; row < y + 8; ++row)
       for (int column = x; column < x + 8 * static_cast<int>(piece.Text.size()); ++column)
-        ASSERT_EQ(frame.GetPixel(column, row), expected.GetPixel(column, row)) << column << "," << row;
+        ASSERT_EQ(frame.GetPixel(column, row), expected.GetPixel(column, row))
+            << column << "," << row;
   }
 
   SelectNextWell(state);
