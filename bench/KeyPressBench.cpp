@@ -9,6 +9,8 @@
 #include "control/CurveSampling.h"
 #include "control/DerivativeView.h"
 #include "control/PlotRanges.h"
+#include "control/Wells.h"
+#include "control/WellsView.h"
 #include "control/ModelState.h"
 #include "display/Markers.h"
 #include "platform/NullConsole.h"
@@ -72,5 +74,47 @@ void BM_UpOrDownWithDerivative(benchmark::State& bench) {
   benchmark::DoNotOptimize(frame.Pixels().data());
 }
 BENCHMARK(BM_UpOrDownWithDerivative)->DenseRange(0, 6)->ArgName("solution")->Unit(benchmark::kMicrosecond);
+
+// The same with four observation wells (r = 20, 45, 90 and 150 m, 100 observed points
+// each): the other wells' points drawn again, their three curves erased, computed at
+// their own distances and drawn with the selected well's.
+void BM_UpOrDownFourWells(benchmark::State& bench) {
+  control::ModelState state;
+  state.SolutionType = static_cast<model::SolutionType>(bench.range(0));
+  state.PointsCount = 100;
+  state.ShowObserved = true;
+  for (const double r : {20.0, 45.0, 90.0, 150.0}) {
+    control::ObservationWell well{std::to_string(static_cast<int>(r)) + " m", r, {}};
+    for (int i = 1; i <= 100; ++i) {
+      const double t = 0.1 * std::pow(2500.0, (i - 1) / 99.0);
+      well.Points.push_back({t, 0.27 * std::log(2.25 * 60 * t / (r * r * 0.05))});
+    }
+    state.Wells.push_back(well);
+  }
+  control::SelectWell(state, 0);
+  platform::NullConsole console;
+  platform::FrameBuffer frame;
+  display::CurvePlotter plotter(frame);
+  control::WellsPlotter wells(frame);
+  control::RedrawGraph(state, console, frame);
+  wells.Plot(state, console);
+  control::SampleCurve(state, console, plotter);
+  bool up = true;
+  for (auto _ : bench) {
+    if (up) state.ParamSet[1] *= state.AdjustFactor;
+    else state.ParamSet[1] /= state.AdjustFactor;
+    up = !up;
+    plotter.EraseCurve(state.PointsCount);
+    control::EraseDerivative(state, plotter);
+    wells.Erase();
+    wells.Plot(state, console);
+    control::SampleCurve(state, console, plotter);
+  }
+  benchmark::DoNotOptimize(frame.Pixels().data());
+}
+BENCHMARK(BM_UpOrDownFourWells)
+    ->DenseRange(0, 6)
+    ->ArgName("solution")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "control/DerivativeView.h"
 #include "control/FitKeys.h"
+#include "control/WellsView.h"
 
 namespace kelmo::control {
 
@@ -31,6 +32,7 @@ std::vector<display::BandLine> ComposeBand(const ModelState& state) {
   std::vector<display::BandLine> lines = state.KeyMessages;
   AppendFitLines(state, lines);
   AppendDerivativeLine(state, lines);
+  AppendWellLegend(state, lines);
   AppendStartupMessages(state, lines);
   return lines;
 }

@@ -4,8 +4,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/ObservedData.h"
+#include "control/Wells.h"
 #include "observations/DisplayFileParser.h"
 #include "observations/TextObservations.h"
 
@@ -78,6 +80,11 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   console.TextBackground(0);
   console.WriteLine("                         Kelmo");
   console.WriteLine();
+  // Several files separated by ';' are several observation wells; one name is read as
+  // before, as the list gives it.
+  const std::vector<std::string> names = ObservationFileNames(fileName);
+  if (names.size() > 1) return LoadWells(state, console, keys, files, names);
+  if (names.size() == 1) state.DisplayFileName = names.front();
 
   // A name of spaces names no file the user meant, even where the system allows one.
   std::unique_ptr<std::istream> in;

@@ -30,6 +30,7 @@ KeySet CommandKeys() {
   set.set(key::Derivative).set(key::DerivativeUpper);
   set.set(key::DerivativeSpacing).set(key::DerivativeSpacingUpper);
   set.set(key::Fit).set(key::Hold).set(key::UndoFit).set(key::UndoFitUpper);
+  set.set(key::NextWell).set(key::NextWellUpper);
   return set;
 }
 

@@ -14,6 +14,8 @@
 #include "control/Refusal.h"
 #include "control/TitleScreen.h"
 #include "control/WellTables.h"
+#include "control/Wells.h"
+#include "control/WellsView.h"
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
 #include "model/Parameters.h"
@@ -75,6 +77,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
                        state.DistanceMode, state.SolutionType, state.Held);
   display::DrawBand(frame, ComposeBand(state));
+  DrawWellLegend(frame, state, ComposeBand(state));
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
   if (!read) return KeyOutcome::KeysExhausted;
   pressed = *read;
@@ -149,6 +152,10 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     case key::Hold:
     case key::UndoFit:
     case key::UndoFitUpper: HandleFitKey(state, pressed); return KeyOutcome::Continue;
+    case key::NextWell:
+    case key::NextWellUpper:
+      if (!SelectNextWell(state)) return KeyOutcome::Continue;
+      break;
     default: return KeyOutcome::Continue;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
@@ -157,10 +164,15 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
 
 RunEnd CurveLoop(GraphSession& session) {
   ModelState& state = session.State;
+  // The other wells' markers, for as long as the graph is worked on.
+  WellsPlotter wells(session.Io.Frame);
   for (;;) {
     if (state.LastKey != key::Left && state.LastKey != key::Right &&
-        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey))
+        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey) &&
+        !WellKeyLeftCurve(state, state.LastKey)) {
+      wells.Plot(state, session.Io.Console);
       SampleCurve(state, session.Io.Console, session.Plotter);
+    }
     KeyCode pressed = 0;
     KeyOutcome outcome = HandleKey(session, pressed);
     // A refused Up or Down leaves the curve drawn: no erase, no replot, the next key.
@@ -176,6 +188,7 @@ RunEnd CurveLoop(GraphSession& session) {
     if (pressed == key::Esc || pressed == key::Up || pressed == key::Down || IsFitKey(pressed)) {
       session.Plotter.EraseCurve(state.PointsCount);
       EraseDerivative(state, session.Plotter);
+      wells.Erase();
     }
     if (outcome == KeyOutcome::Quit) return RunEnd::Finished;
   }

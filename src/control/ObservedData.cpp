@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "control/PlotRanges.h"
+#include "control/Wells.h"
 #include "display/PowersOfTen.h"
 #include "model/CurvePoint.h"
 #include "observations/DisplayFileParser.h"
@@ -35,15 +36,26 @@ double PowerAtOrBelow(double x) {
 
 }  // namespace
 
+namespace {
+
+TextObservedData PrepareRead(observations::ObservationsRead read);
+
+}  // namespace
+
 TextObservedData PrepareTextObservations(std::string_view bytes) {
-  observations::ObservationsRead read = observations::ReadTextObservations(bytes);
+  return PrepareRead(observations::ReadTextObservations(bytes));
+}
+
+namespace {
+
+TextObservedData PrepareRead(observations::ObservationsRead read) {
   TextObservedData data;
   data.Messages = std::move(read.Messages);
   if (read.Failure || read.Series.empty()) {
     data.Failure = read.Failure.value_or("no observations");
     return data;
   }
-  // One series per file: the first is the one the graph shows.
+  // One series: a file of several is read as several wells (Wells.h).
   const observations::ObservationSeries& series = read.Series.front();
   data.DischRate = series.DischRate;
   data.Distance = series.Distance;
@@ -59,9 +71,18 @@ TextObservedData PrepareTextObservations(std::string_view bytes) {
   return data;
 }
 
+}  // namespace
+
 DisplayFileOutcome LoadTextObservations(ModelState& state, platform::Console& console,
                                         platform::Keyboard& keys, std::string_view bytes) {
-  const TextObservedData data = PrepareTextObservations(bytes);
+  observations::ObservationsRead read = observations::ReadTextObservations(bytes);
+  // A file of several wells (a well or distance column) is an analysis of several wells.
+  if (read.Series.size() > 1) {
+    WellsRead wells;
+    AddTextWells(state.DisplayFileName, read, wells);
+    return UseWells(state, console, keys, std::move(wells));
+  }
+  const TextObservedData data = PrepareRead(std::move(read));
   WriteMessages(console, data.Messages);
   state.StartupMessages.insert(state.StartupMessages.end(), data.Messages.begin(),
                                data.Messages.end());

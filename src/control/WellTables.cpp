@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "control/Wells.h"
 #include "datafiles/TableExport.h"
 #include "display/Layout.h"
 #include "solutions/Drawdown.h"
@@ -23,8 +24,7 @@ bool IsSelectedWell(const ModelState& state, std::size_t i) {
 }
 
 double WellDistance(const ModelState& state, std::size_t i) {
-  if (IsSelectedWell(state, i) || i >= state.Wells.size()) return state.ParamSet[slot::PiezDist];
-  return state.Wells[i].Distance;
+  return WellDistance(state, static_cast<int>(std::min<std::size_t>(i, MostWells)));
 }
 
 std::vector<model::Observation> WellPoints(const ModelState& state, std::size_t i) {
