@@ -17,12 +17,15 @@ constexpr int MaxStartupRows = 6;
 void AppendStartupMessages(const ModelState& state, std::vector<display::BandLine>& lines) {
   if (state.LastKey || state.StartupMessages.empty()) return;
   const int free = display::BandRows - static_cast<int>(lines.size());
-  const int count = static_cast<int>(state.StartupMessages.size());
   if (free <= 0) return;
-  const int rows = std::min(free, MaxStartupRows + 1);
-  const int shown = count <= rows ? count : rows - 1;
-  for (int i = 0; i < shown; ++i) lines.push_back({state.StartupMessages[i], display::colour::LightGrey});
-  if (shown < count)
+  const int count = static_cast<int>(state.StartupMessages.size());
+  // All of them when they fit in six rows and the room left; otherwise as many as the
+  // rows allow but one, and that one counts the rest.
+  const bool all = count <= std::min(free, MaxStartupRows);
+  const int shown = all ? count : std::min(free, MaxStartupRows + 1) - 1;
+  for (int i = 0; i < shown; ++i)
+    lines.push_back({state.StartupMessages[i], display::colour::LightGrey});
+  if (!all)
     lines.push_back({"and " + std::to_string(count - shown) + " more", display::colour::LightGrey});
 }
 
