@@ -14,7 +14,8 @@ namespace kelmo::control {
 // code 132, which gives 255. nullopt when the keyboard has no more keys.
 std::optional<KeyCode> ReadKeyCode(platform::Keyboard& keys, const KeySet& accepted);
 
-// The keys the graph accepts as commands: Esc, '1' to '7' and the four arrows.
+// The keys the graph accepts as commands: Esc, '1' to '7' and the four arrows, then the
+// added ones: '8', '9', '0', and U, D, L, W in either case.
 KeySet CommandKeys();
 
 }  // namespace kelmo::control
