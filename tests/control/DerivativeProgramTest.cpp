@@ -3,14 +3,10 @@
 // prompt, and the derivative table that key 7 writes beside the unchanged curve files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <boost/math/special_functions/expint.hpp>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -20,35 +16,26 @@
 #include "display/Layout.h"
 #include "display/Transforms.h"
 #include "observations/DisplayFileBytes.h"
-#include "platform/FrameBuffer.h"
-#include "platform/ImageFiles.h"
+#include "support/HeadlessRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kelmo::imagefiles::PngFile;
-using kelmo::imagefiles::ReadPng;
+using kelmo::test::At;
+using kelmo::test::CountColour;
+using kelmo::test::Differing;
+using kelmo::test::InBand;
+using kelmo::test::TextAt;
 using namespace kelmo::display;
 
 constexpr double Pi = std::numbers::pi;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The default model (Theis, T = 60 m2/d, S = 0.05, Q = 200 m3/d, r = 20 m, semilog, 75
 // samples) with a display file named on line 16; line 3 gives the abscissa ("Time" or
 // "DistDd").
 std::string ParameterFile(const std::string& abscissa = "Time") {
-  const std::vector<std::string> lines = {"Theis", "Semilog", abscissa, "60", "0.05", "200",
-                                          "20", "50", "10", "100", "100", "10", "0.000694444",
-                                          "1", "75", "observed.ctd"};
-  std::string file;
-  for (const auto& line : lines) file += line + "\r\n";
-  return file;
+  return kelmo::test::ParameterFile({{3, abscissa}, {16, "observed.ctd"}});
 }
 
 // Theis data for T = 30 m2/d (the other values the model's) at 40 times evenly spaced in
@@ -70,76 +57,14 @@ std::string DataFile() {
   return kelmo::test::DisplayFile(20, records);
 }
 
-class ProgramRun {
- public:
-  explicit ProgramRun(const std::string& parameters = ParameterFile()) {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() /
-             ("kelmo-derivative-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
+// A run whose folder holds the parameter file and the data as observed.ctd ("n" answers
+// the display file's question).
+struct DerivativeRun : kelmo::test::HeadlessRun {
+  explicit DerivativeRun(const std::string& parameters = ParameterFile()) {
     Write("KelmoIn.txt", parameters);
     Write("observed.ctd", DataFile());
   }
-  ~ProgramRun() {
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Folder / name, std::ios::binary) << bytes;
-  }
-  // Runs the program with this key script ("n" answers the display file's question).
-  int Keys(const std::string& script) {
-    Write("keys.txt", script);
-    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" +
-                                KELMO_HEADLESS_PATH +
-                                "' --keys-file keys.txt >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  PngFile Shot(const std::string& name) const { return ReadPng((Folder / name).string()); }
-  std::string File(const std::string& name) const { return ReadAll(Folder / name); }
-  bool Has(const std::string& name) const { return fs::exists(Folder / name); }
-
-  fs::path Folder;
 };
-
-std::uint8_t At(const PngFile& png, int x, int y) { return png.Indices[y * 640 + x]; }
-
-::testing::AssertionResult TextAt(const PngFile& png, int x, int y, const std::string& text,
-                                  std::uint8_t colour) {
-  kelmo::platform::FrameBuffer expected;
-  expected.SetColor(colour);
-  expected.OutTextXY(x, y, text);
-  for (int row = y; row < y + 8; ++row)
-    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < 640; ++column)
-      if (At(png, column, row) != expected.GetPixel(column, row))
-        return ::testing::AssertionFailure()
-               << "'" << text << "' at (" << x << ", " << y << "): pixel (" << column << ", "
-               << row << ") is " << int(At(png, column, row)) << ", expected "
-               << int(expected.GetPixel(column, row));
-  return ::testing::AssertionSuccess();
-}
-
-// The line in some row of the band: other lines (the misfit of the observations, a key's
-// message) may stand above it.
-::testing::AssertionResult InBand(const PngFile& png, const std::string& text,
-                                  std::uint8_t colour) {
-  for (int row = 0; row < BandRows; ++row)
-    if (TextAt(png, 1, BandRowY(row), text, colour)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "'" << text << "' in no row of the band";
-}
-
-bool SameRows(const PngFile& a, const PngFile& b, int firstRow, int endRow) {
-  return std::equal(a.Indices.begin() + firstRow * 640, a.Indices.begin() + endRow * 640,
-                    b.Indices.begin() + firstRow * 640);
-}
-
-int Count(const PngFile& png, std::uint8_t colour) {
-  int n = 0;
-  for (auto index : png.Indices) n += index == colour;
-  return n;
-}
 
 // The drawdown axis reaches down to the largest observed drawdown (3.6 m at 250 days).
 constexpr double DrawdownTop = 4;
@@ -151,7 +76,7 @@ bool NearHalfPixel(double v) {
 }
 
 TEST(DerivativeProgram, ScreenShowsBothDerivativesAndKeyDTwiceGivesItBack) {
-  ProgramRun run;
+  DerivativeRun run;
   ASSERT_EQ(run.Keys("n shot:off.png D shot:on.png d shot:back.png Esc"), 0);
   const PngFile off = run.Shot("off.png"), on = run.Shot("on.png"), back = run.Shot("back.png");
   ASSERT_TRUE(off.Ok && on.Ok && back.Ok);
@@ -162,8 +87,8 @@ TEST(DerivativeProgram, ScreenShowsBothDerivativesAndKeyDTwiceGivesItBack) {
     EXPECT_TRUE(TextAt(*png, 584, 310, "1000", colour::White));
     EXPECT_TRUE(TextAt(*png, 10, 300, " 4.0", colour::White));
   }
-  EXPECT_EQ(Count(off, colour::LightMagenta), 0);
-  EXPECT_EQ(Count(off, colour::Yellow), 0);
+  EXPECT_EQ(CountColour(off, colour::LightMagenta), 0);
+  EXPECT_EQ(CountColour(off, colour::Yellow), 0);
   EXPECT_TRUE(InBand(on, "Derivative ds/d ln t on, L = 0.20 (key L)",
                      colour::LightGrey));
 
@@ -197,18 +122,18 @@ TEST(DerivativeProgram, ScreenShowsBothDerivativesAndKeyDTwiceGivesItBack) {
 }
 
 TEST(DerivativeProgram, KeyDInDistanceModeChangesNothingAboveTheBand) {
-  ProgramRun run(ParameterFile("DistDd"));
+  DerivativeRun run(ParameterFile("DistDd"));
   ASSERT_EQ(run.Keys("n shot:before.png D shot:after.png Esc"), 0);
   const PngFile before = run.Shot("before.png"), after = run.Shot("after.png");
   ASSERT_TRUE(before.Ok && after.Ok);
-  EXPECT_TRUE(SameRows(before, after, 0, BandTop));
+  EXPECT_EQ(Differing(before, after, BandTop), 0);
   EXPECT_TRUE(TextAt(after, 1, BandRowY(0),
                      "The derivative ds/d ln t needs drawdown against time (key 2)",
                      colour::LightGrey));
 }
 
 TEST(DerivativeProgram, KeyLPromptsForTheSpacing) {
-  ProgramRun run;
+  DerivativeRun run;
   ASSERT_EQ(run.Keys("n D L shot:prompt.png Up shot:up.png Enter shot:after.png "
                      "l Down Down Down Down Down Down shot:low.png Enter Esc"),
             0);
@@ -228,7 +153,7 @@ TEST(DerivativeProgram, KeyLPromptsForTheSpacing) {
 // With the band line on screen, the prompts of keys 5 and 6 and the choice bars keep the
 // menu bar's cyan.
 TEST(DerivativeProgram, OtherPromptsKeepTheirColourWithTheBandLine) {
-  ProgramRun run;
+  DerivativeRun run;
   ASSERT_EQ(run.Keys("n D 6 shot:factor.png Enter 4 shot:scale.png 2 Esc"), 0);
   EXPECT_TRUE(TextAt(run.Shot("factor.png"), 1, 396,
                      "\x18 increase, \x19 decrease, currently 1.4142 [Enter] to exit",
@@ -238,7 +163,7 @@ TEST(DerivativeProgram, OtherPromptsKeepTheirColourWithTheBandLine) {
 }
 
 TEST(DerivativeProgram, Key7WritesTheDerivativeTableBesideTheUnchangedFiles) {
-  ProgramRun plain, with;
+  DerivativeRun plain, with;
   ASSERT_EQ(plain.Keys("n 7 Esc"), 0);
   ASSERT_EQ(with.Keys("n D 7 Esc"), 0);
   EXPECT_FALSE(plain.Has("KelmoDerivative.csv"));
@@ -275,7 +200,7 @@ TEST(DerivativeProgram, Key7WritesTheDerivativeTableBesideTheUnchangedFiles) {
 
 // A folder where the table goes: the band says so and the program carries on to Esc.
 TEST(DerivativeProgram, TableFailureShowsInTheBand) {
-  ProgramRun run;
+  DerivativeRun run;
   fs::create_directories(run.Folder / "KelmoDerivative.csv");
   ASSERT_EQ(run.Keys("n D 7 shot:after.png Esc"), 0);
   EXPECT_TRUE(run.Has("KelmoOut.csv"));

@@ -5,22 +5,18 @@
 // and an observed point's open circle where the layout puts it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <boost/math/special_functions/expint.hpp>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/Figure.h"
-#include "platform/ImageFiles.h"
+#include "support/HeadlessRun.h"
 #include "support/RenderBack.h"
 
 namespace {
@@ -28,24 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 namespace page = kelmo::display::page;
 using kelmo::imagefiles::PngFile;
-using kelmo::imagefiles::ReadPng;
 using kelmo::renderback::RgbImage;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using kelmo::test::Differing;
+using kelmo::test::HeadlessRun;
 
 // The default parameter file (Theis, semilog, time, T 60, S 0.05, Q 200, r 20), naming
 // observed.ctd when asked to.
 std::string ParameterFile(const std::string& scale = "Semilog", const std::string& displayFile = "") {
-  const std::vector<std::string> lines = {"Theis", scale, "Time", "60", "0.05", "200", "20", "50", "10",
-                                          "100",   "100", "10",   "0.000694444", "1", "75", displayFile};
-  std::string file;
-  for (const auto& line : lines) file += line + "\r\n";
-  return file;
+  return kelmo::test::ParameterFile({{2, scale}, {16, displayFile}});
 }
 
 struct Observed {
@@ -74,37 +60,6 @@ std::string DisplayFile() {
   return records;
 }
 
-class ProgramRun {
- public:
-  ProgramRun() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() /
-             ("kelmo-figure-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ProgramRun() {
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Folder / name, std::ios::binary) << bytes;
-  }
-  int Keys(const std::string& script, const std::string& options = "") {
-    Write("keys.txt", script);
-    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" + KELMO_HEADLESS_PATH +
-                                "' --keys-file keys.txt " + options + " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Stderr = ReadAll(Folder / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string File(const std::string& name) const { return ReadAll(Folder / name); }
-  bool Exists(const std::string& name) const { return fs::exists(Folder / name); }
-
-  fs::path Folder;
-  std::string Stderr;
-};
-
 TEST(FigureKey, PngIsTheScreenAtTheKeyPixelForPixel) {
   struct Case {
     const char* Name;
@@ -120,12 +75,12 @@ TEST(FigureKey, PngIsTheScreenAtTheKeyPixelForPixel) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", c.Parameters);
     if (c.WithObservations) run.Write("observed.ctd", DisplayFile());
     ASSERT_EQ(run.Keys(c.Keys), 0) << run.Stderr;
-    const PngFile screen = ReadPng((run.Folder / "screen.png").string());
-    const PngFile figure = ReadPng((run.Folder / "KelmoOut.png").string());
+    const PngFile screen = run.Shot("screen.png");
+    const PngFile figure = run.Shot("KelmoOut.png");
     ASSERT_TRUE(screen.Ok && figure.Ok);
     EXPECT_EQ(figure.Width, 640u);
     EXPECT_EQ(figure.Height, 480u);
@@ -137,19 +92,17 @@ TEST(FigureKey, PngIsTheScreenAtTheKeyPixelForPixel) {
       EXPECT_EQ(figure.Palette[i].blue, screen.Palette[i].blue) << i;
     }
     ASSERT_EQ(figure.Indices.size(), screen.Indices.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < figure.Indices.size(); ++i) differing += figure.Indices[i] != screen.Indices[i];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differing(figure, screen), 0);
   }
 }
 
 TEST(FigureKey, LeavesTheScreenAboveTheBandAndWritesTheVectorFiguresWithTheLegend) {
-  ProgramRun run;
+  HeadlessRun run;
   run.Write("KelmoIn.txt", ParameterFile("Semilog", "observed.ctd"));
   run.Write("observed.ctd", DisplayFile());
   ASSERT_EQ(run.Keys("n shot:before.png 0 shot:after.png Esc"), 0) << run.Stderr;
-  const PngFile before = ReadPng((run.Folder / "before.png").string());
-  const PngFile after = ReadPng((run.Folder / "after.png").string());
+  const PngFile before = run.Shot("before.png");
+  const PngFile after = run.Shot("after.png");
   ASSERT_TRUE(before.Ok && after.Ok);
   int differing = 0, bandInk = 0;
   for (int y = 0; y < 480; ++y)
@@ -236,7 +189,7 @@ TEST(FigureOption, RenderedBackShowsTheCurveAndAnObservedPointInEachFormat) {
       std::printf("skipping %s: %s not installed\n", c.Name, c.Tool);
       continue;
     }
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", ParameterFile("Semilog", "observed.ctd"));
     run.Write("observed.ctd", DisplayFile());
     ASSERT_EQ(run.Keys("n Esc", std::string("--figure ") + c.File), 0) << run.Stderr;
@@ -274,7 +227,7 @@ TEST(FigureOption, ShowsTheModelOfTheLastKeyWait) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", ParameterFile());
     EXPECT_EQ(run.Keys(c.Keys, "--figure f.svg"), c.Exit) << run.Stderr;
     EXPECT_NE(run.File("f.svg").find(c.Trans), std::string::npos);
@@ -299,12 +252,17 @@ TEST(FigureOption, UsageErrorsAndFiguresThatCannotBeWritten) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", ParameterFile());
     EXPECT_EQ(run.Keys("Esc", c.Options), c.Exit);
-    if (*c.Stderr) EXPECT_NE(run.Stderr.find(c.Stderr), std::string::npos) << run.Stderr;
-    else EXPECT_EQ(run.Stderr, "");
-    if (*c.Written) EXPECT_TRUE(run.Exists(c.Written));
+    if (*c.Stderr) {
+      EXPECT_NE(run.Stderr.find(c.Stderr), std::string::npos) << run.Stderr;
+    } else {
+      EXPECT_EQ(run.Stderr, "");
+    }
+    if (*c.Written) {
+      EXPECT_TRUE(run.Has(c.Written));
+    }
     if (c.Exit == 2) {
       // Refused before anything ran: only what the test itself put there.
       for (const auto& entry : fs::directory_iterator(run.Folder)) {

@@ -3,14 +3,10 @@
 // KelmoFit.csv; the band read back from the PNG files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,33 +14,25 @@
 #include "datafiles/CurveFile.h"
 #include "display/Band.h"
 #include "display/Layout.h"
-#include "platform/FrameBuffer.h"
-#include "platform/ImageFiles.h"
 #include "solutions/Drawdown.h"
+#include "support/HeadlessRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace slot = kelmo::model::slot;
 using kelmo::imagefiles::PngFile;
-using kelmo::imagefiles::ReadPng;
 using kelmo::model::ParamSet;
+using kelmo::test::HeadlessRun;
+using kelmo::test::TextAt;
 
 // Q 200 m3/day, r 20 m: the parameters the observations come from.
 constexpr ParamSet Truth = {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10};
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Theis, semilog, time, Trans 120 and Storage 5e-4 (a factor 2 from the truth), the
 // display file observed.ctd.
 std::string ParameterFile() {
-  return "Theis\r\nSemilog\r\nTime\r\n120\r\n0.0005\r\n200\r\n20\r\n50\r\n100\r\n100\r\n100\r\n"
-         "10\r\n0.000694444\r\n1\r\n75\r\nobserved.ctd\r\n";
+  return kelmo::test::ParameterFile(
+      {{4, "120"}, {5, "0.0005"}, {9, "100"}, {16, "observed.ctd"}});
 }
 
 // 35 drawdowns of params at r = 20 m on a log-even grid from 1e-3 to 10 days, each
@@ -59,53 +47,6 @@ std::string DisplayFile(const ParamSet& params, Offset offset) {
                            offset(i)};
   }
   return kelmo::datafiles::CurveFileBytes(Count, table, 200.0, 20.0);
-}
-
-class ProgramRun {
- public:
-  ProgramRun() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() /
-             ("kelmo-fit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ProgramRun() {
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Folder / name, std::ios::binary) << bytes;
-  }
-  int Keys(const std::string& script) {
-    Write("keys.txt", script);
-    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" +
-                                KELMO_HEADLESS_PATH + "' --keys-file keys.txt" +
-                                " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  PngFile Shot(const std::string& name) const { return ReadPng((Folder / name).string()); }
-  std::string File(const std::string& name) const { return ReadAll(Folder / name); }
-
-  fs::path Folder;
-};
-
-// Whether the text stands at (x, y) in the colour given, glyph cells included.
-::testing::AssertionResult TextAt(const PngFile& png, int x, int y, const std::string& text,
-                                  std::uint8_t colour) {
-  if (png.Indices.size() != 640u * 480u) return ::testing::AssertionFailure() << "no picture";
-  kelmo::platform::FrameBuffer expected;
-  expected.SetColor(colour);
-  expected.OutTextXY(x, y, text);
-  for (int row = y; row < y + 8; ++row)
-    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < 640; ++column)
-      if (png.Indices[row * 640 + column] != expected.GetPixel(column, row))
-        return ::testing::AssertionFailure()
-               << "'" << text << "' at (" << x << ", " << y << "): pixel (" << column << ", "
-               << row << ") is " << int(png.Indices[row * 640 + column]) << ", expected "
-               << int(expected.GetPixel(column, row));
-  return ::testing::AssertionSuccess();
 }
 
 struct Row {
@@ -154,7 +95,7 @@ double Real(const std::string& text) {
 }
 
 TEST(FitProgram, KeyEightFitsTheObservationsAndKeySevenWritesTheFitTable) {
-  ProgramRun run;
+  HeadlessRun run;
   run.Write("KelmoIn.txt", ParameterFile());
   run.Write("observed.ctd", DisplayFile(Truth, [](int) { return 0.0; }));
   ASSERT_EQ(run.Keys("n 8 shot:fit.png 7 Esc"), 0);
@@ -209,7 +150,7 @@ TEST(FitProgram, HeldParameterKeepsItsValueAndUndoGivesBackTheStart) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Keys);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", ParameterFile());
     run.Write("observed.ctd", DisplayFile(Truth, [](int) { return 0.0; }));
     ASSERT_EQ(run.Keys(c.Keys), 0);
@@ -238,7 +179,7 @@ TEST(FitProgram, BandShowsTheMisfitOfTheCurveOnScreen) {
   ParamSet start = Truth;
   start[slot::Trans] = 120;
   start[slot::Storage] = 5e-4;
-  ProgramRun run;
+  HeadlessRun run;
   run.Write("KelmoIn.txt", ParameterFile());
   run.Write("observed.ctd", DisplayFile(start, [](int i) { return i % 2 ? -0.01 : 0.01; }));
   ASSERT_EQ(run.Keys("n shot:start.png 7 Esc"), 0);
@@ -264,10 +205,10 @@ TEST(FitProgram, BandShowsTheMisfitOfTheCurveOnScreen) {
 // Without observed points key 7 writes the four files only, and key 8 says why it
 // cannot fit.
 TEST(FitProgram, WithoutObservedPointsThereIsNoFitTable) {
-  ProgramRun run;
+  HeadlessRun run;
   ASSERT_EQ(run.Keys("8 shot:refused.png 7 Esc"), 0);
-  EXPECT_FALSE(fs::exists(run.Folder / "KelmoFit.csv"));
-  EXPECT_TRUE(fs::exists(run.Folder / "KelmoOut.CTN"));
+  EXPECT_FALSE(run.Has("KelmoFit.csv"));
+  EXPECT_TRUE(run.Has("KelmoOut.CTN"));
   EXPECT_TRUE(TextAt(run.Shot("refused.png"), 1, kelmo::display::BandRowY(0),
                      "Fit needs observed points: none are shown",
                      kelmo::display::colour::LightGrey));

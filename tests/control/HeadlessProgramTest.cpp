@@ -3,110 +3,30 @@
 // files it leaves and its exit codes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/Layout.h"
-#include "platform/FrameBuffer.h"
-#include "platform/ImageFiles.h"
+#include "support/HeadlessRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kelmo::imagefiles::PngFile;
-using kelmo::imagefiles::ReadPng;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A parameter file of 16 lines; each given line replaces the default model's.
-std::string ParameterFile(const std::vector<std::pair<int, std::string>>& changes = {}) {
-  std::vector<std::string> lines = {"Theis", "Semilog", "Time", "60", "0.05", "200", "20",
-                                    "50", "10", "100", "100", "10", "0.000694444", "1",
-                                    "75", ""};
-  for (const auto& [line, text] : changes) lines[line - 1] = text;
-  std::string file;
-  for (const auto& line : lines) file += line + "\r\n";
-  return file;
-}
-
-class ProgramRun {
- public:
-  ProgramRun() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() /
-             ("kelmo-headless-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ProgramRun() {
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
-  }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Folder / name, std::ios::binary) << bytes;
-  }
-  // Runs the program with this key script; returns its exit code.
-  int Keys(const std::string& script, const std::string& options = "") {
-    Write("keys.txt", script);
-    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" +
-                                KELMO_HEADLESS_PATH + "' --keys-file keys.txt " + options +
-                                " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Stdout = ReadAll(Folder / "stdout.txt");
-    Stderr = ReadAll(Folder / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  PngFile Shot(const std::string& name) const { return ReadPng((Folder / name).string()); }
-  std::string File(const std::string& name) const { return ReadAll(Folder / name); }
-
-  fs::path Folder;
-  std::string Stdout, Stderr;
-};
-
-std::uint8_t At(const PngFile& png, int x, int y) { return png.Indices[y * 640 + x]; }
-
-// Whether the text stands at (x, y) in the colour given: every pixel of the glyph
-// cells is the text's colour where the font sets a bit, and black elsewhere.
-::testing::AssertionResult TextAt(const PngFile& png, int x, int y, const std::string& text,
-                                  std::uint8_t colour) {
-  kelmo::platform::FrameBuffer expected;
-  expected.SetColor(colour);
-  expected.OutTextXY(x, y, text);
-  for (int row = y; row < y + 8; ++row)
-    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < 640; ++column)
-      if (At(png, column, row) != expected.GetPixel(column, row))
-        return ::testing::AssertionFailure()
-               << "'" << text << "' at (" << x << ", " << y << "): pixel (" << column << ", "
-               << row << ") is " << int(At(png, column, row)) << ", expected "
-               << int(expected.GetPixel(column, row));
-  return ::testing::AssertionSuccess();
-}
-
-int CountColour(const PngFile& png, std::uint8_t colour) {
-  int count = 0;
-  for (auto index : png.Indices) count += index == colour;
-  return count;
-}
-
+using kelmo::test::At;
+using kelmo::test::CountColour;
+using kelmo::test::Differing;
+using kelmo::test::HeadlessRun;
+using kelmo::test::ParameterFile;
+using kelmo::test::TextAt;
 using namespace kelmo::display;
 
 TEST(HeadlessProgram, StartsWithTheDefaultsWhenThereIsNoParameterFile) {
-  ProgramRun run;
+  HeadlessRun run;
   EXPECT_EQ(run.Keys("shot:start.png Esc", "--screenshot end.png"), 0);
   EXPECT_NE(run.Stdout.find("Unable to read file KelmoIn.txt"), std::string::npos);
   const PngFile start = run.Shot("start.png");
@@ -164,7 +84,7 @@ TEST(HeadlessProgram, UpAndDownLeaveEveryPixelOutsideTheCurveAsItWas) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     // Observed points on the graph too, so that restoring them is part of the check.
     std::string records;
     auto put = [&records](unsigned char end, unsigned char valid, double a, double b, double q) {
@@ -184,15 +104,12 @@ TEST(HeadlessProgram, UpAndDownLeaveEveryPixelOutsideTheCurveAsItWas) {
     const PngFile before = run.Shot("before.png"), after = run.Shot("after.png");
     ASSERT_TRUE(before.Ok && after.Ok);
     EXPECT_GT(CountColour(before, colour::LightBlue), 0);
-    int differing = 0;
-    for (std::size_t i = 0; i < before.Indices.size(); ++i)
-      differing += before.Indices[i] != after.Indices[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(before, after), 0);
   }
 }
 
 TEST(HeadlessProgram, UpMovesOnlyTheCurve) {
-  ProgramRun run;
+  HeadlessRun run;
   // The default model written out: no start-up message stands in the first screen's band.
   run.Write("KelmoIn.txt", ParameterFile());
   EXPECT_EQ(run.Keys("shot:before.png Up shot:after.png Esc"), 0);
@@ -237,7 +154,7 @@ TEST(HeadlessProgram, LeftAndRightFollowTheSolutionAndTheAbscissa) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", ParameterFile(c.File));
     std::string keys;
     for (std::size_t i = 0; i < c.Order.size(); ++i)
@@ -258,7 +175,7 @@ TEST(HeadlessProgram, LeftAndRightFollowTheSolutionAndTheAbscissa) {
 }
 
 TEST(HeadlessProgram, PromptsShowTheirTextsAndKeepTheirLimits) {
-  ProgramRun run;
+  HeadlessRun run;
   run.Write("KelmoIn.txt", ParameterFile({{15, "30"}}));
   EXPECT_EQ(run.Keys("5 shot:count.png Enter 6 shot:factor.png Up shot:squared.png Enter "
                      "3 Esc a Up shot:choosing.png 5 shot:leaky.png Esc"),
@@ -294,7 +211,7 @@ TEST(HeadlessProgram, EmptyAndReversedRangesAndNoPointsStillDrawACalmFrame) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("KelmoIn.txt", ParameterFile(c.File));
     EXPECT_EQ(run.Keys("shot:frame.png Up Down 1 4 3 2 Esc"), 0);
     const PngFile frame = run.Shot("frame.png");
@@ -304,14 +221,14 @@ TEST(HeadlessProgram, EmptyAndReversedRangesAndNoPointsStillDrawACalmFrame) {
     EXPECT_EQ(At(frame, 600, 200), colour::White);
     EXPECT_TRUE(TextAt(frame, 481, 384, "7-Write data file", colour::Cyan));
   }
-  ProgramRun none;
+  HeadlessRun none;
   none.Write("KelmoIn.txt", ParameterFile({{15, "0"}}));
   EXPECT_EQ(none.Keys("shot:frame.png Esc"), 0);
   EXPECT_EQ(CountColour(none.Shot("frame.png"), colour::LightGreen), 0);
 }
 
 TEST(HeadlessProgram, KeySevenWritesTheFilesInTimeModeAndOnlyTheTablesAgainstDistance) {
-  ProgramRun run;
+  HeadlessRun run;
   EXPECT_EQ(run.Keys("7 Esc"), 0);
   const std::string csv = run.File("KelmoOut.csv");
   EXPECT_EQ(csv, run.File("KelmoOut.txt"));
@@ -335,7 +252,7 @@ TEST(HeadlessProgram, KeySevenWritesTheFilesInTimeModeAndOnlyTheTablesAgainstDis
 }
 
 TEST(HeadlessProgram, ATableThatCannotBeWrittenEndsTheProgramAndKeepsTheOlderFiles) {
-  ProgramRun run;
+  HeadlessRun run;
   run.Write("KelmoOut.txt", "older table\r\n");
   run.Write("KelmoOut.CTN", "older report\r\n");
   fs::create_directory(run.Folder / "KelmoOut.csv");
@@ -356,14 +273,14 @@ TEST(HeadlessProgram, ATableThatCannotBeWrittenEndsTheProgramAndKeepsTheOlderFil
 // A curve saved with key '7' is a display file: read back, it gives the same points,
 // and "y" gives back the discharge and distance saved with it.
 TEST(HeadlessProgram, ASavedCurveReadsBackAsObservedData) {
-  ProgramRun save;
+  HeadlessRun save;
   ASSERT_EQ(save.Keys("7 Esc"), 0);
   const std::string curve = save.File("KelmoOut.CTD");
   const std::string table = save.File("KelmoOut.csv");
 
   for (const char* answer : {"y", "n"}) {
     SCOPED_TRACE(answer);
-    ProgramRun read;
+    HeadlessRun read;
     read.Write("saved.ctd", curve);
     read.Write("KelmoIn.txt", ParameterFile({{6, "100"}, {7, "5"}, {16, "saved.ctd"}}));
     EXPECT_EQ(read.Keys(std::string(answer) + " shot:graph.png 7 Esc"), 0);
@@ -400,15 +317,13 @@ TEST(HeadlessProgram, LeftAndRightLeaveNoTraceOnTheNextCurve) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Keys);
-    ProgramRun moved, direct;
+    HeadlessRun moved, direct;
     ASSERT_EQ(moved.Keys(std::string(c.Keys) + " shot:screen.png Esc"), 0);
     ASSERT_EQ(direct.Keys(std::string(c.Same) + " shot:screen.png Esc"), 0);
     const PngFile a = moved.Shot("screen.png"), b = direct.Shot("screen.png");
     ASSERT_TRUE(a.Ok && b.Ok);
     EXPECT_GT(CountColour(a, colour::LightGreen), 0);
-    int differing = 0;
-    for (std::size_t i = 0; i < a.Indices.size(); ++i) differing += a.Indices[i] != b.Indices[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(a, b), 0);
   }
 }
 
@@ -427,7 +342,7 @@ TEST(HeadlessProgram, ScreenshotIsTheScreenOfTheLastWait) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Keys);
-    ProgramRun run;
+    HeadlessRun run;
     EXPECT_EQ(run.Keys(c.Keys, "--screenshot end.png"), c.Exit);
     const PngFile last = run.Shot("last.png"), end = run.Shot("end.png");
     ASSERT_TRUE(last.Ok && end.Ok);
@@ -456,7 +371,7 @@ TEST(HeadlessProgram, APictureThatCannotBeWrittenEndsWithExitCodeThree) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    ProgramRun run;
+    HeadlessRun run;
     fs::create_directory(run.Folder / "taken");
     EXPECT_EQ(run.Keys(c.Keys, c.Options), c.Exit);
     if (c.Named != nullptr) {
@@ -468,7 +383,7 @@ TEST(HeadlessProgram, APictureThatCannotBeWrittenEndsWithExitCodeThree) {
 }
 
 TEST(HeadlessProgram, ExitCodesOfTheScript) {
-  ProgramRun run;
+  HeadlessRun run;
   EXPECT_EQ(run.Keys("Up Up"), 2);
   EXPECT_EQ(run.Keys("Upp Esc"), 2);
   EXPECT_EQ(run.Keys("Esc"), 0);

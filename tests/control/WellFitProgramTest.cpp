@@ -8,14 +8,9 @@
 // points, so no KelmoFit.csv), the tests skip themselves and say so.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,12 +18,13 @@
 
 #include "model/Parameters.h"
 #include "solutions/Drawdown.h"
+#include "support/HeadlessRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace slot = kelmo::model::slot;
 using kelmo::model::ParamSet;
+using kelmo::test::HeadlessRun;
 
 // Q 200 m3/day: the parameters every well's observations come from.
 constexpr ParamSet Truth = {0, 60, 1e-3, 200, 10, 50, 100, 100, 100, 10};
@@ -44,8 +40,8 @@ constexpr WellFile Wells[] = {{"a.txt", "P1", 10, 16}, {"b.txt", "P2", 30, 14}, 
 // Theis, semilog, time, Trans 120 and Storage 5e-4 (a factor 2 from the truth),
 // PiezDist the first well's distance, the three files on line 16.
 std::string ParameterFile() {
-  return "Theis\r\nSemilog\r\nTime\r\n120\r\n0.0005\r\n200\r\n10\r\n50\r\n100\r\n100\r\n100\r\n"
-         "10\r\n0.000694444\r\n1\r\n75\r\na.txt;b.txt;c.txt\r\n";
+  return kelmo::test::ParameterFile(
+      {{4, "120"}, {5, "0.0005"}, {7, "10"}, {9, "100"}, {16, "a.txt;b.txt;c.txt"}});
 }
 
 // The truth's drawdowns at the well's distance, in days and metres with 17 digits, from
@@ -66,44 +62,9 @@ std::string TextFile(const WellFile& w) {
   return text;
 }
 
-class ProgramRun {
- public:
-  ProgramRun() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() /
-             ("kelmo-wells-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ProgramRun() {
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Folder / name, std::ios::binary) << bytes;
-  }
-  int Keys(const std::string& script) {
-    Write("keys.txt", script);
-    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" +
-                                KELMO_HEADLESS_PATH + "' --keys-file keys.txt" +
-                                " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  bool Has(const std::string& name) const { return fs::exists(Folder / name); }
-  std::string File(const std::string& name) const {
-    std::ifstream in(Folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  fs::path Folder;
-};
-
 // The three wells written, the keys run: y answers the question about r and Q (each y
 // that finds no question is a key the graph ignores).
-void Prepare(ProgramRun& run) {
+void Prepare(HeadlessRun& run) {
   run.Write("KelmoIn.txt", ParameterFile());
   for (const WellFile& w : Wells) run.Write(w.File, TextFile(w));
 }
@@ -130,9 +91,9 @@ std::map<std::string, std::string> FitValues(const std::string& table) {
                   "wells from line 16"
 
 TEST(WellFitProgram, KeyEightFitsTheWellsTogetherAndKelmoFitHasTheirRows) {
-  ProgramRun run;
+  HeadlessRun run;
   Prepare(run);
-  ASSERT_EQ(run.Keys("y y y 8 7 Esc"), 0) << run.File("stdout.txt");
+  ASSERT_EQ(run.Keys("y y y 8 7 Esc"), 0) << run.Stdout;
   SKIP_WITHOUT_SEVERAL_WELLS(run);
 
   const auto values = FitValues(run.File("KelmoFit.csv"));
@@ -155,9 +116,9 @@ TEST(WellFitProgram, KeyEightFitsTheWellsTogetherAndKelmoFitHasTheirRows) {
 // Key 7 writes KelmoOut_1.csv to KelmoOut_3.csv beside the specified tables: the times
 // of KelmoOut.csv, the drawdown of the values on screen at each well's own distance.
 TEST(WellFitProgram, KeySevenWritesTheCurveTableOfEachWell) {
-  ProgramRun run;
+  HeadlessRun run;
   Prepare(run);
-  ASSERT_EQ(run.Keys("y y y 8 7 Esc"), 0) << run.File("stdout.txt");
+  ASSERT_EQ(run.Keys("y y y 8 7 Esc"), 0) << run.Stdout;
   SKIP_WITHOUT_SEVERAL_WELLS(run);
 
   // The values on screen after the fit, as KelmoFit.csv gives them to 17 digits.

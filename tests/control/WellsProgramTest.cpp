@@ -5,18 +5,12 @@
 // several.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <boost/math/special_functions/expint.hpp>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,80 +18,27 @@
 #include "display/Layout.h"
 #include "display/Transforms.h"
 #include "observations/DisplayFileBytes.h"
-#include "platform/FrameBuffer.h"
-#include "platform/ImageFiles.h"
+#include "support/HeadlessRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using kelmo::imagefiles::PngFile;
-using kelmo::imagefiles::ReadPng;
+using kelmo::test::At;
+using kelmo::test::Differing;
+using kelmo::test::HeadlessRun;
+using kelmo::test::InBand;
+using kelmo::test::TextAt;
 using namespace kelmo::display;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The default model (Theis, T = 60, S = 0.05, Q = 200, r = 20, 75 samples) on the given
 // scale (line 2) with line 16 as given.
 std::string ParameterFile(const std::string& line16, const std::string& scale = "Semilog") {
-  const std::vector<std::string> lines = {"Theis", scale, "Time", "60", "0.05", "200", "20",
-                                          "50", "10", "100", "100", "10", "0.000694444", "1",
-                                          "75", line16};
-  std::string file;
-  for (const auto& line : lines) file += line + "\r\n";
-  return file;
-}
-
-class ProgramRun {
- public:
-  ProgramRun() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() /
-             ("kelmo-wells-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~ProgramRun() {
-    std::error_code ignored;
-    if (!::testing::Test::HasFailure()) fs::remove_all(Folder, ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Folder / name, std::ios::binary) << bytes;
-  }
-  int Keys(const std::string& script) {
-    Write("keys.txt", script);
-    const std::string command = "cd '" + Folder.string() + "' && timeout -s KILL 120 '" +
-                                KELMO_HEADLESS_PATH + "' --keys-file keys.txt" +
-                                " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Stdout = ReadAll(Folder / "stdout.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  PngFile Shot(const std::string& name) const { return ReadPng((Folder / name).string()); }
-
-  fs::path Folder;
-  std::string Stdout;
-};
-
-std::uint8_t At(const PngFile& png, int x, int y) { return png.Indices[y * 640 + x]; }
-
-bool TextAt(const PngFile& png, int x, int y, const std::string& text, std::uint8_t colour) {
-  kelmo::platform::FrameBuffer expected;
-  expected.SetColor(colour);
-  expected.OutTextXY(x, y, text);
-  for (int row = y; row < y + 8; ++row)
-    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < 640; ++column)
-      if (At(png, column, row) != expected.GetPixel(column, row)) return false;
-  return true;
+  return kelmo::test::ParameterFile({{2, scale}, {16, line16}});
 }
 
 // Text of a band row starting at a column.
-bool InBandAt(const PngFile& png, int row, int column, const std::string& text,
-              std::uint8_t colour) {
+::testing::AssertionResult InBandAt(const PngFile& png, int row, int column,
+                                    const std::string& text, std::uint8_t colour) {
   return TextAt(png, BandTextX + 8 * column, BandRowY(row), text, colour);
 }
 
@@ -108,12 +49,6 @@ int LegendRow(const PngFile& png) {
   return -1;
 }
 
-bool InBand(const PngFile& png, const std::string& line) {
-  for (int row = 0; row < BandRows; ++row)
-    if (InBandAt(png, row, 0, line, colour::LightGrey)) return true;
-  return false;
-}
-
 // The 5 x 5 marker centred at (x, y) is all of colour.
 bool MarkerAt(const PngFile& png, int x, int y, std::uint8_t colour) {
   for (int dx = -2; dx <= 2; ++dx)
@@ -122,16 +57,9 @@ bool MarkerAt(const PngFile& png, int x, int y, std::uint8_t colour) {
   return true;
 }
 
-int Differing(const PngFile& a, const PngFile& b, int lastRow = 479) {
-  int count = 0;
-  for (int i = 0; i < 640 * (lastRow + 1); ++i) count += a.Indices[i] != b.Indices[i];
-  return count;
-}
-
-int CountColour(const PngFile& png, std::uint8_t colour, int lastRow = 416) {
-  int count = 0;
-  for (int i = 0; i < 640 * (lastRow + 1); ++i) count += png.Indices[i] == colour;
-  return count;
+// Pixels of the colour above the band (rows 0 to 416).
+int CountColour(const PngFile& png, std::uint8_t colour) {
+  return kelmo::test::CountColour(png, colour, BandTop);
 }
 
 // Theis drawdown of the default model (Q = 200 m3/d, T = 60 m2/d, S = 0.05) at r and t,
@@ -178,7 +106,7 @@ std::vector<Reading> Readings(double step) {
 // readings fix the axes: against time 0 to 1000 days and 0 to 10 m (the curve alone
 // would end at 300 days and 2 m); against distance at Time = 50 days, where every well's
 // nearest reading is the one at 64 days, 0 to 5000 m and 0 to 8 m.
-void WriteThreeWells(const ProgramRun& run) {
+void WriteThreeWells(const HeadlessRun& run) {
   run.Write("a.txt", Csv("# Q = 788 m3/d\n# r = 30 m\n# well = P1\n", Readings(0.05)));
   std::vector<Reading> b = Readings(0.025);
   b.push_back({1000, 10});
@@ -190,7 +118,7 @@ void WriteThreeWells(const ProgramRun& run) {
 }
 
 TEST(WellsProgram, ThreeWellsEachInItsColourWithTheLegend) {
-  ProgramRun run;
+  HeadlessRun run;
   WriteThreeWells(run);
   ASSERT_EQ(run.Keys("n shot:graph.png W shot:w.png Up shot:up.png Down shot:down.png "
                      "w shot:w2.png 2 shot:distance.png Esc"),
@@ -279,7 +207,7 @@ TEST(WellsProgram, ThreeWellsEachInItsColourWithTheLegend) {
 }
 
 TEST(WellsProgram, MoreThanEightWellsShowTheFirstEightAndSaySo) {
-  ProgramRun run;
+  HeadlessRun run;
   std::string line;
   for (int i = 1; i <= 9; ++i) {
     const std::string name = std::string("w") + std::to_string(i) + ".txt";
@@ -328,7 +256,7 @@ TEST(WellsProgram, OneWellShowsTheScreenAsBefore) {
   for (std::size_t k = 0; k < std::size(Cases); ++k) {
     const Case& c = Cases[k];
     SCOPED_TRACE(c.Line16);
-    ProgramRun run;
+    HeadlessRun run;
     run.Write("obs.ctd", file);
     run.Write("KelmoIn.txt", ParameterFile(c.Line16));
     ASSERT_EQ(run.Keys(c.Keys), 0) << run.Stdout;
@@ -341,7 +269,7 @@ TEST(WellsProgram, OneWellShowsTheScreenAsBefore) {
       EXPECT_EQ(ScreenHash(shots[i]), Before[i])
           << i + 1 << ": " << std::hex << ScreenHash(shots[i]);
     }
-    EXPECT_EQ(Differing(two, w, 416), 0);
+    EXPECT_EQ(Differing(two, w, BandTop), 0);
     EXPECT_TRUE(
         InBand(w, "One observation well: key W chooses among several (line 16: a.txt;b.txt)"));
     for (const std::uint8_t other : colour::OtherWellColours)
