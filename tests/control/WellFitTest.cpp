@@ -349,7 +349,9 @@ TEST(WellFit, KeySevenWritesTheCurveTableOfEachWell) {
       const std::string name = "KelmoOut_" + std::to_string(i + 1) + ".csv";
       SCOPED_TRACE(name);
       ASSERT_TRUE(files.contains(name));
-      if (static_cast<int>(i) == Selected) EXPECT_EQ(files.at(name), files.at("KelmoOut.csv"));
+      if (static_cast<int>(i) == Selected) {
+        EXPECT_EQ(files.at(name), files.at("KelmoOut.csv"));
+      }
       std::string wellHeading;
       const auto rows = TableRows(files.at(name), wellHeading);
       EXPECT_EQ(wellHeading, "Time (days), Drawdown (m)\r");
