@@ -1,6 +1,8 @@
 // A key soak of the whole program: seeded random parameter files (every solution, scale
-// and abscissa, extreme values included), now and then a random display file, and long
-// random key sequences, each run through kelmo-headless in a folder of its own. A run
+// and abscissa, extreme values included), now and then observations on line 16 (a random
+// display file, a random text table, well-formed or damaged, or a ';' list of several),
+// and long random key sequences with every command key, the fit, the figures and the
+// derivative ones included, each run through kelmo-headless in a folder of its own. A run
 // must end by itself with exit code 0 (Esc) or 2 (the key script ran out), write no
 // sanitizer report, and leave each output file either absent or complete.
 //
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,7 +54,7 @@ std::string RandomValue(std::mt19937& random) {
   return text;
 }
 
-std::string ParameterFile(std::mt19937& random, bool withDisplayFile) {
+std::string ParameterFile(std::mt19937& random, const std::string& observations) {
   static const char* const Solutions[] = {"Theis", "DisBound", "RechBound", "SemiBound",
                                           "Leaky", "Strip", "SemiStrip"};
   static const char* const Scales[] = {"LinGrap", "Semilog", "LogGrap", "RootGrap"};
@@ -62,7 +67,7 @@ std::string ParameterFile(std::mt19937& random, bool withDisplayFile) {
   file << (coin(random) ? "1" : RandomValue(random)) << "\r\n";
   std::uniform_int_distribution<int> count(-5, 120);
   file << count(random) << "\r\n";
-  file << (withDisplayFile ? "observed.ctd" : "") << "\r\n";
+  file << observations << "\r\n";
   return file.str();
 }
 
@@ -91,12 +96,296 @@ std::string DisplayFile(std::mt19937& random) {
   return bytes;
 }
 
+// A number as a spreadsheet or a logger writes it, with a decimal comma when asked.
+std::string Decimal(double value, bool decimalComma) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  std::string written = text;
+  if (decimalComma)
+    for (char& c : written)
+      if (c == '.') c = ',';
+  return written;
+}
+
+// A field a reader must refuse or survive: empty, out of the double range, not a number.
+std::string BadField(std::mt19937& random) {
+  static const char* const Bad[] = {"",      "1e308", "1e999", "-1e999", "-1e300", "1e-320",
+                                    "123456789012345678901234567890123456789012345",
+                                    "NaN",   "inf",   "-",     "n/a",    "0x1p4",  "1.2.3",
+                                    "--5",   "1e",    "+",     "\"",     "\"3\"",  "1,2,3"};
+  std::uniform_int_distribution<int> pick(0, std::size(Bad) - 1);
+  return Bad[pick(random)];
+}
+
+std::string JunkBytes(std::mt19937& random) {
+  std::uniform_int_distribution<int> count(1, 6), byte(0, 255);
+  std::string junk;
+  for (int i = count(random); i > 0; --i) junk.push_back(static_cast<char>(byte(random)));
+  return junk;
+}
+
+// A reading's date and clock time, seconds after 2024-03-05 08:00:00 (kept within March).
+std::string DateTime(long seconds, bool iso) {
+  seconds += 8 * 3600;
+  const long day = 5 + seconds / 86400, hour = seconds / 3600 % 24,
+             minute = seconds / 60 % 60, second = seconds % 60;
+  char text[40];
+  std::snprintf(text, sizeof text, iso ? "2024-03-%02ld %02ld:%02ld:%02ld" : "%02ld.03.2024 %02ld:%02ld:%02ld",
+                day, hour, minute, second);
+  return text;
+}
+
+// A random text table of observations in one of the forms a test might come in (CSV,
+// a textbook table, a bare two-column table, semicolons with decimal commas, a logger
+// export with dates, several wells in one file, arbitrary column names, a table against
+// distance), most of them clean, some with a few damaged rows, a few mostly damaged:
+// junk bytes, missing and empty fields, huge numbers, times going backwards, long lines.
+std::string TextObservationFile(std::mt19937& random) {
+  std::uniform_int_distribution<int> form(0, 7), coin(0, 1), percent(0, 99);
+  std::uniform_real_distribution<double> unit(0, 1);
+  static const int DamageRates[] = {0, 0, 0, 1, 5, 30};
+  std::uniform_int_distribution<int> damagePick(0, std::size(DamageRates) - 1);
+  const int damage = DamageRates[damagePick(random)];
+  const int sizeClass = percent(random);
+  std::uniform_int_distribution<int> few(0, 12), some(12, 120), many(120, 260), lots(260, 2500);
+  int rows = sizeClass < 25   ? few(random)
+             : sizeClass < 80 ? some(random)
+             : sizeClass < 93 ? many(random)
+                              : lots(random);
+  const int ends = percent(random);
+  const std::string eol = ends < 45 ? "\r\n" : ends < 90 ? "\n" : "\r";
+
+  std::string text;
+  if (percent(random) < 5) text += "\xEF\xBB\xBF";
+  const auto line = [&](const std::string& content) { text += content + eol; };
+  static const char* const RateUnits[] = {"m3/d", "m3/h", "m3/s", "l/s", "l/min", "", "acre-ft"};
+  static const char* const LengthUnits[] = {"m", "cm", "mm", "ft", "", "parsec"};
+  std::uniform_int_distribution<int> rateUnit(0, std::size(RateUnits) - 1),
+      lengthUnit(0, std::size(LengthUnits) - 1);
+  if (coin(random)) line("# Pumping test, piezometer P2");
+  if (percent(random) < 40)
+    line("# Q = " + (coin(random) ? std::string("788") : RandomValue(random)) + " " +
+         RateUnits[rateUnit(random)]);
+  if (percent(random) < 40)
+    line("# r = " + (coin(random) ? std::string("30") : RandomValue(random)) + " " +
+         LengthUnits[lengthUnit(random)]);
+  if (percent(random) < 15) line("# well = P" + std::to_string(few(random)));
+
+  const int shape = form(random);
+  std::string separator = ",";
+  bool decimalComma = false, dates = false, iso = false, head = false, level = false;
+  int wells = 1, valueColumns = 1;
+  std::vector<double> distances;
+  switch (shape) {
+    case 0:
+      line("time,drawdown");
+      break;
+    case 1:
+      line("# time (min), head (m)");
+      separator = " ";
+      head = true;
+      break;
+    case 2:
+      separator = coin(random) ? " " : "\t";
+      break;
+    case 3:
+      line("time (h);drawdown (cm)");
+      separator = ";";
+      decimalComma = true;
+      break;
+    case 4: {
+      if (percent(random) < 70)
+        line(coin(random) ? "# start = 2024-03-05 08:00:00" : "# start = 2024-02-31 25:61:00");
+      if (percent(random) < 70) line("# static level = 12.40 m");
+      dates = true;
+      iso = coin(random);
+      level = true;
+      line(iso ? "timestamp;level [m]" : "Date/Time,Water Level (m)");
+      if (iso) separator = ";";
+      break;
+    }
+    case 5: {
+      std::uniform_int_distribution<int> wellCount(1, 10);
+      wells = wellCount(random);
+      std::uniform_real_distribution<double> exponent(-1, 3);
+      for (int w = 0; w < wells; ++w)
+        distances.push_back(percent(random) < 10 ? (coin(random) ? 0.0 : -5.0)
+                                                 : std::pow(10.0, exponent(random)));
+      if (coin(random)) {
+        line("well,r,time,drawdown");
+      } else {
+        for (int w = 0; w < wells; ++w)
+          if (percent(random) < 80)
+            line("# r_P" + std::to_string(w + 1) + " = " + Decimal(distances[w], false) + " m");
+        line("piezometer;time;s");
+        separator = ";";
+        distances.clear();
+      }
+      rows = std::min(rows, 400 / wells + 1);
+      break;
+    }
+    case 6: {
+      static const char* const Times[] = {"time", "t", "elapsed", "elapsed time", "t_h",
+                                          "time [s]", "Time Since Start (min)", "date",
+                                          "time (fortnights)", "T"};
+      static const char* const Values[] = {"drawdown", "dd", "s [cm]", "head change (ft)",
+                                           "head", "level", "depth to water (mm)", "dtw",
+                                           "water table", "distance", "temperature", "well",
+                                           "Draw-Down_mm", "delta h"};
+      static const char* const Separators[] = {",", ";", "\t", " "};
+      std::uniform_int_distribution<int> time(0, std::size(Times) - 1),
+          value(0, std::size(Values) - 1), sep(0, 3), columns(1, 3);
+      separator = Separators[sep(random)];
+      valueColumns = columns(random);
+      std::string heading = Times[time(random)];
+      for (int c = 0; c < valueColumns; ++c) heading += separator + Values[value(random)];
+      line(heading);
+      break;
+    }
+    default:
+      line(coin(random) ? "distance,drawdown" : "r;s");
+      separator = shape == 7 && coin(random) ? ";" : ",";
+      break;
+  }
+
+  std::uniform_real_distribution<double> exponent(-4, 0), growth(0.005, 0.4);
+  const double firstTime = std::pow(10.0, exponent(random)), step = 1.0 + growth(random);
+  const double slope = 0.05 + unit(random), lag = firstTime * (1 + 10 * unit(random));
+  std::uniform_int_distribution<int> damageKind(0, 7);
+  for (int w = 0; w < wells; ++w) {
+    double time = firstTime;
+    for (int i = 0; i < rows; ++i, time *= step) {
+      const double drawdown = slope * std::log1p(time / lag) + 0.01 * (unit(random) - 0.5);
+      std::vector<std::string> fields;
+      if (shape == 5) fields.push_back("P" + std::to_string(w + 1));
+      if (!distances.empty()) fields.push_back(Decimal(distances[w], false));
+      const std::size_t timeField = fields.size();
+      // Readings a minute apart at first, further apart later, one before the start.
+      const double seconds = i == 0 ? -60 : 60 * std::pow(step, i);
+      if (dates) {
+        if (seconds > 20 * 86400) break;
+        fields.push_back(DateTime(static_cast<long>(seconds), iso));
+      } else {
+        fields.push_back(Decimal(time, decimalComma));
+      }
+      const double value = head ? -drawdown : level ? 12.40 - drawdown : drawdown;
+      for (int c = 0; c < valueColumns; ++c) fields.push_back(Decimal(value, decimalComma));
+      std::string row;
+      if (percent(random) < damage) {
+        std::uniform_int_distribution<std::size_t> field(0, fields.size() - 1);
+        switch (damageKind(random)) {
+          case 0:
+            fields.pop_back();
+            break;
+          case 1:
+            fields[field(random)] = "";
+            break;
+          case 2:
+            fields[field(random)] = BadField(random);
+            break;
+          case 3:  // a time that goes backwards
+            fields[timeField] =
+                dates ? DateTime(static_cast<long>(seconds / (1 + 10 * unit(random))) - 3600, iso)
+                      : Decimal(time / (1 + 10 * unit(random)), decimalComma);
+            break;
+          case 4: {
+            std::string& spoilt = fields[field(random)];
+            std::uniform_int_distribution<std::size_t> at(0, spoilt.size());
+            spoilt.insert(at(random), JunkBytes(random));
+            break;
+          }
+          case 5:
+            fields.push_back("extra");
+            break;
+          case 6: {
+            std::uniform_int_distribution<int> width(1000, 6000);
+            fields.back() = std::string(width(random), '9');
+            break;
+          }
+          default:
+            for (auto& f : fields) f.clear();
+            break;
+        }
+      }
+      for (std::size_t f = 0; f < fields.size(); ++f) row += (f ? separator : "") + fields[f];
+      line(row);
+    }
+  }
+  if (percent(random) < 8) {
+    std::uniform_int_distribution<std::size_t> cut(0, text.size());
+    text.resize(cut(random));
+  }
+  if (percent(random) < 3 && !text.empty()) {
+    std::uniform_int_distribution<std::size_t> at(0, text.size() - 1);
+    text[at(random)] = '\0';
+  }
+  return text;
+}
+
+// The observations of one run: line 16 of the parameter file and the files it names.
+struct Observations {
+  std::string Line;
+  std::vector<std::pair<std::string, std::string>> Files;  // name, bytes
+};
+
+Observations RandomObservations(std::mt19937& random) {
+  std::uniform_int_distribution<int> kind(0, 7), percent(0, 99), entries(2, 10), spaces(0, 2);
+  Observations observations;
+  switch (kind(random)) {
+    case 0:
+    case 1:
+      observations.Line = "observed.ctd";
+      observations.Files.emplace_back("observed.ctd", DisplayFile(random));
+      break;
+    case 2:
+    case 3:
+      observations.Line = "observed.csv";
+      observations.Files.emplace_back("observed.csv", TextObservationFile(random));
+      break;
+    case 4: {
+      // Several wells: text tables mostly, a display file now and then, a name with no
+      // file and an empty entry; now and then names so long that the line is cut.
+      const bool longNames = percent(random) < 10;
+      const int count = entries(random);
+      for (int n = 1; n <= count; ++n) {
+        const int entry = percent(random);
+        std::string name;
+        if (entry < 60) {
+          name = (longNames ? "observation well " + std::to_string(n) + " of the long test"
+                            : "P" + std::to_string(n)) + ".csv";
+          observations.Files.emplace_back(name, TextObservationFile(random));
+        } else if (entry < 80) {
+          name = "P" + std::to_string(n) + ".CTD";
+          observations.Files.emplace_back(name, DisplayFile(random));
+        } else if (entry < 90) {
+          name = "absent" + std::to_string(n) + ".csv";
+        }
+        if (n > 1) observations.Line += std::string(spaces(random), ' ') + ";";
+        observations.Line += std::string(spaces(random), ' ') + name;
+      }
+      if (percent(random) < 10) observations.Line += ";";
+      break;
+    }
+    default:
+      break;
+  }
+  return observations;
+}
+
 std::string KeyScript(std::mt19937& random) {
   static const char* const Keys[] = {"Up", "Down", "Left", "Right", "Up", "Down", "1", "2",
                                      "3", "4", "5", "6", "7", "Enter", "Esc", "F1", "Home",
                                      "PgDn", "CtrlPgUp", "a", "y", "n", "Space", "Del"};
+  // The keys of the fit, the figures, the derivative and the wells, in either case.
+  static const char* const LaterKeys[] = {"8", "9", "9", "U", "u", "0", "D", "d",
+                                          "L", "l", "W", "w", "W", "7"};
   std::uniform_int_distribution<int> length(20, 300), key(0, std::size(Keys) - 1),
-      digit(1, 7), end(0, 9);
+      laterKey(0, std::size(LaterKeys) - 1), later(0, 4), digit(1, 7), end(0, 9);
+  // A fit of a strip solution can take seconds, and so can a vector figure of some
+  // models: at most two fits and two figure writes in a script.
+  static const int Counts[] = {0, 0, 1, 1, 2};
+  std::uniform_int_distribution<int> countPick(0, std::size(Counts) - 1);
+  int fitsLeft = Counts[countPick(random)], figuresLeft = Counts[countPick(random)];
   std::ostringstream script;
   // A quarter of the runs first drive the factor and one parameter to extremes: the
   // factor squared over and over, then a long run of one arrow on a chosen slot.
@@ -110,55 +399,123 @@ std::string KeyScript(std::mt19937& random) {
     for (int i = presses(random); i > 0; --i) script << arrow;
     script << "1 ";
   }
+  std::uniform_int_distribution<int> spacingSteps(0, 25);
   const int count = length(random);
   for (int i = 0; i < count; ++i) {
-    std::string token = Keys[key(random)];
+    std::string token = later(random) == 0 ? LaterKeys[laterKey(random)] : Keys[key(random)];
     // Esc in the graph ends the run, so let most runs go on past it.
     if (token == "Esc" && end(random) != 0) token = std::to_string(digit(random));
+    if (token == "8") {
+      if (fitsLeft == 0) token = "9";
+      else --fitsLeft;
+    }
+    if (token == "0") {
+      if (figuresLeft == 0) token = "D";
+      else --figuresLeft;
+    }
     script << token << ' ';
+    // The spacing prompt mostly gets its arrows and Enter, at times more steps than its
+    // range holds; otherwise the random keys that follow go to it.
+    if ((token == "L" || token == "l") && end(random) < 7) {
+      const char* arrow = end(random) < 5 ? "Up " : "Down ";
+      for (int k = spacingSteps(random); k > 0; --k) script << arrow;
+      script << "Enter ";
+    }
   }
   if (end(random) != 0) script << "Esc";
   return script.str();
 }
 
+// A curve table of key 7 (KelmoOut.csv, .txt, KelmoOut_<n>.csv): a heading, then
+// "time or distance, drawdown" rows, each line ending CR LF.
+void CheckCurveTable(const std::string& table, const std::string& name, std::ostream& faults) {
+  static const std::regex Line(R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf),)"
+                               R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf))");
+  std::istringstream lines(table);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (line.empty() || line.back() != '\r') {
+      faults << name << " line " << number << " without CR LF; ";
+      break;
+    }
+    line.pop_back();
+    if (number == 1) {
+      if (line != "Time (days), Drawdown (m)" && line != "Distance (m), Drawdown (m)")
+        faults << name << " heading '" << line << "'; ";
+    } else if (!std::regex_match(line, Line)) {
+      faults << name << " line " << number << " '" << line << "'; ";
+      break;
+    }
+  }
+  if (table.empty() || table.back() != '\n') faults << name << " does not end with a line; ";
+}
+
+// KelmoDerivative.csv: its heading, then "time,observed,model" rows, a derivative empty
+// where there is none, each line ending CR LF.
+void CheckDerivativeTable(const std::string& table, std::ostream& faults) {
+  static const std::regex Row(R"((-?[0-9.]+(e[-+][0-9]+)?),(-?[0-9.]+(e[-+][0-9]+)?)?,)"
+                              R"((-?[0-9.]+(e[-+][0-9]+)?)?\r)");
+  std::istringstream lines(table);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (number == 1 ? line != "time,observed_derivative,model_derivative\r"
+                    : !std::regex_match(line, Row)) {
+      faults << "derivative table line " << number << " '" << line.substr(0, 80) << "'; ";
+      break;
+    }
+  }
+  if (number == 0 || table.back() != '\n') faults << "derivative table does not end with a line; ";
+}
+
+// A figure of key 0 must be whole: its format's signature at the start and its closing
+// mark at the end.
+void CheckFigure(const std::string& bytes, const std::string& name, std::ostream& faults) {
+  const auto starts = [&](std::string_view head) { return bytes.rfind(head, 0) == 0; };
+  std::string_view rest(bytes);
+  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+    rest.remove_suffix(1);
+  const auto ends = [&](std::string_view tail) {
+    return rest.size() >= tail.size() && rest.substr(rest.size() - tail.size()) == tail;
+  };
+  bool whole = false;
+  if (name == "KelmoOut.png")
+    whole = starts("\x89PNG\r\n\x1a\n") &&
+            bytes.size() >= 20 && bytes.substr(bytes.size() - 8) == "IEND\xae\x42\x60\x82";
+  else if (name == "KelmoOut.pdf")
+    whole = starts("%PDF-") && ends("%%EOF");
+  else
+    whole = (starts("<?xml") || starts("<svg")) && ends("</svg>");
+  if (!whole) faults << name << " incomplete (" << bytes.size() << " bytes); ";
+}
+
 // The checks on what a run left behind; an empty result means the folder is sound.
-std::string CheckOutputs(const fs::path& folder) {
+std::string CheckOutputs(const fs::path& folder, const Observations& observations) {
   std::ostringstream faults;
+  static const std::regex WellTable("KelmoOut_[1-8]\\.csv");
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != "KelmoIn.txt" && name != "observed.ctd" && name != "keys.txt" &&
-        name != "stdout.txt" && name != "stderr.txt" && name != "KelmoOut.csv" &&
-        name != "KelmoOut.txt" && name != "KelmoOut.CTN" && name != "KelmoOut.CTD" &&
-        name != "KelmoFit.csv")
+    bool input = false;
+    for (const auto& file : observations.Files) input = input || file.first == name;
+    if (input || name == "KelmoIn.txt" || name == "keys.txt" || name == "stdout.txt" ||
+        name == "stderr.txt" || name == "KelmoOut.CTN" || name == "KelmoOut.CTD" ||
+        name == "KelmoOut.txt")
+      continue;
+    if (name == "KelmoOut.csv" || std::regex_match(name, WellTable))
+      CheckCurveTable(ReadAll(entry.path()), name, faults);
+    else if (name == "KelmoDerivative.csv")
+      CheckDerivativeTable(ReadAll(entry.path()), faults);
+    else if (name == "KelmoOut.png" || name == "KelmoOut.svg" || name == "KelmoOut.pdf")
+      CheckFigure(ReadAll(entry.path()), name, faults);
+    else if (name != "KelmoFit.csv")
       faults << "unexpected file " << name << "; ";
   }
   const fs::path csv = folder / "KelmoOut.csv", txt = folder / "KelmoOut.txt";
   if (fs::exists(csv) != fs::exists(txt)) faults << "only one of the two tables; ";
-  if (fs::exists(csv)) {
-    const std::string table = ReadAll(csv);
-    if (table != ReadAll(txt)) faults << "the two tables differ; ";
-    static const std::regex Line(R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf),)"
-                                 R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf))");
-    std::istringstream lines(table);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-      ++number;
-      if (line.empty() || line.back() != '\r') {
-        faults << "table line " << number << " without CR LF; ";
-        break;
-      }
-      line.pop_back();
-      if (number == 1) {
-        if (line != "Time (days), Drawdown (m)" && line != "Distance (m), Drawdown (m)")
-          faults << "table heading '" << line << "'; ";
-      } else if (!std::regex_match(line, Line)) {
-        faults << "table line " << number << " '" << line << "'; ";
-        break;
-      }
-    }
-    if (table.empty() || table.back() != '\n') faults << "table does not end with a line; ";
-  }
+  if (fs::exists(csv) && ReadAll(csv) != ReadAll(txt)) faults << "the two tables differ; ";
   const fs::path ctd = folder / "KelmoOut.CTD";
   if (fs::exists(ctd)) {
     const auto size = fs::file_size(ctd);
@@ -189,10 +546,10 @@ std::string RunOne(unsigned seed, const fs::path& root) {
   const fs::path folder = root / ("run" + std::to_string(seed));
   fs::remove_all(folder);
   fs::create_directories(folder);
-  std::uniform_int_distribution<int> chance(0, 3);
-  const bool withDisplayFile = chance(random) == 0;
-  std::ofstream(folder / "KelmoIn.txt", std::ios::binary) << ParameterFile(random, withDisplayFile);
-  if (withDisplayFile) std::ofstream(folder / "observed.ctd", std::ios::binary) << DisplayFile(random);
+  const Observations observations = RandomObservations(random);
+  std::ofstream(folder / "KelmoIn.txt", std::ios::binary) << ParameterFile(random, observations.Line);
+  for (const auto& [name, bytes] : observations.Files)
+    std::ofstream(folder / name, std::ios::binary) << bytes;
   std::ofstream(folder / "keys.txt") << KeyScript(random);
 
   const std::string command = "cd '" + folder.string() + "' && timeout -s KILL 120 '" +
@@ -206,7 +563,7 @@ std::string RunOne(unsigned seed, const fs::path& root) {
   if (errors.find("runtime error") != std::string::npos ||
       errors.find("Sanitizer") != std::string::npos)
     fault << "sanitizer report: " << errors.substr(0, 400) << "; ";
-  fault << CheckOutputs(folder);
+  fault << CheckOutputs(folder, observations);
   if (fault.str().empty()) fs::remove_all(folder);
   return fault.str();
 }
