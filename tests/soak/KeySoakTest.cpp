@@ -380,7 +380,7 @@ std::string KeyScript(std::mt19937& random) {
   static const char* const LaterKeys[] = {"8", "9", "9", "U", "u", "0", "D", "d",
                                           "L", "l", "W", "w", "W", "7"};
   std::uniform_int_distribution<int> length(20, 300), key(0, std::size(Keys) - 1),
-      laterKey(0, std::size(LaterKeys) - 1), later(0, 4), digit(1, 7), end(0, 9);
+      laterKey(0, std::size(LaterKeys) - 1), later(0, 5), digit(1, 7), end(0, 9);
   // A fit of a strip solution can take seconds, and so can a vector figure of some
   // models: at most two fits and two figure writes in a script.
   static const int Counts[] = {0, 0, 1, 1, 2};
