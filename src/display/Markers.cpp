@@ -61,27 +61,34 @@ CurvePlotter::CurvePlotter(platform::FrameBuffer& screen) : Screen_(screen) {
   for (auto& entry : PlottedDerivative_) entry.Background = PlottedCurve_[0].Background;
 }
 
-void CurvePlotter::PlotCurvePoint(model::GraphType graphType, int index, double x, double y,
-                                  const PlotRange& range) {
+void CurvePlotter::PlotSaved(Record& record, model::GraphType graphType, int index, double x,
+                             double y, const PlotRange& range, std::uint8_t colour) {
   if (index < 1 || index > MaxCurvePoints) return;
   const Centre c = MarkerCentre(graphType, x, y, range);
-  Entry& entry = PlottedCurve_[static_cast<std::size_t>(index)];
+  Entry& entry = record[static_cast<std::size_t>(index)];
   entry.MarkerX = c.X;
   entry.MarkerY = c.Y;
   if (!InsideBox(c.X, c.Y)) return;
   // Saved before drawing, so the block holds the frame, grid and earlier markers under it.
   Screen_.GetImage(c.X - 2, c.Y - 2, c.X + 2, c.Y + 2, entry.Background);
-  DrawMarker(Screen_, c.X, c.Y, colour::LightGreen);
+  DrawMarker(Screen_, c.X, c.Y, colour);
 }
 
-void CurvePlotter::EraseCurve(int pointsCount) {
+void CurvePlotter::EraseSaved(const Record& record, int pointsCount) {
   // Last point first: each block holds the markers drawn before it.
   for (int i = std::min(pointsCount, MaxCurvePoints); i >= 1; --i) {
-    const Entry& entry = PlottedCurve_[static_cast<std::size_t>(i)];
+    const Entry& entry = record[static_cast<std::size_t>(i)];
     if (InsideBox(entry.MarkerX, entry.MarkerY))
       Screen_.PutImage(entry.MarkerX - 2, entry.MarkerY - 2, entry.Background);
   }
 }
+
+void CurvePlotter::PlotCurvePoint(model::GraphType graphType, int index, double x, double y,
+                                  const PlotRange& range) {
+  PlotSaved(PlottedCurve_, graphType, index, x, y, range, colour::LightGreen);
+}
+
+void CurvePlotter::EraseCurve(int pointsCount) { EraseSaved(PlottedCurve_, pointsCount); }
 
 void CurvePlotter::PlotObservedPoint(model::GraphType graphType, double x, double y,
                                      const PlotRange& range) {
@@ -91,22 +98,11 @@ void CurvePlotter::PlotObservedPoint(model::GraphType graphType, double x, doubl
 
 void CurvePlotter::PlotDerivativePoint(model::GraphType graphType, int index, double x, double y,
                                        const PlotRange& range) {
-  if (index < 1 || index > MaxCurvePoints) return;
-  const Centre c = MarkerCentre(graphType, x, y, range);
-  Entry& entry = PlottedDerivative_[static_cast<std::size_t>(index)];
-  entry.MarkerX = c.X;
-  entry.MarkerY = c.Y;
-  if (!InsideBox(c.X, c.Y)) return;
-  Screen_.GetImage(c.X - 2, c.Y - 2, c.X + 2, c.Y + 2, entry.Background);
-  DrawMarker(Screen_, c.X, c.Y, colour::Yellow);
+  PlotSaved(PlottedDerivative_, graphType, index, x, y, range, colour::Yellow);
 }
 
 void CurvePlotter::EraseDerivative(int pointsCount) {
-  for (int i = std::min(pointsCount, MaxCurvePoints); i >= 1; --i) {
-    const Entry& entry = PlottedDerivative_[static_cast<std::size_t>(i)];
-    if (InsideBox(entry.MarkerX, entry.MarkerY))
-      Screen_.PutImage(entry.MarkerX - 2, entry.MarkerY - 2, entry.Background);
-  }
+  EraseSaved(PlottedDerivative_, pointsCount);
 }
 
 void CurvePlotter::PlotObservedDerivativePoint(model::GraphType graphType, double x, double y,

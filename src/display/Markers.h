@@ -3,6 +3,7 @@
 // save what they cover so that EraseCurve can put it back, last point first.
 
 #include <array>
+#include <cstdint>
 
 #include "display/Layout.h"
 #include "model/Scale.h"
@@ -38,8 +39,13 @@ class CurvePlotter {
     platform::Image Background;
   };
   platform::FrameBuffer& Screen_;
-  std::array<Entry, MaxCurvePoints + 1> PlottedCurve_{};
-  std::array<Entry, MaxCurvePoints + 1> PlottedDerivative_{};
+  using Record = std::array<Entry, MaxCurvePoints + 1>;
+  // A marker of a record that is taken off again: the block under it saved first.
+  void PlotSaved(Record& record, model::GraphType graphType, int index, double x, double y,
+                 const PlotRange& range, std::uint8_t colour);
+  void EraseSaved(const Record& record, int pointsCount);
+  Record PlottedCurve_{};
+  Record PlottedDerivative_{};
 };
 
 }  // namespace kelmo::display
