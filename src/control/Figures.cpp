@@ -1,6 +1,7 @@
 #include "control/Figures.h"
 
 #include "control/DerivativeView.h"
+#include "control/FitKeys.h"
 #include "control/WellTables.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ std::string WellLegendName(const ModelState& state, std::size_t i) {
 }
 
 std::vector<std::string> LegendLines(const ModelState& state) {
-  const bool current = datafiles::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
+  const bool current = FitIsCurrent(state);
   std::vector<std::string> lines;
   // With a line a well, the solution heads the parameters and each well names its r.
   const bool wells = WellsInFigure(state);

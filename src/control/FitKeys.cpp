@@ -155,11 +155,7 @@ std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
 }
 
 bool FitIsCurrent(const ModelState& state) {
-  if (!state.LastFit || !state.LastFit->Ok || state.LastFit->Solution != state.SolutionType)
-    return false;
-  for (int s = 1; s <= 9; ++s)
-    if (state.LastFit->Params[s] != state.ParamSet[s]) return false;
-  return true;
+  return datafiles::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
 }
 
 bool HandleFitKey(ModelState& state, KeyCode key) {
