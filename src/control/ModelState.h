@@ -77,7 +77,7 @@ struct ModelState {
   std::vector<display::BandLine> KeyMessages;
   // Automatic fitting: the slots the user holds (key 9), the last fit's result, and the
   // parameters from before it (what undo gives back).
-  std::array<bool, 10> Held{};
+  model::SlotFlags Held{};
   std::optional<fit::FitResult> LastFit;
   std::optional<model::ParamSet> BeforeFit;
   // The log-derivative ds/d ln t of the data and the model (key D), and the spacing L

@@ -71,7 +71,7 @@ std::string ParamFieldText(int i, double v) {
 }
 
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode, const std::array<bool, 10>& held) {
+                         bool distanceMode, const model::SlotFlags& held) {
   if (i >= 0 && i <= 9 && held[i] && model::UsedParam(solution, distanceMode, i))
     return i == selectedParam ? HeldSelectedColour : HeldColour;
   if (i == selectedParam) return colour::LightRed;
@@ -80,7 +80,7 @@ std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
 
 void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selectedParam,
                  model::GraphType graphType, bool distanceMode, model::SolutionType solution,
-                 const std::array<bool, 10>& held) {
+                 const model::SlotFlags& held) {
   ClearArea(screen, 332, 372);
   for (std::size_t i = 1; i <= 9; ++i) {
     const std::string text = ParamFieldText(static_cast<int>(i), params[i]);

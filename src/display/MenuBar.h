@@ -26,10 +26,10 @@ constexpr std::uint8_t HeldColour = 14, HeldSelectedColour = 13;
 // apart), otherwise in exponent form (1.234E+20), with fewer digits as the room needs.
 std::string ParamFieldText(int i, double v);
 std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode, const std::array<bool, 10>& held = {});
+                         bool distanceMode, const model::SlotFlags& held = {});
 void DrawMenuBar(platform::FrameBuffer& screen, const model::ParamSet& params,
                  int selectedParam, model::GraphType graphType, bool distanceMode,
-                 model::SolutionType solution, const std::array<bool, 10>& held = {});
+                 model::SolutionType solution, const model::SlotFlags& held = {});
 
 // The choice bars of keys 3 and 4 and the prompts of keys 5 and 6, drawn over the area
 // below the plot box (y 372 to 406, which they clear first). The key loops that answer

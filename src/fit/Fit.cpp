@@ -414,8 +414,8 @@ bool FittableParam(model::SolutionType solution, int slotIndex) {
   return model::RelevantParam(solution, slotIndex);
 }
 
-std::array<bool, 10> FreeSlots(model::SolutionType solution, const std::array<bool, 10>& held) {
-  std::array<bool, 10> free{};
+model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags& held) {
+  model::SlotFlags free{};
   for (int s = 0; s < 10; ++s) free[s] = FittableParam(solution, s) && !held[s];
   return free;
 }

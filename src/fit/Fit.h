@@ -26,7 +26,7 @@ ParamBounds FitBounds(int slotIndex);
 // TransB, LeakCoef or Width as the solution uses them. Never DischRate, PiezDist, Time.
 bool FittableParam(model::SolutionType solution, int slotIndex);
 // The fittable slots that are not held.
-std::array<bool, 10> FreeSlots(model::SolutionType solution, const std::array<bool, 10>& held);
+model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags& held);
 
 struct WellFit {
   double Distance;  // m
@@ -40,12 +40,12 @@ struct FitResult {
   std::string Message;  // under 78 characters; empty when Ok
   model::SolutionType Solution = model::Theis;
   model::ParamSet Params{};  // every slot; fitted slots carry the fitted values
-  std::array<bool, 10> Free{};
+  model::SlotFlags Free{};
   // For free slots: the standard error of the value in its own unit, from the
   // Jacobian at the minimum. nullopt for slots not fitted, and when the data do not
   // determine it (as many points as free parameters, or parameters that cannot be
   // told apart).
-  std::array<std::optional<double>, 10> StdError{};
+  std::array<std::optional<double>, model::SlotCount> StdError{};
   int Points = 0;
   double Ssr = 0.0;       // m2, at Params
   double Rmse = 0.0;      // m

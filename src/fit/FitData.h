@@ -21,7 +21,7 @@ struct WellObservations {
 struct FitRequest {
   model::SolutionType Solution;
   model::ParamSet Start;         // the match by eye; also every value that is not fitted
-  std::array<bool, 10> Held;     // per slot: keep this value as it is
+  model::SlotFlags Held;     // per slot: keep this value as it is
   std::vector<WellObservations> Wells;
 };
 

@@ -3,6 +3,7 @@
 // each solution uses.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +12,10 @@
 namespace kelmo::model {
 
 // Slot 0 is the time of the last observed point; slots 1 to 9 are the parameters.
-using ParamSet = std::array<double, 10>;
+constexpr std::size_t SlotCount = 10;
+using ParamSet = std::array<double, SlotCount>;
+// One flag per slot (held by the user, free in a fit).
+using SlotFlags = std::array<bool, SlotCount>;
 
 namespace slot {
 constexpr int LastObserved = 0, Trans = 1, Storage = 2, DischRate = 3, PiezDist = 4,

@@ -191,7 +191,7 @@ TEST(FitKeys, KeyNineRefusesWhatIsNeverFitted) {
     state.SelectedParam = static_cast<std::uint8_t>(c.Selected);
     const ParamSet before = state.ParamSet;
     EXPECT_FALSE(HandleFitKey(state, key::Hold));
-    EXPECT_EQ(state.Held, (std::array<bool, 10>{}));
+    EXPECT_EQ(state.Held, (model::SlotFlags{}));
     EXPECT_EQ(state.ParamSet, before);
     EXPECT_EQ(Texts(state.KeyMessages), std::vector<std::string>{c.Message});
   }
@@ -350,7 +350,7 @@ TEST(FitKeys, FitLinesStayWhileTheValuesAreThoseOfTheFit) {
 }
 
 TEST(FitKeys, HeldParametersHaveTheirOwnColourInTheMenuBar) {
-  std::array<bool, 10> held{};
+  model::SlotFlags held{};
   held[slot::Storage] = held[slot::Trans] = held[slot::LeakCoef] = true;
   struct Case {
     int Slot, Selected;

@@ -39,7 +39,7 @@ fit::FitResult SemiboundedFit() {
 }
 
 TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
-  std::array<bool, 10> held{};
+  model::SlotFlags held{};
   held[slot::TransB] = true;
   const FitTableContent content{model::Semibounded, false, Params, held, TwoWells(),
                                 SemiboundedFit()};
@@ -64,7 +64,7 @@ TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
 // Once a value moves, or the solution changes, the standard errors are no longer those
 // of the values shown; a held parameter stays marked.
 TEST(FitTable, StandardErrorsOnlyWhileTheValuesAreThoseOfTheFit) {
-  std::array<bool, 10> held{};
+  model::SlotFlags held{};
   held[slot::TransB] = true;
   ParamSet moved = Params;
   moved[slot::DischRate] = 250;
@@ -98,7 +98,7 @@ TEST(FitTable, DistanceModeOfOneWellWithoutPoints) {
   none.Wells = {{20.0, 0, 0.0, 0.0}};
   // The fit is current; Storage is held, and DischRate is marked too, but only a
   // parameter a fit could change shows "held".
-  std::array<bool, 10> held{};
+  model::SlotFlags held{};
   held[slot::Storage] = held[slot::DischRate] = true;
   fit::FitResult theis = SemiboundedFit();
   theis.Solution = model::Theis;

@@ -86,10 +86,10 @@ TEST(Fit, FreeSlotsAreTheSolutionsAquiferParametersLessTheHeld) {
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(static_cast<int>(c.Solution));
-    std::array<bool, 10> expected{};
+    model::SlotFlags expected{};
     for (int s : c.Free) expected[s] = true;
     EXPECT_EQ(FreeSlots(c.Solution, {}), expected);
-    std::array<bool, 10> held{};
+    model::SlotFlags held{};
     held[slot::Storage] = true;
     held[slot::DischRate] = true;
     expected[slot::Storage] = false;
@@ -216,7 +216,7 @@ TEST(Fit, DegenerateRequestsGiveAMessageAndLeaveTheStart) {
   for (Observation& p : negatives.Points) p.Drawdown = -p.Drawdown;
   three.Points.resize(3);
   for (Observation& p : unusable.Points) p.Time = -p.Time;
-  std::array<bool, 10> allHeld{};
+  model::SlotFlags allHeld{};
   allHeld.fill(true);
   ParamSet zeroStart = start;
   zeroStart[slot::TransB] = 0.0;
@@ -224,7 +224,7 @@ TEST(Fit, DegenerateRequestsGiveAMessageAndLeaveTheStart) {
   struct Case {
     const char* Name;
     ParamSet Start;
-    std::array<bool, 10> Held;
+    model::SlotFlags Held;
     std::vector<WellObservations> Wells;
     std::string Message;
   };
