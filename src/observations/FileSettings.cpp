@@ -40,7 +40,7 @@ SettingResult SetFileSetting(FileSettings& settings, std::string_view name,
   if (key == "r") {
     const auto metres = ReadInUnits(value, LengthUnitMetres);
     if (!metres || !std::isfinite(*metres) || !(*metres > 0)) {
-      why = "r " + Quote(value) + " is not a distance above 0 (m, cm, mm, ft)";
+      why = "r " + Quote(value) + ": not a distance > 0 (m, cm, mm, ft)";
       return SettingResult::Bad;
     }
     settings.Distance = *metres;

@@ -34,7 +34,7 @@ void ReadDisplayForm(std::string_view bytes, const FileSettings& settings, Obser
   }
   if (settings.TimeUnit || settings.DrawdownUnit || settings.Values)
     file.Messages.push_back(
-        "units and values of KelmoIn.txt left out: a display file is in days and metres");
+        "units and values left out: a display file holds days and metres");
   ObservationSeries series;
   series.Distance = contents.HeadingDistance;
   series.DischRate = contents.FirstDischarge;
