@@ -18,7 +18,6 @@ namespace kelmo::observations {
 
 namespace {
 
-constexpr std::size_t MinUsableRows = 8;
 constexpr std::size_t RowMessagesShown = 5;
 constexpr std::size_t WidestMessage = 77;
 constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
