@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "control/ObservedData.h"
+#include "control/Settings.h"
 #include "control/Wells.h"
 #include "observations/DisplayFileParser.h"
-#include "observations/TextObservations.h"
+#include "observations/ObservationFile.h"
 
 namespace kelmo::control {
 
@@ -59,12 +60,64 @@ std::string NoObservedPoints(const std::string& reason) {
   return "    " + reason + "; the graph shows no observed points.";
 }
 
+// A display file, after its question: the records' rules of the display-file format,
+// with the file's own lines for too few records and for more than the table holds.
+void UseDisplayForm(ModelState& state, platform::Console& console,
+                    const observations::ObservationFile& file, bool useFileQR) {
+  state.ObservedCount = static_cast<std::int16_t>(file.Records);
+  if (file.Failure) {
+    ReportBadDisplayFile(state, console,
+                         NoObservedPoints("Only " + std::to_string(file.Records) +
+                                          " usable records, " +
+                                          std::to_string(observations::MinimumObserved) +
+                                          " are needed"));
+    return;
+  }
+  if (file.MoreThanTable) {
+    Report(state, console, "   Only the first 200 observations are used.");
+    console.Delay(2000);
+  }
+  if (!file.Messages.empty()) {
+    WriteObservationMessages(state, console, file.Messages);
+    console.Delay(2000);
+  }
+  const observations::ObservationSeries& series = file.Series.front();
+  if (useFileQR) {
+    state.ParamSet[slot::PiezDist] = series.Distance.value_or(0);
+    state.ParamSet[slot::DischRate] = series.DischRate.value_or(0);
+  }
+  ShowObservations(state, series.Points);
+}
+
+// A text file of one well: its messages, then the question only when the file gives Q
+// or r, and with y or Y what it gives.
+DisplayFileOutcome UseTextForm(ModelState& state, platform::Console& console,
+                               platform::Keyboard& keys,
+                               const observations::ObservationFile& file) {
+  WriteObservationMessages(state, console, file.Messages);
+  if (file.Failure) {
+    ReportBadDisplayFile(state, console, std::string(MessageIndent) + *file.Failure);
+    return DisplayFileOutcome::Done;
+  }
+  if (!file.Messages.empty()) console.Delay(2000);
+  const observations::ObservationSeries& series = file.Series.front();
+  if (series.DischRate || series.Distance) {
+    const std::optional<bool> useFileQR = AskUseFileQR(console, keys, state.DisplayFileName);
+    if (!useFileQR) return DisplayFileOutcome::KeysExhausted;
+    if (*useFileQR) {
+      if (series.DischRate) state.ParamSet[slot::DischRate] = *series.DischRate;
+      if (series.Distance) state.ParamSet[slot::PiezDist] = *series.Distance;
+    }
+  }
+  ShowObservations(state, series.Points);
+  return DisplayFileOutcome::Done;
+}
+
 }  // namespace
 
-std::optional<bool> AskUseFileQR(platform::Console& console, platform::Keyboard& keys,
-                                 const std::string& fileName) {
-  console.WriteLine("   About to read display file " + fileName + ".  Should Q and R");
-  console.WriteLine(" values from this file take precedence over those in KelmoIn.txt?");
+std::optional<bool> AskYesNo(platform::Console& console, platform::Keyboard& keys,
+                             const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) console.WriteLine(line);
   console.Write(" (y/n)? ");
   const auto key = keys.ReadKey();
   if (!key) return std::nullopt;
@@ -72,8 +125,21 @@ std::optional<bool> AskUseFileQR(platform::Console& console, platform::Keyboard&
   return *key == 'y' || *key == 'Y';
 }
 
+std::optional<bool> AskUseFileQR(platform::Console& console, platform::Keyboard& keys,
+                                 const std::string& fileName) {
+  return AskYesNo(console, keys,
+                  {"   About to read display file " + fileName + ".  Should Q and R",
+                   " values from this file take precedence over those in KelmoIn.txt?"});
+}
+
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files) {
+  return LoadDisplayFile(state, console, keys, files, Settings{});
+}
+
+DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
+                                   platform::Keyboard& keys, platform::FileSystem& files,
+                                   const Settings& settings) {
   const std::string& fileName = state.DisplayFileName;
   console.ClrScr();
   console.TextColor(3);
@@ -83,7 +149,7 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   // Several files separated by ';' are several observation wells; one name is read as
   // before, as the list gives it.
   const std::vector<std::string> names = ObservationFileNames(fileName);
-  if (names.size() > 1) return LoadWells(state, console, keys, files, names);
+  if (names.size() > 1) return LoadWells(state, console, keys, files, names, settings);
   if (names.size() == 1) state.DisplayFileName = names.front();
 
   // A name of spaces names no file the user meant, even where the system allows one.
@@ -98,33 +164,24 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   // bytes, not the name, tell a text file from a display file.
   const std::string bytes{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
   in.reset();
-  if (observations::LooksLikeText(bytes))
-    return LoadTextObservations(state, console, keys, bytes);
+  const observations::FileSettings fileSettings = settings.For(fileName);
 
-  const std::optional<bool> useFileQR = AskUseFileQR(console, keys, fileName);
-  if (!useFileQR) return DisplayFileOutcome::KeysExhausted;
-  const observations::DisplayFileContents file = observations::ParseDisplayFile(bytes);
-
-  state.ObservedCount = static_cast<std::int16_t>(file.Count);
-  if (file.Status == observations::DisplayFileStatus::TooFewRecords) {
-    ReportBadDisplayFile(state, console,
-                         NoObservedPoints("Only " + std::to_string(file.Count) +
-                                          " usable records, " +
-                                          std::to_string(observations::MinimumObserved) +
-                                          " are needed"));
+  const observations::ObservationFile file = observations::ReadObservationFile(bytes, fileSettings);
+  // A display file is asked about as soon as it opens, before anything of its records
+  // is shown, and whether they are enough or not.
+  if (file.Form == observations::FileForm::DisplayFile) {
+    const std::optional<bool> useFileQR = AskUseFileQR(console, keys, fileName);
+    if (!useFileQR) return DisplayFileOutcome::KeysExhausted;
+    UseDisplayForm(state, console, file, *useFileQR);
     return DisplayFileOutcome::Done;
   }
-  if (file.MoreThanTable) {
-    Report(state, console, "   Only the first 200 observations are used.");
-    console.Delay(2000);
+  // A file of several wells (a well or distance column) is an analysis of several wells.
+  if (file.Series.size() > 1) {
+    WellsRead wells;
+    AddWellFile(fileName, file, wells);
+    return UseWells(state, console, keys, std::move(wells));
   }
-  if (*useFileQR) {
-    state.ParamSet[slot::PiezDist] = file.HeadingDistance;
-    state.ParamSet[slot::DischRate] = file.FirstDischarge;
-  }
-  for (int i = 1; i <= file.Count; ++i) state.ObservedSet[i] = file.Points[i];
-  state.ParamSet[slot::LastObserved] = state.ObservedSet[file.Count].Abscissa;
-  return DisplayFileOutcome::Done;
+  return UseTextForm(state, console, keys, file);
 }
 
 }  // namespace kelmo::control

@@ -1,10 +1,12 @@
 #pragma once
-// The start-up step that reads the display file named by the parameter file, with its
-// messages and its one y/n question on Q and R.
+// The start-up step that reads the observation files named by the parameter file, with
+// its messages and its one y/n question on Q and R. The reading itself belongs to
+// observations (observations/ObservationFile.h); this step asks and applies the answer.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/ModelState.h"
 #include "platform/Console.h"
@@ -13,19 +15,31 @@
 
 namespace kelmo::control {
 
+struct Settings;
+
 enum class DisplayFileOutcome { Done, KeysExhausted };
 
-// Reads state.DisplayFileName (as text when its bytes are text: ObservedData.h) and sets
-// ObservedCount, ObservedSet and ShowObserved; with the answer y or Y, DischRate and
-// PiezDist from the file; and slot LastObserved to the time of the last observation. A
-// file that cannot be read or holds too few records is reported on the console, with the
-// reason, and leaves ShowObserved false. Every message also goes to
-// state.StartupMessages, for the first graph screen.
+// Reads state.DisplayFileName (several wells when it names several files: Wells.h) with
+// the settings KelmoIn.txt gives each file, and sets ObservedCount, ObservedSet and
+// ShowObserved; with the answer y or Y, DischRate and PiezDist from the file; and slot
+// LastObserved to the time of the last observation. A display file is asked about before
+// it is read, a text file only when it gives Q or r. A file that cannot be read or holds
+// too few observations is reported on the console, with the reason, and leaves
+// ShowObserved false. Every message also goes to state.StartupMessages, for the first
+// graph screen.
+DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
+                                   platform::Keyboard& keys, platform::FileSystem& files,
+                                   const Settings& settings);
+// The same with no settings.
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files);
 
-// The question whether the file's Q and R replace those of the parameter file, and its
-// answer: true for y or Y; nullopt when no key comes.
+// A y/n question: the lines, then " (y/n)? " and one key, without echo and without
+// Enter (an extended key is consumed whole). True for y or Y; nullopt when no key comes.
+std::optional<bool> AskYesNo(platform::Console& console, platform::Keyboard& keys,
+                             const std::vector<std::string>& lines);
+
+// The question whether the file's Q and R replace those of the parameter file.
 std::optional<bool> AskUseFileQR(platform::Console& console, platform::Keyboard& keys,
                                  const std::string& fileName);
 

@@ -1,42 +1,29 @@
 #pragma once
-// Observed data from a text or CSV file at start-up, and the axis ranges widened so that
-// every observed point lies inside the plot box.
+// Observed data in the state: the points of the well shown, the messages of the readers
+// in the text phase, and the axis ranges widened so that every observed point lies
+// inside the plot box.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "control/DisplayFile.h"
 #include "control/ModelState.h"
 #include "model/Observation.h"
 #include "platform/Console.h"
-#include "platform/Keyboard.h"
 
 namespace kelmo::control {
 
-// A text file's observations as the start-up step uses them: at most TableSize points
-// (a longer record thinned in log time), the reader's messages with the thinning line
-// last, and the discharge rate and distance when the file's comment lines give them.
-// Failure: why nothing of the file can be used (Points is then empty).
-struct TextObservedData {
-  std::vector<model::Observation> Points;
-  std::vector<std::string> Messages;
-  std::optional<double> DischRate;  // m3/day
-  std::optional<double> Distance;   // m
-  std::optional<std::string> Failure;
-};
+// Message lines of the text phase are indented as the display file's note is.
+inline constexpr std::string_view MessageIndent = "   ";
 
-// Pure: bytes of a text file in, what the start-up step shows and keeps out.
-TextObservedData PrepareTextObservations(std::string_view bytes);
+// The points of one well as the rest of the program reads them: ObservedSet slots 1 to
+// ObservedCount (at most TableSize of them) and slot LastObserved, the time of the last
+// one (0 with none).
+void ShowObservations(ModelState& state, const std::vector<model::Observation>& points);
 
-// The text-file branch of the display-file step, after its heading: writes the
-// messages (then a 2000 ms pause when there are any) and adds them to the start-up
-// messages of the band; asks the y/n question on Q and R only when the file gives one of
-// them, and with y or Y applies what it gives; fills ObservedCount, ObservedSet and slot
-// LastObserved. A failure is reported as an unreadable display file, with its reason.
-DisplayFileOutcome LoadTextObservations(ModelState& state, platform::Console& console,
-                                        platform::Keyboard& keys, std::string_view bytes);
+// The readers' messages, indented on the console and kept for the first graph screen.
+void WriteObservationMessages(ModelState& state, platform::Console& console,
+                              const std::vector<std::string>& messages);
 
 // After the ranges of the current scale are set: in time mode with observed points
 // shown, lowers XMin to the first observation's time and raises XMax and YMax to the

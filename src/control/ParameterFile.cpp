@@ -1,10 +1,16 @@
 #include "control/ParameterFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
+
+#include "control/Settings.h"
+#include "control/Wells.h"
 
 namespace kelmo::control {
 
@@ -20,12 +26,15 @@ struct Keyword {
   std::string_view Text;
   Choice Value;
 };
-constexpr std::array<Keyword<SolutionType>, 6> SolutionKeywords = {{{"DisBound", DischargeBoundary},
-                                                      {"RechBound", RechargeBoundary},
-                                                      {"SemiBound", Semibounded},
-                                                      {"Leaky", LeakyArtesian},
-                                                      {"Strip", StripAquifer},
-                                                      {"SemiStrip", SemiboundedStrip}}};
+// Line 1's keywords: the solutions that have one (Theis is any other text).
+constexpr std::array<Keyword<SolutionType>, 6> SolutionKeywords() {
+  return {{{"DisBound", DischargeBoundary},
+           {"RechBound", RechargeBoundary},
+           {"SemiBound", Semibounded},
+           {"Leaky", LeakyArtesian},
+           {"Strip", StripAquifer},
+           {"SemiStrip", SemiboundedStrip}}};
+}
 constexpr std::array<Keyword<GraphType>, 3> ScaleKeywords = {
     {{"LinGrap", Linear}, {"LogGrap", LogLog}, {"RootGrap", Root}}};
 constexpr std::string_view DistanceKeyword = "DistDd";
@@ -129,6 +138,15 @@ void ReportUnusable(Reporter& report, int line, const RealField& field, std::str
 void ReportImplausible(Reporter& report, int line, const std::string& field,
                        const std::string& rule) {
   report.Line(LinePrefix(line) + ": \"" + field + "\": " + rule);
+}
+
+// A section whose file line 16 does not name: its settings are for no file.
+std::string SectionOfNoFile(const FileSection& section) {
+  std::string text = std::string(ParameterFileName) + " line " + std::to_string(section.Line) +
+                     ": line 16 names no file '" + section.Name + "'";
+  constexpr std::size_t Widest = 77;
+  if (text.size() > Widest) text.resize(Widest);
+  return text;
 }
 
 // Whether the file ends before its next line.
@@ -241,6 +259,13 @@ RealField ReadRealLine(std::istream& file) {
 
 void ReadParameterFile(ModelState& state, platform::Console& console,
                        platform::FileSystem& files) {
+  Settings unused;
+  ReadParameterFile(state, console, files, unused);
+}
+
+void ReadParameterFile(ModelState& state, platform::Console& console,
+                       platform::FileSystem& files, Settings& settings) {
+  settings = {};
   state.SolutionType = defaults::SolutionType;
   state.GraphType = defaults::GraphType;
   state.DistanceMode = defaults::DistanceMode;
@@ -283,7 +308,8 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
     return choice;
   };
   static constexpr std::array<Keyword<bool>, 1> DistanceKeywords = {{{DistanceKeyword, true}}};
-  state.SolutionType = keywordLine(1, SolutionKeywords, Theis, "Theis");
+  static constexpr auto Solutions = SolutionKeywords();
+  state.SolutionType = keywordLine(1, Solutions, Theis, "Theis");
   state.GraphType = keywordLine(2, ScaleKeywords, Semilog, "semilog");
   state.DistanceMode = keywordLine(3, DistanceKeywords, false, "time curve");
 
@@ -343,6 +369,15 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
   std::string name = ReadWholeLine(*file);
   if (name.size() > MaxFileNameLength) name.resize(MaxFileNameLength);
   state.DisplayFileName = name;
+
+  // From line 17 on: settings. A file of 16 lines has none.
+  const std::string rest{std::istreambuf_iterator<char>(*file), std::istreambuf_iterator<char>()};
+  settings = ParseSettings(rest, 17);
+  const std::vector<std::string> observed = ObservationFileNames(state.DisplayFileName);
+  for (const FileSection& section : settings.Files)
+    if (std::find(observed.begin(), observed.end(), section.Name) == observed.end())
+      settings.Messages.push_back(SectionOfNoFile(section));
+  for (const std::string& message : settings.Messages) report.Line(message);
 
   // The messages stay in view a moment before the next screen replaces them.
   if (report.Reported()) console.Delay(1000);

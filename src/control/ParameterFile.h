@@ -1,7 +1,8 @@
 #pragma once
-// The parameter file KelmoIn.txt: 16 positional lines. Lines 1 to 3 hold keywords for
-// the solution, the scale and the abscissa, lines 4 to 15 numbers, line 16 the name of
-// the display file. Only columns 1 to 11 of lines 1 to 15 count, spaces removed.
+// The parameter file KelmoIn.txt: 16 positional lines, then settings. Lines 1 to 3 hold
+// keywords for the solution, the scale and the abscissa, lines 4 to 15 numbers, line 16
+// the name of the display file. Only columns 1 to 11 of lines 1 to 15 count, spaces
+// removed. Settings after line 16: Settings.h.
 
 #include <istream>
 #include <optional>
@@ -20,7 +21,13 @@ inline constexpr std::string_view ParameterFileName = "KelmoIn.txt";
 // not a number, out of range or missing keeps its default; a keyword line that nearly
 // matches a keyword, and a value that cannot describe an aquifer test (kept as read),
 // are named too. Each such console line, and the lines on a file that cannot be opened,
-// also go to state.StartupMessages, for the first graph screen.
+// also go to state.StartupMessages, for the first graph screen. Lines 17 on hold
+// settings (Settings.h), returned for the steps that use them; their messages, and a
+// section for a file that line 16 does not name, are reported in the same way.
+struct Settings;
+void ReadParameterFile(ModelState& state, platform::Console& console,
+                       platform::FileSystem& files, Settings& settings);
+// The same, the settings left unused.
 void ReadParameterFile(ModelState& state, platform::Console& console,
                        platform::FileSystem& files);
 

@@ -6,6 +6,7 @@
 #include "control/MainLoop.h"
 #include "control/ModelState.h"
 #include "control/ParameterFile.h"
+#include "control/Settings.h"
 #include "control/TitleScreen.h"
 
 namespace kelmo::control {
@@ -21,11 +22,12 @@ RunEnd RunKelmo(Platform& platform, ModelState& state) {
   state.StepRatio = std::sqrt(std::sqrt(2.0));
   state.AdjustFactor = std::sqrt(2.0);
   state.SelectedParam = 1;
-  ReadParameterFile(state, platform.Console, platform.Files);
+  Settings settings;
+  ReadParameterFile(state, platform.Console, platform.Files, settings);
   state.ParamSet[model::slot::LastObserved] = 0;
 
   if (!state.DisplayFileName.empty() &&
-      LoadDisplayFile(state, platform.Console, platform.TextKeys, platform.Files) ==
+      LoadDisplayFile(state, platform.Console, platform.TextKeys, platform.Files, settings) ==
           DisplayFileOutcome::KeysExhausted)
     return RunEnd::KeysExhausted;
 

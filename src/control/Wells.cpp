@@ -9,21 +9,16 @@
 #include <utility>
 
 #include "control/ObservedData.h"
+#include "control/Settings.h"
 #include "control/PlotRanges.h"
 #include "display/PowersOfTen.h"
-#include "observations/DisplayFileParser.h"
-#include "observations/ObservationSeries.h"
-#include "observations/TextObservations.h"
-#include "observations/Thinning.h"
+#include "observations/ObservationFile.h"
 
 namespace kelmo::control {
 
 namespace {
 
 namespace slot = model::slot;
-
-// Message lines of the text phase are indented as the display file's note is.
-constexpr std::string_view MessageIndent = "   ";
 
 std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -42,42 +37,15 @@ std::string Prefixed(std::string_view fileName, std::string_view message) {
   return std::string(fileName) + ": " + std::string(message);
 }
 
-void ReadDisplayWell(std::string_view fileName, std::string_view bytes, WellsRead& read) {
-  const observations::DisplayFileContents file = observations::ParseDisplayFile(bytes);
-  if (file.Status == observations::DisplayFileStatus::TooFewRecords) {
-    read.Messages.push_back(Prefixed(fileName, "only " + std::to_string(file.Count) +
-                                                   " usable records (" +
-                                                   std::to_string(observations::MinimumObserved) +
-                                                   " needed)"));
-    return;
-  }
-  if (file.MoreThanTable)
-    read.Messages.push_back(Prefixed(fileName, "only the first 200 observations are used"));
-  WellRead well;
-  well.Name = std::string(fileName);
-  well.Distance = UsableDistance(file.HeadingDistance);
-  well.DischRate = file.FirstDischarge;
-  for (int i = 1; i <= file.Count; ++i)
-    well.Points.push_back({file.Points[i].Abscissa, file.Points[i].Drawdown});
-  read.Wells.push_back(std::move(well));
-}
-
-void WriteMessages(platform::Console& console, const std::vector<std::string>& messages) {
-  for (const auto& message : messages) console.WriteLine(std::string(MessageIndent) + message);
-}
-
 // The one question of several wells: whether the files' Q replaces the parameter file's.
 std::optional<bool> AskUseFilesQ(platform::Console& console, platform::Keyboard& keys,
                                  std::size_t wellCount) {
   const std::string wells = wellCount == 1 ? "1 observation well"
                                            : std::to_string(wellCount) + " observation wells";
-  console.WriteLine("   About to read " + wells + ".  Should the Q value of their files");
-  console.WriteLine(" take precedence over that in KelmoIn.txt? Each well keeps its own r.");
-  console.Write(" (y/n)? ");
-  const auto key = keys.ReadKey();
-  if (!key) return std::nullopt;
-  if (*key == 0 && !keys.ReadKey()) return std::nullopt;  // its scan code
-  return *key == 'y' || *key == 'Y';
+  return AskYesNo(
+      console, keys,
+      {"   About to read " + wells + ".  Should the Q value of their files",
+       " take precedence over that in KelmoIn.txt? Each well keeps its own r."});
 }
 
 // The largest power of ten of the axis table not above x (x > 0), with no allowance:
@@ -127,44 +95,24 @@ std::string ShortNumber(double value) {
   return result == "-0" ? "0" : result;
 }
 
-void AddTextWells(std::string_view fileName, const observations::ObservationsRead& text,
-                  WellsRead& read) {
-  for (const auto& message : text.Messages) read.Messages.push_back(Prefixed(fileName, message));
-  if (text.Failure || text.Series.empty()) {
-    read.Messages.push_back(Prefixed(fileName, text.Failure.value_or("no observations")));
+void AddWellFile(std::string_view fileName, const observations::ObservationFile& file,
+                 WellsRead& read) {
+  for (const auto& message : file.Messages) read.Messages.push_back(Prefixed(fileName, message));
+  if (file.Failure) {
+    read.Messages.push_back(Prefixed(fileName, *file.Failure));
     return;
   }
-  for (const observations::ObservationSeries& series : text.Series) {
-    WellRead well;
-    well.Name = series.Name.empty() ? std::string(fileName) : series.Name;
-    well.Distance = UsableDistance(series.Distance);
-    well.DischRate = series.DischRate;
-    well.Points = observations::Thin(series.Points, model::TableSize);
-    if (well.Points.size() < series.Points.size())
-      read.Messages.push_back(
-          observations::ThinningMessage(series.Points.size(), well.Points.size(), well.Name));
-    if (well.Points.size() < static_cast<std::size_t>(observations::MinimumObserved)) {
-      const std::string needed = std::to_string(observations::MinimumObserved);
-      read.Messages.push_back(Prefixed(
-          well.Name, "only " + std::to_string(well.Points.size()) + " usable rows (" + needed +
-                         " needed)"));
-      continue;
-    }
-    read.Wells.push_back(std::move(well));
-  }
-}
-
-void ReadWellFile(std::string_view fileName, std::string_view bytes, WellsRead& read) {
-  // The bytes, not the name, tell a text file from a display file, as for one file.
-  if (observations::LooksLikeText(bytes))
-    AddTextWells(fileName, observations::ReadTextObservations(bytes), read);
-  else
-    ReadDisplayWell(fileName, bytes, read);
+  if (file.MoreThanTable)
+    read.Messages.push_back(Prefixed(fileName, "only the first 200 observations are used"));
+  for (const observations::ObservationSeries& series : file.Series)
+    read.Wells.push_back({series.Name.empty() ? std::string(fileName) : series.Name,
+                          UsableDistance(series.Distance), series.DischRate, series.Points});
 }
 
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
-                             const std::vector<std::string>& fileNames) {
+                             const std::vector<std::string>& fileNames,
+                             const Settings& settings) {
   WellsRead read;
   for (const std::string& name : fileNames) {
     std::unique_ptr<std::istream> in = files.OpenForReading(name);
@@ -174,7 +122,7 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
     }
     const std::string bytes{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
     in.reset();
-    ReadWellFile(name, bytes, read);
+    AddWellFile(name, observations::ReadObservationFile(bytes, settings.For(name)), read);
   }
   return UseWells(state, console, keys, std::move(read));
 }
@@ -204,8 +152,7 @@ DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
                          " m3/d of " + withQ->Name + " is used");
   }
 
-  WriteMessages(console, messages);
-  state.StartupMessages.insert(state.StartupMessages.end(), messages.begin(), messages.end());
+  WriteObservationMessages(state, console, messages);
   if (wells.empty()) {
     const std::string failure = "no observation well could be used";
     state.StartupMessages.push_back(failure);
@@ -234,11 +181,7 @@ void SelectWell(ModelState& state, int index) {
   if (index < 0 || index >= static_cast<int>(state.Wells.size())) return;
   state.SelectedWell = index;
   const ObservationWell& well = state.Wells[static_cast<std::size_t>(index)];
-  const int count = static_cast<int>(std::min<std::size_t>(well.Points.size(), model::TableSize));
-  state.ObservedCount = static_cast<std::int16_t>(count);
-  for (int i = 1; i <= count; ++i)
-    state.ObservedSet[i] = {well.Points[i - 1].Time, well.Points[i - 1].Drawdown};
-  state.ParamSet[slot::LastObserved] = count > 0 ? state.ObservedSet[count].Abscissa : 0;
+  ShowObservations(state, well.Points);
   state.ParamSet[slot::PiezDist] = well.Distance;
 }
 

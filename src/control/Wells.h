@@ -25,10 +25,12 @@
 #include "platform/Keyboard.h"
 
 namespace kelmo::observations {
-struct ObservationsRead;
+struct ObservationFile;
 }  // namespace kelmo::observations
 
 namespace kelmo::control {
+
+struct Settings;
 
 // The selected well and one for each colour of colour::OtherWellColours.
 constexpr std::size_t MostWells = 8;
@@ -51,20 +53,19 @@ struct WellsRead {
   std::vector<std::string> Messages;  // the lines to show, without indent
 };
 
-// Pure: one file's bytes added to what has been read. A text file gives one well per
-// series, each thinned to TableSize points in log time as one file's are; a display
-// file one well named after the file, with the heading's r and the first record's Q.
-// A file that cannot be used adds a message naming it and no well.
-void ReadWellFile(std::string_view fileName, std::string_view bytes, WellsRead& read);
-// The same for what the text reader read from a file.
-void AddTextWells(std::string_view fileName, const observations::ObservationsRead& text,
-                  WellsRead& read);
+// Pure: what observations read of one file (ObservationFile.h) added to what has been
+// read: one well per series, named after its well or else after the file, with the
+// file's r when it is usable, its Q and its points. A file that cannot be used adds a
+// message naming it and no well; the file's messages are added with its name in front.
+void AddWellFile(std::string_view fileName, const observations::ObservationFile& file,
+                 WellsRead& read);
 
 // The start-up step for several files, after the display file's heading: reads each
-// file, then goes on as UseWells.
+// file with its settings, then goes on as UseWells.
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
-                             const std::vector<std::string>& fileNames);
+                             const std::vector<std::string>& fileNames,
+                             const Settings& settings);
 
 // Keeps the first MostWells wells (a message says how many were left out), gives a well
 // without r the parameter file's PiezDist (a message says so), writes the messages (a

@@ -12,12 +12,12 @@
 #include "observations/TextNumbers.h"
 #include "observations/TextSeries.h"
 #include "observations/Units.h"
+#include "text/Utf8.h"
 
 namespace kelmo::observations {
 
 namespace {
 
-constexpr std::size_t MinUsableRows = 8;
 constexpr std::size_t RowMessagesShown = 5;
 constexpr std::size_t WidestMessage = 77;
 constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
@@ -236,15 +236,20 @@ HeaderField ReadHeaderField(std::string_view raw) {
 
 // ---- The reader -----------------------------------------------------------------------
 
-struct Row {
-  std::size_t Line;
-  double Time;   // days from 0, or seconds of the calendar for dates
-  double Value;  // metres, as the column gives it
-};
+ReadingKind KindOf(ColumnRole role) {
+  switch (role) {
+    case ColumnRole::HeadChange: return ReadingKind::HeadChange;
+    case ColumnRole::Head: return ReadingKind::Head;
+    case ColumnRole::Level: return ReadingKind::Level;
+    case ColumnRole::Depth: return ReadingKind::Depth;
+    default: return ReadingKind::Drawdown;
+  }
+}
 
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : Bytes_(bytes) {}
+  Reader(std::string_view bytes, const FileSettings& settings)
+      : Bytes_(bytes), Settings_(settings) {}
 
   ObservationsRead Run() {
     if (Bytes_.substr(0, 3) == "\xEF\xBB\xBF") Bytes_.remove_prefix(3);
@@ -391,7 +396,11 @@ class Reader {
       return false;
     }
     const HeaderField& timeField = fields[TimeColumn_];
-    if (!TimeIsDate_ && !timeField.Unit.empty()) {
+    TimeUnitText_ = timeField.Unit;
+    ValueUnitText_ = fields[value].Unit;
+    ValueName_ = fields[value].Name;
+    // A unit the settings give replaces the header's, even one not understood.
+    if (!TimeIsDate_ && !timeField.Unit.empty() && !Settings_.TimeUnit) {
       const auto factor = TimeUnitDays(timeField.Unit);
       if (!factor) {
         Fail(Line(lineNumber) + "unknown unit " + Quote(timeField.Unit) + " of time");
@@ -401,7 +410,7 @@ class Reader {
     }
     ValueColumn_ = value;
     ValueRole_ = fields[value].Role;
-    if (!fields[value].Unit.empty()) {
+    if (!fields[value].Unit.empty() && !Settings_.DrawdownUnit) {
       const auto factor = LengthUnitMetres(fields[value].Unit);
       if (!factor) {
         Fail(Line(lineNumber) + "unknown unit " + Quote(fields[value].Unit) + " of " +
@@ -419,7 +428,31 @@ class Reader {
         return false;
       }
     }
+    UseUnitSettings();
     return true;
+  }
+
+  // The time and drawdown units of the settings, before the rows are read: each replaces
+  // the header's unit, with a line when the two differ.
+  void UseUnitSettings() {
+    if (Settings_.TimeUnit && !TimeIsDate_) {
+      const auto header = TimeUnitDays(TimeUnitText_);
+      if (!TimeUnitText_.empty() && header != Settings_.TimeUnit)
+        Info_.push_back(FromSettings("time unit " + Settings_.TimeUnitText, TimeUnitText_));
+      TimeFactor_ = *Settings_.TimeUnit;
+    }
+    if (Settings_.DrawdownUnit) {
+      const auto header = LengthUnitMetres(ValueUnitText_);
+      if (!ValueUnitText_.empty() && header != Settings_.DrawdownUnit)
+        Info_.push_back(FromSettings("drawdown unit " + Settings_.DrawdownUnitText,
+                                     ValueUnitText_));
+      ValueFactor_ = *Settings_.DrawdownUnit;
+    }
+  }
+
+  // "time unit h from KelmoIn.txt, the file says min": a setting that wins over the file.
+  static std::string FromSettings(const std::string& setting, std::string_view fileSays) {
+    return setting + " from KelmoIn.txt, the file says " + std::string(fileSays);
   }
 
   // No header: the first two numeric columns of the first row, in days and metres.
@@ -438,6 +471,7 @@ class Reader {
       return false;
     }
     ValueRole_ = ColumnRole::Drawdown;
+    UseUnitSettings();
     return true;
   }
 
@@ -516,117 +550,32 @@ class Reader {
     }
     const auto value = RowNumber(valueField, lineNumber, ValueFactor_);
     if (!value) return;
-    if (Wells_.Active()) {
-      if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value}))
-        SkipRow(lineNumber, *why);
-      return;
-    }
-    if (!Rows_.empty() && *time < Rows_.back().Time) {
-      SkipRow(lineNumber, "the time goes backwards");
-      return;
-    }
-    Rows_.push_back({lineNumber, *time, *value});
+    if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value}))
+      SkipRow(lineNumber, *why);
   }
 
+  // The series come from the grouped rows (TextSeries.h), one group when the file has no
+  // well or distance column.
   void Finish() {
-    if (Wells_.Active()) {
-      FinishWells();
-      return;
+    Kind_ = KindOf(ValueRole_);
+    if (Settings_.Values) {
+      if (!ValueName_.empty() && *Settings_.Values != Kind_)
+        Info_.push_back(FromSettings("values = " + std::string(KindName(*Settings_.Values)),
+                                     Quote(ValueName_)));
+      Kind_ = *Settings_.Values;
     }
-    // What the start of pumping is on the file's time scale.
-    double start = 0;
-    if (TimeIsDate_) {
-      if (Start_) {
-        start = *Start_;
-      } else if (!Rows_.empty()) {
-        start = Rows_.front().Time;
-        Info_.push_back("no start line: the first reading, on line " +
-                        std::to_string(Rows_.front().Line) + ", is the start of pumping");
-      }
-    } else if (Start_) {
-      Info_.push_back("start line left out: the times are counted from the start");
-    }
-
-    ColumnRole role = ValueRole_;
-    if (role == ColumnRole::Head) {
-      const bool anyAbove = std::any_of(Rows_.begin(), Rows_.end(),
-                                        [](const Row& row) { return row.Value > 0; });
-      if (!StaticValue_ && !anyAbove) {
-        role = ColumnRole::HeadChange;
-        Info_.push_back("head read as change of head (no value above 0, no static level)");
-      } else {
-        role = ColumnRole::Level;
-      }
-    }
-
-    double staticLevel = 0;
-    if (role == ColumnRole::Level || role == ColumnRole::Depth) {
-      if (StaticValue_) {
-        double factor = ValueFactor_;
-        if (!StaticUnit_.empty()) factor = LengthUnitMetres(StaticUnit_).value_or(1.0);
-        staticLevel = *StaticValue_ * factor;
-      } else {
-        const Row* last = nullptr;
-        for (const auto& row : Rows_) {
-          if (row.Time > start) break;
-          last = &row;
-        }
-        if (!last) {
-          Fail("no static level: add '# static level = ...' or a reading at the start");
-          return;
-        }
-        staticLevel = last->Value;
-        Info_.push_back("static level " + Number(staticLevel) + " m: the reading on line " +
-                        std::to_string(last->Line) + ", at the start");
-      }
-    }
-
-    ObservationSeries series;
-    series.Name = WellName_;
-    series.Distance = Distance_;
-    series.DischRate = DischRate_;
-    const double toDays = TimeIsDate_ ? 1.0 / 86400.0 : 1.0;
-    std::size_t beforeStart = 0;
-    for (const auto& row : Rows_) {
-      if (row.Time <= start) {
-        ++beforeStart;
-        continue;
-      }
-      double drawdown = row.Value;
-      if (role == ColumnRole::HeadChange) drawdown = -row.Value;
-      if (role == ColumnRole::Level) drawdown = staticLevel - row.Value;
-      if (role == ColumnRole::Depth) drawdown = row.Value - staticLevel;
-      if (!std::isfinite(drawdown)) continue;
-      series.Points.push_back({(row.Time - start) * toDays, drawdown});
-    }
-    if (beforeStart > 0)
-      Info_.push_back(std::to_string(beforeStart) + (beforeStart == 1 ? " reading" : " readings") +
-                      " at or before the start of pumping: not observations");
-
-    PassOnMessages();
-    if (series.Points.size() < MinUsableRows) {
-      Fail("only " + std::to_string(series.Points.size()) + " usable rows (" +
-           std::to_string(MinUsableRows) + " needed)");
-      return;
-    }
-    Result_.Series.push_back(std::move(series));
-  }
-
-  // A file of several wells: the series come from the grouped rows (TextSeries.h).
-  void FinishWells() {
+    if (Settings_.TimeUnit && TimeIsDate_)
+      Info_.push_back("time unit of KelmoIn.txt left out: the times are dates");
     FileReadings file;
     file.TimeIsDate = TimeIsDate_;
     file.Start = Start_;
-    file.Kind = ValueRole_ == ColumnRole::HeadChange ? ReadingKind::HeadChange
-                : ValueRole_ == ColumnRole::Head     ? ReadingKind::Head
-                : ValueRole_ == ColumnRole::Level    ? ReadingKind::Level
-                : ValueRole_ == ColumnRole::Depth    ? ReadingKind::Depth
-                                                     : ReadingKind::Drawdown;
+    file.Kind = Kind_;
     file.ValueFactor = ValueFactor_;
     file.StaticValue = StaticValue_;
     file.StaticUnit = StaticUnit_;
     file.DischRate = DischRate_;
     file.Distance = Distance_;
+    file.Name = WellName_;
     std::optional<std::string> failure;
     auto series = Wells_.Finish(file, Info_, failure);
     PassOnMessages();
@@ -648,6 +597,7 @@ class Reader {
   }
 
   std::string_view Bytes_;
+  const FileSettings& Settings_;
   ObservationsRead Result_;
   std::vector<std::string> Info_, RowMessages_;
   std::size_t Skipped_ = 0;
@@ -662,41 +612,16 @@ class Reader {
   bool TimeIsDate_ = false, FirstRowSeen_ = false;
   double TimeFactor_ = 1.0, ValueFactor_ = 1.0;
   ColumnRole ValueRole_ = ColumnRole::Drawdown;
+  ReadingKind Kind_ = ReadingKind::Drawdown;
+  // The units as the header gives them (empty when it gives none), for the settings' lines.
+  std::string TimeUnitText_, ValueUnitText_, ValueName_;
 
   std::optional<double> DischRate_, Distance_, Start_, StaticValue_;
   std::string StaticUnit_, WellName_;
 
   std::vector<std::string_view> Fields_;
-  std::vector<Row> Rows_;
   WellGroups Wells_;
 };
-
-// Length of the UTF-8 sequence starting at bytes[at], or 0 when it is not valid
-// (overlong forms, surrogates and code points above U+10FFFF included).
-std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned lead = byte(at);
-  std::size_t length = 0;
-  unsigned low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - at < length) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  return length;
-}
 
 }  // namespace
 
@@ -706,9 +631,9 @@ bool LooksLikeText(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const auto c = static_cast<unsigned char>(bytes[at]);
     if (c >= 0x80) {
-      const std::size_t length = Utf8Length(bytes, at);
-      if (length == 0) return false;
-      at += length;
+      const auto code = text::DecodeUtf8(bytes, at);
+      if (!code) return false;
+      at += code->Length;
       continue;
     }
     if (c == '\r') {
@@ -721,6 +646,10 @@ bool LooksLikeText(std::string_view bytes) {
   return true;
 }
 
-ObservationsRead ReadTextObservations(std::string_view bytes) { return Reader(bytes).Run(); }
+ObservationsRead ReadTextObservations(std::string_view bytes) { return Reader(bytes, {}).Run(); }
+
+ObservationsRead ReadTextObservations(std::string_view bytes, const FileSettings& settings) {
+  return Reader(bytes, settings).Run();
+}
 
 }  // namespace kelmo::observations

@@ -61,6 +61,7 @@
 
 #include <string_view>
 
+#include "observations/FileSettings.h"
 #include "observations/ObservationSeries.h"
 
 namespace kelmo::observations {
@@ -72,5 +73,8 @@ bool LooksLikeText(std::string_view bytes);
 
 // Every usable row of bytes, in file order (not thinned), with the messages to show.
 ObservationsRead ReadTextObservations(std::string_view bytes);
+// The same with the file's settings: a time or drawdown unit replaces the header's, and
+// values says what the value column holds; a line says so where the file says otherwise.
+ObservationsRead ReadTextObservations(std::string_view bytes, const FileSettings& settings);
 
 }  // namespace kelmo::observations

@@ -77,7 +77,11 @@ std::optional<std::string> WellGroups::Add(const std::vector<std::string_view>& 
   }
 
   std::size_t index = Wells_.size();
-  if (WellColumn_ != NoColumn) {
+  if (!Active()) {
+    // One group: every row is the file's one well.
+    index = 0;
+    if (Wells_.empty()) Wells_.push_back({});
+  } else if (WellColumn_ != NoColumn) {
     if (WellColumn_ >= fields.size() || fields[WellColumn_].empty())
       return std::string("the well is missing");
     const std::string_view name = fields[WellColumn_];
@@ -97,6 +101,8 @@ std::optional<std::string> WellGroups::Add(const std::vector<std::string_view>& 
   }
 
   Well& well = Wells_[index];
+  if (!well.Rows.empty() && row.Time < well.Rows.back().Time && !Active())
+    return std::string("the time goes backwards");
   if (!well.Rows.empty() && row.Time < well.Rows.back().Time)
     return "the time of " + (WellColumn_ != NoColumn ? "well " + Quote(well.Name) : well.Name) +
            " goes backwards";
@@ -141,13 +147,14 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
     info.push_back("start line left out: the times are counted from the start");
   }
 
-  // A head column is one kind for the whole file.
+  // A head column is one kind for the whole file. One group has no per-well lines.
+  const bool grouped = Active();
   ReadingKind kind = file.Kind;
   if (kind == ReadingKind::Head) {
     bool anyAbove = false;
     for (const auto& well : Wells_)
       for (const auto& row : well.Rows) anyAbove = anyAbove || row.Value > 0;
-    if (!file.StaticValue && StaticLevels_.empty() && !anyAbove) {
+    if (!file.StaticValue && (!grouped || StaticLevels_.empty()) && !anyAbove) {
       kind = ReadingKind::HeadChange;
       info.push_back("head read as change of head (no value above 0, no static level)");
     } else {
@@ -162,10 +169,11 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
       if (WellColumn_ != NoColumn && Wells_[i].Key == key) return i;
     return NoColumn;
   };
-  for (const auto* comments : {&Distances_, &StaticLevels_})
-    for (const auto& comment : *comments)
-      if (findWell(comment.Key) == NoColumn)
-        info.push_back(Line(comment.Line) + "no well " + Quote(comment.Name) + " in the file");
+  if (grouped)
+    for (const auto* comments : {&Distances_, &StaticLevels_})
+      for (const auto& comment : *comments)
+        if (findWell(comment.Key) == NoColumn)
+          info.push_back(Line(comment.Line) + "no well " + Quote(comment.Name) + " in the file");
 
   // The last line for a well wins, as for the file's own lines.
   const auto lastFor = [](const std::vector<WellComment>& comments, const std::string& key) {
@@ -177,14 +185,15 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
 
   std::vector<ObservationSeries> result;
   std::size_t beforeStart = 0, withoutStatic = 0;
+  std::string fewRows;  // one group's failure for too few rows
   const double toDays = file.TimeIsDate ? 1.0 / 86400.0 : 1.0;
   for (const auto& well : Wells_) {
     const std::string label =
         WellColumn_ != NoColumn ? "well " + Quote(well.Name) : "the well at " + well.Name;
     ObservationSeries series;
-    series.Name = well.Name;
+    series.Name = grouped ? well.Name : file.Name;
     series.DischRate = file.DischRate;
-    series.Distance = well.Distance;
+    series.Distance = grouped ? well.Distance : file.Distance;
     if (!series.Distance && WellColumn_ != NoColumn) {
       if (const auto* line = lastFor(Distances_, well.Key))
         series.Distance = line->Value;
@@ -210,12 +219,17 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
         }
         if (!last) {
           ++withoutStatic;
-          info.push_back(label + " left out: no static level, no reading at the start");
+          if (grouped)
+            info.push_back(label + " left out: no static level, no reading at the start");
           continue;
         }
         staticLevel = last->Value;
-        info.push_back(label + ": static level " + Number(staticLevel) + " m, the reading on line " +
-                       std::to_string(last->Line));
+        if (grouped)
+          info.push_back(label + ": static level " + Number(staticLevel) +
+                         " m, the reading on line " + std::to_string(last->Line));
+        else
+          info.push_back("static level " + Number(staticLevel) + " m: the reading on line " +
+                         std::to_string(last->Line) + ", at the start");
       }
     }
 
@@ -232,8 +246,10 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
       series.Points.push_back({(row.Time - start) * toDays, drawdown});
     }
     if (series.Points.size() < MinUsableRows) {
-      info.push_back(label + " left out: only " + std::to_string(series.Points.size()) +
-                     " usable rows (" + std::to_string(MinUsableRows) + " needed)");
+      const std::string few = "only " + std::to_string(series.Points.size()) + " usable rows (" +
+                              std::to_string(MinUsableRows) + " needed)";
+      if (!grouped) fewRows = few;
+      else info.push_back(label + " left out: " + few);
       continue;
     }
     result.push_back(std::move(series));
@@ -245,7 +261,8 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
   if (result.empty()) {
     failure = withoutStatic == Wells_.size()
                   ? "no static level: add '# static level = ...' or a reading at the start"
-                  : "no well has " + std::to_string(MinUsableRows) + " usable rows";
+              : !grouped ? fewRows
+                         : "no well has " + std::to_string(MinUsableRows) + " usable rows";
   }
   return result;
 }

@@ -26,6 +26,9 @@
 // row, and a well with fewer than 8 usable rows (or with no static level where its column
 // needs one) is left out with a message naming it. More than 8 wells, or none left, is a
 // failure.
+//
+// A file with neither column is one group: the same rules, read as one well that the
+// file's comment lines describe, with messages that name no well.
 
 #include <cstddef>
 #include <map>
@@ -34,12 +37,10 @@
 #include <string_view>
 #include <vector>
 
+#include "observations/FileSettings.h"
 #include "observations/ObservationSeries.h"
 
 namespace kelmo::observations {
-
-// What a value column holds, as the text reader's header names it.
-enum class ReadingKind { Drawdown, HeadChange, Head, Level, Depth };
 
 // One usable row: its line, its reading time (days from 0, or calendar seconds for
 // dates) and its value (metres, as the column gives it).
@@ -59,6 +60,7 @@ struct FileReadings {
   std::string StaticUnit;             // empty: the value column's unit
   std::optional<double> DischRate;    // m3/day
   std::optional<double> Distance;     // m, from the "# r = ..." line
+  std::string Name;                   // from the "# well = ..." line
 };
 
 class WellGroups {
@@ -72,7 +74,7 @@ class WellGroups {
                                         std::string_view distanceHeader,
                                         std::string_view distanceUnit);
 
-  // Whether the header had a well or distance column: the rows are then grouped here.
+  // Whether the header had a well or distance column: the rows are then grouped by well.
   bool Active() const { return WellColumn_ != NoColumn || DistanceColumn_ != NoColumn; }
 
   // A comment line "name = value" that concerns one well ("r_P2", "static level P2");

@@ -314,5 +314,24 @@ TEST(TextSeries, LoggerExportWithAWellColumn) {
   EXPECT_TRUE(AnyMessageHas(read, "2 readings at or before the start of pumping"));
 }
 
+// Head changes are negative as the water falls: each well's drawdown is the change with
+// its sign turned, whatever order the wells' rows come in.
+TEST(TextSeries, HeadChangesOfEachWellAreReadAsPositiveDrawdowns) {
+  const std::string text =
+      "well,time,head change\n"
+      "P1,0.01,-0.30\nP2,0.01,-0.05\nP1,0.02,-0.40\nP2,0.02,-0.09\nP1,0.04,-0.50\nP2,0.04,-0.13\n"
+      "P1,0.08,-0.60\nP2,0.08,-0.17\nP1,0.16,-0.70\nP2,0.16,-0.21\nP1,0.32,-0.80\nP2,0.32,-0.25\n"
+      "P1,0.64,-0.90\nP2,0.64,-0.29\nP1,1.28,-1.00\nP2,1.28,-0.33\n";
+  const std::vector<double> times = {0.01, 0.02, 0.04, 0.08, 0.16, 0.32, 0.64, 1.28};
+  const std::vector<double> p1 = {0.30, 0.40, 0.50, 0.60, 0.70, 0.80, 0.90, 1.00};
+  const std::vector<double> p2 = {0.05, 0.09, 0.13, 0.17, 0.21, 0.25, 0.29, 0.33};
+  std::vector<Expected> expected = {{"P1", std::nullopt, {}}, {"P2", std::nullopt, {}}};
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    expected[0].Points.push_back({times[i], p1[i]});
+    expected[1].Points.push_back({times[i], p2[i]});
+  }
+  ExpectSeries(ReadTextObservations(text), expected);
+}
+
 }  // namespace
 }  // namespace kelmo::observations

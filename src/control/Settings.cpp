@@ -1,0 +1,107 @@
+#include "control/Settings.h"
+
+#include <cstddef>
+
+namespace kelmo::control {
+
+namespace {
+
+constexpr std::size_t WidestMessage = 77;
+
+std::string_view Trim(std::string_view text) {
+  const auto begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+// Text from a file in a message: printable ASCII, at most 20 characters.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t Shown = 20;
+  std::string out = "'";
+  for (const char c : text.substr(0, Shown)) out += c >= ' ' && c <= '~' ? c : '?';
+  if (text.size() > Shown) out += "...";
+  return out + "'";
+}
+
+std::string Message(int line, const std::string& text) {
+  std::string message = "KelmoIn.txt line " + std::to_string(line) + ": " + text;
+  if (message.size() > WidestMessage) message.resize(WidestMessage);
+  return message;
+}
+
+bool IsFileSection(std::string_view inside, std::string_view& name) {
+  inside = Trim(inside);
+  constexpr std::string_view Word = "file";
+  if (inside.size() < Word.size()) return false;
+  for (std::size_t i = 0; i < Word.size(); ++i)
+    if ((inside[i] | 0x20) != Word[i]) return false;
+  if (inside.size() > Word.size() && inside[Word.size()] != ' ' && inside[Word.size()] != '\t')
+    return false;
+  name = Trim(inside.substr(Word.size()));
+  return true;
+}
+
+}  // namespace
+
+observations::FileSettings Settings::For(std::string_view fileName) const {
+  observations::FileSettings settings = EveryFile;
+  for (const FileSection& section : Files)
+    if (section.Name == fileName) settings = observations::Overlay(section.Settings, settings);
+  return settings;
+}
+
+Settings ParseSettings(std::string_view text, int firstLine) {
+  Settings result;
+  observations::FileSettings* scope = &result.EveryFile;
+  observations::FileSettings discarded;  // the lines of a section that is not understood
+  int line = firstLine;
+  for (std::size_t at = 0; at < text.size(); ++line) {
+    auto end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view content = text.substr(at, end - at);
+    at = end + 1;
+    if (const auto hash = content.find('#'); hash != std::string_view::npos)
+      content = content.substr(0, hash);
+    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    content = Trim(content);
+    if (content.empty()) continue;
+
+    if (content.front() == '[') {
+      std::string_view name;
+      if (content.back() != ']' || !IsFileSection(content.substr(1, content.size() - 2), name)) {
+        result.Messages.push_back(
+            Message(line, "unknown section " + Quoted(content) + ", not used"));
+        scope = &discarded;
+      } else if (name.empty()) {
+        result.Messages.push_back(Message(line, "[file] names no file, not used"));
+        scope = &discarded;
+      } else {
+        result.Files.push_back({std::string(name), line, {}});
+        scope = &result.Files.back().Settings;
+      }
+      continue;
+    }
+
+    const auto equals = content.find('=');
+    if (equals == std::string_view::npos) {
+      result.Messages.push_back(
+          Message(line, Quoted(content) + " is not 'name = value' or '[file NAME]'"));
+      continue;
+    }
+    const std::string_view name = Trim(content.substr(0, equals));
+    const std::string_view value = Trim(content.substr(equals + 1));
+    std::string why;
+    switch (observations::SetFileSetting(*scope, name, value, why)) {
+      case observations::SettingResult::Set: break;
+      case observations::SettingResult::Unknown:
+        result.Messages.push_back(Message(line, "unknown setting " + Quoted(name)));
+        break;
+      case observations::SettingResult::Bad:
+        result.Messages.push_back(Message(line, why + ", not used"));
+        break;
+    }
+  }
+  return result;
+}
+
+}  // namespace kelmo::control

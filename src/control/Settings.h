@@ -1,0 +1,43 @@
+#pragma once
+// The settings of KelmoIn.txt after its 16 positional lines: a pure parser, text in,
+// settings and messages out.
+//
+// Each line is "name = value", a section "[file NAME]", a comment from '#' to the end of
+// the line, or blank. Names are matched with case ignored, '_' and '-' read as blanks.
+// Settings before the first section are for the whole run; a setting of an observation
+// file written there applies to every file, and one in the section of a file, named as
+// line 16 names it, to that file alone and wins. An unknown name, a bad value or a line
+// of neither form is a message with its line number; the setting keeps its default.
+//
+// The parser lives in control, beside the reader of the positional lines: it reads
+// control's file, and settings for other parts of the program are routed from here,
+// while the meaning of each observation file's setting stays with the observation reader
+// (observations/FileSettings.h).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "observations/FileSettings.h"
+
+namespace kelmo::control {
+
+struct FileSection {
+  std::string Name;  // the file, as line 16 names it
+  int Line = 0;      // the section's line in KelmoIn.txt
+  observations::FileSettings Settings;
+};
+
+struct Settings {
+  observations::FileSettings EveryFile;  // file settings before the first section
+  std::vector<FileSection> Files;        // in the order of KelmoIn.txt
+  std::vector<std::string> Messages;     // each under 78 characters
+
+  // The settings of the file named fileName: its sections' over those for every file.
+  observations::FileSettings For(std::string_view fileName) const;
+};
+
+// text: the lines of KelmoIn.txt from line firstLine on (LF or CR LF line ends).
+Settings ParseSettings(std::string_view text, int firstLine);
+
+}  // namespace kelmo::control

@@ -1,0 +1,106 @@
+#include "observations/FileSettings.h"
+
+#include <array>
+#include <cmath>
+
+#include "observations/TextFields.h"
+#include "observations/Units.h"
+
+namespace kelmo::observations {
+
+namespace {
+
+struct KindText {
+  std::string_view Name;
+  ReadingKind Kind;
+};
+constexpr std::array<KindText, 5> KindTexts = {{{"drawdown", ReadingKind::Drawdown},
+                                                {"head change", ReadingKind::HeadChange},
+                                                {"head", ReadingKind::Head},
+                                                {"level", ReadingKind::Level},
+                                                {"depth", ReadingKind::Depth}}};
+
+template <typename T>
+void Take(std::optional<T>& into, const std::optional<T>& over, const std::optional<T>& under) {
+  into = over ? over : under;
+}
+
+}  // namespace
+
+std::string_view KindName(ReadingKind kind) {
+  for (const auto& k : KindTexts)
+    if (k.Kind == kind) return k.Name;
+  return "drawdown";
+}
+
+SettingResult SetFileSetting(FileSettings& settings, std::string_view name,
+                             std::string_view value, std::string& why) {
+  const std::string key = NormalName(name);
+  value = Trim(value);
+  if (key == "r") {
+    const auto metres = ReadInUnits(value, LengthUnitMetres);
+    if (!metres || !std::isfinite(*metres) || !(*metres > 0)) {
+      why = "r " + Quote(value) + ": not a distance > 0 (m, cm, mm, ft)";
+      return SettingResult::Bad;
+    }
+    settings.Distance = *metres;
+    settings.DistanceText = std::string(value);
+    return SettingResult::Set;
+  }
+  if (key == "name") {
+    const std::string printable = Printable(value);
+    if (printable.empty()) {
+      why = "name is empty";
+      return SettingResult::Bad;
+    }
+    settings.Name = printable;
+    return SettingResult::Set;
+  }
+  if (key == "time unit") {
+    const auto days = TimeUnitDays(value);
+    if (!days) {
+      why = "time unit " + Quote(value) + " is not s, min, h or d";
+      return SettingResult::Bad;
+    }
+    settings.TimeUnit = *days;
+    settings.TimeUnitText = std::string(value);
+    return SettingResult::Set;
+  }
+  if (key == "drawdown unit") {
+    const auto metres = LengthUnitMetres(value);
+    if (!metres) {
+      why = "drawdown unit " + Quote(value) + " is not m, cm, mm or ft";
+      return SettingResult::Bad;
+    }
+    settings.DrawdownUnit = *metres;
+    settings.DrawdownUnitText = std::string(value);
+    return SettingResult::Set;
+  }
+  if (key == "values") {
+    const std::string kind = NormalName(value);
+    for (const auto& k : KindTexts) {
+      if (kind == k.Name) {
+        settings.Values = k.Kind;
+        return SettingResult::Set;
+      }
+    }
+    why = "values " + Quote(value) + " is not drawdown, head change, head, level or depth";
+    return SettingResult::Bad;
+  }
+  return SettingResult::Unknown;
+}
+
+FileSettings Overlay(const FileSettings& over, const FileSettings& under) {
+  FileSettings result;
+  Take(result.Distance, over.Distance, under.Distance);
+  result.DistanceText = over.Distance ? over.DistanceText : under.DistanceText;
+  Take(result.Name, over.Name, under.Name);
+  Take(result.TimeUnit, over.TimeUnit, under.TimeUnit);
+  result.TimeUnitText = over.TimeUnit ? over.TimeUnitText : under.TimeUnitText;
+  Take(result.DrawdownUnit, over.DrawdownUnit, under.DrawdownUnit);
+  result.DrawdownUnitText = over.DrawdownUnit ? over.DrawdownUnitText : under.DrawdownUnitText;
+  Take(result.Values, over.Values, under.Values);
+  return result;
+}
+
+}  // namespace kelmo::observations

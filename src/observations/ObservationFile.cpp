@@ -1,0 +1,111 @@
+#include "observations/ObservationFile.h"
+
+#include <utility>
+
+#include "observations/DisplayFileParser.h"
+#include "observations/TextFields.h"
+#include "observations/TextObservations.h"
+#include "observations/Thinning.h"
+
+namespace kelmo::observations {
+
+namespace {
+
+constexpr std::size_t WidestMessage = 77;
+
+std::string Cut(std::string text) {
+  if (text.size() > WidestMessage) text.resize(WidestMessage);
+  return text;
+}
+
+std::string FewerThanNeeded(std::size_t count, std::string_view what) {
+  return "only " + std::to_string(count) + " usable " + std::string(what) + " (" +
+         std::to_string(MinimumObserved) + " needed)";
+}
+
+void ReadDisplayForm(std::string_view bytes, const FileSettings& settings, ObservationFile& file) {
+  file.Form = FileForm::DisplayFile;
+  const DisplayFileContents contents = ParseDisplayFile(bytes);
+  file.Records = contents.Count;
+  file.MoreThanTable = contents.MoreThanTable;
+  if (contents.Status == DisplayFileStatus::TooFewRecords) {
+    file.Failure = FewerThanNeeded(static_cast<std::size_t>(contents.Count), "records");
+    return;
+  }
+  if (settings.TimeUnit || settings.DrawdownUnit || settings.Values)
+    file.Messages.push_back(
+        "units and values left out: a display file holds days and metres");
+  ObservationSeries series;
+  series.Distance = contents.HeadingDistance;
+  series.DischRate = contents.FirstDischarge;
+  series.Points.reserve(static_cast<std::size_t>(contents.Count));
+  for (int i = 1; i <= contents.Count; ++i)
+    series.Points.push_back({contents.Points[i].Abscissa, contents.Points[i].Drawdown});
+  file.Series.push_back(std::move(series));
+}
+
+void ReadTextForm(std::string_view bytes, const FileSettings& settings, ObservationFile& file) {
+  ObservationsRead read = ReadTextObservations(bytes, settings);
+  file.Messages = std::move(read.Messages);
+  file.Failure = std::move(read.Failure);
+  file.Series = std::move(read.Series);
+}
+
+// The settings' r and name over the file's own, for a file of one series.
+void UseSeriesSettings(const FileSettings& settings, ObservationFile& file) {
+  if (!settings.Distance && !settings.Name) return;
+  if (file.Series.size() != 1) {
+    file.Messages.push_back("r and name of KelmoIn.txt left out: the file has several wells");
+    return;
+  }
+  ObservationSeries& series = file.Series.front();
+  if (settings.Distance) {
+    if (series.Distance && *series.Distance != *settings.Distance)
+      file.Messages.push_back("r = " + settings.DistanceText + " from KelmoIn.txt, the file says " +
+                              Number(*series.Distance) + " m");
+    series.Distance = settings.Distance;
+  }
+  if (settings.Name) {
+    if (!series.Name.empty() && series.Name != *settings.Name)
+      file.Messages.push_back("name " + Quote(*settings.Name) + " from KelmoIn.txt, the file says " +
+                              Quote(series.Name));
+    series.Name = *settings.Name;
+  }
+}
+
+}  // namespace
+
+ObservationFile ReadObservationFile(std::string_view bytes, const FileSettings& settings) {
+  ObservationFile file;
+  if (LooksLikeText(bytes))
+    ReadTextForm(bytes, settings, file);
+  else
+    ReadDisplayForm(bytes, settings, file);
+  if (!file.Failure) UseSeriesSettings(settings, file);
+
+  // Each series thinned for the screen; one left with too few points is no series.
+  std::vector<ObservationSeries> shown;
+  std::string lastFew = "no observations";
+  for (ObservationSeries& series : file.Series) {
+    const std::size_t read = series.Points.size();
+    series.Points = Thin(series.Points, ShownObservations);
+    if (series.Points.size() < read)
+      file.Messages.push_back(ThinningMessage(read, series.Points.size(), series.Name));
+    if (series.Points.size() < static_cast<std::size_t>(MinimumObserved)) {
+      lastFew = FewerThanNeeded(series.Points.size(), "rows");
+      file.Messages.push_back(series.Name.empty() ? lastFew : series.Name + ": " + lastFew);
+      continue;
+    }
+    shown.push_back(std::move(series));
+  }
+  file.Series = std::move(shown);
+  if (!file.Failure && file.Series.empty()) file.Failure = lastFew;
+  for (auto& message : file.Messages) message = Cut(std::move(message));
+  if (file.Failure) {
+    *file.Failure = Cut(std::move(*file.Failure));
+    file.Series.clear();
+  }
+  return file;
+}
+
+}  // namespace kelmo::observations

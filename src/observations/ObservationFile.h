@@ -1,0 +1,37 @@
+#pragma once
+// One observation file, whatever its form, as the start-up step shows it: a pure reader,
+// the file's bytes and its settings in, the series to show out.
+//
+// The bytes tell the form: text (LooksLikeText) is read by the text reader
+// (TextObservations.h), anything else as a display file of 26-byte records
+// (DisplayFileParser.h). Each series is thinned to ShownObservations points in log time
+// (a message says so) and has at least MinimumObserved of them. The settings' r and name
+// describe a file of one series and win over what the file says (a line says so when the
+// two differ); the settings' units and values apply to text files.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "observations/FileSettings.h"
+#include "observations/ObservationSeries.h"
+
+namespace kelmo::observations {
+
+enum class FileForm { Text, DisplayFile };
+
+struct ObservationFile {
+  FileForm Form = FileForm::Text;
+  std::vector<ObservationSeries> Series;  // empty when Failure is set
+  std::vector<std::string> Messages;      // each under 78 characters, without the file's name
+  std::optional<std::string> Failure;     // why nothing of the file can be used
+  // A display file: the records accepted (also when too few), and whether records beyond
+  // the table were left out.
+  int Records = 0;
+  bool MoreThanTable = false;
+};
+
+ObservationFile ReadObservationFile(std::string_view bytes, const FileSettings& settings = {});
+
+}  // namespace kelmo::observations

@@ -1,0 +1,191 @@
+// One observation file of each form through the one reader, with the settings of
+// KelmoIn.txt: what wins over the file, and the line that says so.
+
+#include "observations/ObservationFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "observations/DisplayFileBytes.h"
+#include "observations/Thinning.h"
+
+namespace kelmo::observations {
+namespace {
+
+constexpr double Minute = 1.0 / 1440;  // days
+constexpr double Hour = 1.0 / 24;
+constexpr double Foot = 0.3048;        // m, by definition
+
+// Rows "time,value" for times 1, 2, 4, ... 128 and values k * 0.1 (k = 1 to 8).
+std::string Rows() {
+  std::string text;
+  char row[64];
+  for (int k = 1; k <= 8; ++k) {
+    std::snprintf(row, sizeof row, "%d,%.1f\n", 1 << (k - 1), 0.1 * k);
+    text += row;
+  }
+  return text;
+}
+
+FileSettings With(std::initializer_list<std::pair<const char*, const char*>> lines) {
+  FileSettings settings;
+  std::string why;
+  for (const auto& [name, value] : lines)
+    EXPECT_EQ(SetFileSetting(settings, name, value, why), SettingResult::Set) << name << why;
+  return settings;
+}
+
+// Each setting over a text file that says otherwise, or nothing; the points worked out by
+// hand from the rows (time 2^(k-1) in the unit that wins, value 0.1 k read as it says).
+TEST(ObservationFile, SettingsWinOverTheTextFileWithALineWhereItDisagrees) {
+  struct Case {
+    const char* Name;
+    std::string Header;
+    FileSettings Settings;
+    double TimeUnit;                     // days
+    double Sign, Scale;                  // drawdown = Sign * Scale * 0.1 k
+    std::optional<double> Distance;
+    std::string SeriesName;
+    std::vector<std::string> Messages;
+  };
+  const std::vector<Case> Cases = {
+      {"nothing set", "# r = 60 m\ntime (min),drawdown (m)\n", {}, Minute, 1, 1, 60, "", {}},
+      {"r in feet over the file's r", "# r = 60 m\ntime (min),drawdown (m)\n",
+       With({{"r", "295 ft"}}), Minute, 1, 1, 295 * Foot, "",
+       {"r = 295 ft from KelmoIn.txt, the file says 60 m"}},
+      {"r the file does not give", "time (min),drawdown (m)\n", With({{"R", "90 m"}}), Minute, 1,
+       1, 90, "", {}},
+      {"the same r: no line", "# r = 90 m\ntime (min),drawdown (m)\n", With({{"r", "90"}}),
+       Minute, 1, 1, 90, "", {}},
+      {"name over the file's", "# well = P1\ntime (min),drawdown (m)\n",
+       With({{"Name", "P7"}}), Minute, 1, 1, std::nullopt, "P7",
+       {"name 'P7' from KelmoIn.txt, the file says 'P1'"}},
+      {"time unit over the header's", "time (min),drawdown (m)\n", With({{"time_unit", "h"}}),
+       Hour, 1, 1, std::nullopt, "", {"time unit h from KelmoIn.txt, the file says min"}},
+      {"time unit of a header without one", "time,drawdown\n", With({{"TIME UNIT", "min"}}),
+       Minute, 1, 1, std::nullopt, "", {}},
+      {"drawdown unit over the header's", "time (min),drawdown (m)\n",
+       With({{"drawdown unit", "cm"}}), Minute, 1, 0.01, std::nullopt, "",
+       {"drawdown unit cm from KelmoIn.txt, the file says m"}},
+      {"a header unit not understood, given by the setting", "time (fortnights),s\n",
+       With({{"time unit", "d"}}), 1, 1, 1, std::nullopt, "",
+       {"time unit d from KelmoIn.txt, the file says fortnights"}},
+      {"values: head change over drawdown", "time (min),drawdown (m)\n",
+       With({{"values", "head change"}}), Minute, -1, 1, std::nullopt, "",
+       {"values = head change from KelmoIn.txt, the file says 'drawdown (m)'"}},
+      {"no header: units and values from the settings", "",
+       With({{"time unit", "min"}, {"drawdown unit", "ft"}, {"values", "Head_Change"}}), Minute,
+       -1, Foot, std::nullopt, "", {}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    // A head change column is read with its sign turned: the rows hold falls as minus.
+    std::string rows = Rows();
+    const ObservationFile file = ReadObservationFile(c.Header + rows, c.Settings);
+    ASSERT_FALSE(file.Failure) << *file.Failure;
+    EXPECT_EQ(file.Form, FileForm::Text);
+    EXPECT_EQ(file.Messages, c.Messages);
+    ASSERT_EQ(file.Series.size(), 1u);
+    const ObservationSeries& series = file.Series.front();
+    EXPECT_EQ(series.Name, c.SeriesName);
+    ASSERT_EQ(series.Distance.has_value(), c.Distance.has_value());
+    if (c.Distance) {
+      EXPECT_NEAR(*series.Distance, *c.Distance, 1e-12 * *c.Distance);
+    }
+    ASSERT_EQ(series.Points.size(), 8u);
+    for (int k = 1; k <= 8; ++k) {
+      const Observation& p = series.Points[static_cast<std::size_t>(k - 1)];
+      EXPECT_NEAR(p.Time, (1 << (k - 1)) * c.TimeUnit, 1e-15 * (1 << (k - 1)));
+      EXPECT_NEAR(p.Drawdown, c.Sign * c.Scale * 0.1 * k, 1e-15);
+    }
+  }
+}
+
+TEST(ObservationFile, DisplayFileTakesRAndNameAndLeavesUnitsOut) {
+  const std::string bytes = test::DisplayFile(60, test::Series(10, 250));
+  const ObservationFile plain = ReadObservationFile(bytes);
+  EXPECT_EQ(plain.Form, FileForm::DisplayFile);
+  ASSERT_EQ(plain.Series.size(), 1u);
+  EXPECT_EQ(plain.Series[0].Distance, 60);
+  EXPECT_EQ(plain.Series[0].DischRate, 250);
+  EXPECT_EQ(plain.Records, 10);
+  ASSERT_EQ(plain.Series[0].Points.size(), 10u);
+  EXPECT_EQ(plain.Series[0].Points[9].Time, 0.01 * 10);
+  EXPECT_EQ(plain.Series[0].Points[9].Drawdown, 0.1 * 10);
+  EXPECT_TRUE(plain.Messages.empty());
+
+  const ObservationFile set =
+      ReadObservationFile(bytes, With({{"r", "90 m"}, {"name", "P3"}, {"time unit", "min"}}));
+  ASSERT_EQ(set.Series.size(), 1u);
+  EXPECT_EQ(set.Series[0].Distance, 90);
+  EXPECT_EQ(set.Series[0].Name, "P3");
+  EXPECT_EQ(set.Series[0].Points[9].Time, 0.01 * 10) << "a display file is in days";
+  EXPECT_EQ(set.Messages,
+            (std::vector<std::string>{
+                "units and values left out: a display file holds days and metres",
+                "r = 90 m from KelmoIn.txt, the file says 60 m"}));
+
+  const ObservationFile few = ReadObservationFile(test::DisplayFile(60, test::Series(5)));
+  EXPECT_EQ(few.Failure, "only 5 usable records (8 needed)");
+  EXPECT_EQ(few.Records, 5);
+  EXPECT_TRUE(few.Series.empty());
+}
+
+// r and name describe one well: a file of several keeps each well's own.
+TEST(ObservationFile, RAndNameOfAFileOfSeveralWellsAreLeftOut) {
+  std::string text = "well,time,drawdown\n";
+  for (int k = 1; k <= 8; ++k)
+    for (const char* well : {"P1", "P2"})
+      text += std::string(well) + "," + std::to_string(k) + ",0." + std::to_string(k) + "\n";
+  const ObservationFile file = ReadObservationFile(text, With({{"r", "30 m"}, {"name", "X"}}));
+  ASSERT_EQ(file.Series.size(), 2u);
+  EXPECT_EQ(file.Series[0].Name, "P1");
+  EXPECT_FALSE(file.Series[0].Distance);
+  EXPECT_EQ(file.Messages,
+            std::vector<std::string>{"r and name of KelmoIn.txt left out: the file has several wells"});
+}
+
+TEST(ObservationFile, LongRecordIsThinnedWithALine) {
+  std::string text = "time,drawdown\n";
+  for (int i = 1; i <= 450; ++i) text += std::to_string(i) + ",1\n";
+  const ObservationFile file = ReadObservationFile(text, With({{"name", "P2"}}));
+  ASSERT_EQ(file.Series.size(), 1u);
+  EXPECT_EQ(file.Series[0].Points.size(), ShownObservations);
+  EXPECT_EQ(file.Messages, std::vector<std::string>{"P2: read 450 observations, showing 200"});
+}
+
+TEST(FileSettings, BadValuesAreRefusedAndLeaveTheSettingAsItWas) {
+  struct Case {
+    const char* Name;
+    const char* Value;
+    std::string Why;
+  };
+  const Case Cases[] = {
+      {"r", "ninety", "r 'ninety': not a distance > 0 (m, cm, mm, ft)"},
+      {"r", "-5 m", "r '-5 m': not a distance > 0 (m, cm, mm, ft)"},
+      {"r", "90 furlongs", "r '90 furlongs': not a distance > 0 (m, cm, mm, ft)"},
+      {"r", "0 m", "r '0 m': not a distance > 0 (m, cm, mm, ft)"},
+      {"time unit", "weeks", "time unit 'weeks' is not s, min, h or d"},
+      {"drawdown unit", "inch", "drawdown unit 'inch' is not m, cm, mm or ft"},
+      {"values", "pressure", "values 'pressure' is not drawdown, head change, head, level or depth"},
+      {"name", "  ", "name is empty"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(std::string(c.Name) + " = " + c.Value);
+    FileSettings settings = With({{"r", "20 m"}});
+    std::string why;
+    EXPECT_EQ(SetFileSetting(settings, c.Name, c.Value, why), SettingResult::Bad);
+    EXPECT_EQ(why, c.Why);
+    EXPECT_EQ(settings.Distance, 20);
+    EXPECT_FALSE(settings.TimeUnit || settings.DrawdownUnit || settings.Values || settings.Name);
+  }
+  FileSettings settings;
+  std::string why;
+  EXPECT_EQ(SetFileSetting(settings, "colour", "red", why), SettingResult::Unknown);
+}
+
+}  // namespace
+}  // namespace kelmo::observations
