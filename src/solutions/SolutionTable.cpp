@@ -11,6 +11,7 @@
 
 #include "leaky/LeakyWellFunction.h"
 #include "solutions/BoundaryDrawdown.h"
+#include "solutions/ImageWellDerivatives.h"
 #include "solutions/SemiboundedDrawdown.h"
 #include "solutions/StripDrawdown.h"
 #include "solutions/TheisDrawdown.h"
@@ -59,16 +60,33 @@ double SemiboundedStripRow(const ParamSet& p, double r, double t,
                        p[slot::Width], p[slot::TransB], model::SemiboundedStrip, progress);
 }
 
+// The derivatives of the seven, one function each over all of them, bound to a row.
+template <model::SolutionType Solution>
+bool GradientOf(const ParamSet& p, double r, double t, double drawdown,
+                std::span<const int> slots, std::span<double> gradient) {
+  return ImageWellGradient(Solution, p, r, t, drawdown, slots, gradient);
+}
+template <model::SolutionType Solution>
+double LogTimeDerivativeOf(const ParamSet& p, double r, double t) {
+  return ImageWellLogTimeDerivative(Solution, p, r, t);
+}
+
 using model::StandardSolutions;
+using namespace model;
 
 constexpr SolutionEntry Rows[] = {
-    {&StandardSolutions[model::Theis], TheisRow},
-    {&StandardSolutions[model::DischargeBoundary], DischargeBoundaryRow},
-    {&StandardSolutions[model::RechargeBoundary], RechargeBoundaryRow},
-    {&StandardSolutions[model::Semibounded], SemiboundedRow},
-    {&StandardSolutions[model::LeakyArtesian], LeakyRow},
-    {&StandardSolutions[model::StripAquifer], StripRow},
-    {&StandardSolutions[model::SemiboundedStrip], SemiboundedStripRow},
+    {&StandardSolutions[Theis], TheisRow, GradientOf<Theis>, LogTimeDerivativeOf<Theis>},
+    {&StandardSolutions[DischargeBoundary], DischargeBoundaryRow, GradientOf<DischargeBoundary>,
+     LogTimeDerivativeOf<DischargeBoundary>},
+    {&StandardSolutions[RechargeBoundary], RechargeBoundaryRow, GradientOf<RechargeBoundary>,
+     LogTimeDerivativeOf<RechargeBoundary>},
+    {&StandardSolutions[Semibounded], SemiboundedRow, GradientOf<Semibounded>,
+     LogTimeDerivativeOf<Semibounded>},
+    // The leaky aquifer and the strips: no closed-form gradient, so the fit differences.
+    {&StandardSolutions[LeakyArtesian], LeakyRow, nullptr, LogTimeDerivativeOf<LeakyArtesian>},
+    {&StandardSolutions[StripAquifer], StripRow, nullptr, LogTimeDerivativeOf<StripAquifer>},
+    {&StandardSolutions[SemiboundedStrip], SemiboundedStripRow, nullptr,
+     LogTimeDerivativeOf<SemiboundedStrip>},
 #ifdef KELMO_EXTRA_SOLUTION_ROWS
     KELMO_EXTRA_SOLUTION_ROWS
 #endif

@@ -16,7 +16,9 @@
 #include "datafiles/Report.h"
 #include "display/Band.h"
 #include "display/MenuBar.h"
+#include "fit/DrawdownGradient.h"
 #include "fit/Fit.h"
+#include "fit/LogDerivative.h"
 #include "solutions/Drawdown.h"
 #include "solutions/SolutionTable.h"
 
@@ -145,6 +147,45 @@ TEST(SolutionTableAgreement, FitSlotRulesMatchTheTable) {
       EXPECT_EQ(fit::FitBounds(i).Lower, solutions::FitRangeOf(s, i).Lower);
       EXPECT_EQ(fit::FitBounds(i).Upper, solutions::FitRangeOf(s, i).Upper);
     }
+}
+
+// The table's derivatives are the fit's own mathematics moved beside the solutions: they
+// must give the fit's numbers bit for bit, so that the fit can call them unchanged. The
+// fit's tests check those numbers against differences of the drawdown.
+TEST(SolutionTableAgreement, DerivativesAreTheFitsToTheLastBit) {
+  const std::array<int, 4> slots = {slot::Trans, slot::Storage, slot::BoundDist, slot::TransB};
+  struct Case {
+    double T, S, BoundDist, Width, TransB, LeakCoef, R, Time;
+  };
+  const Case Cases[] = {
+      {60, 0.05, 100, 100, 10, 10, 20, 50},      {500, 1e-4, 30, 250, 2000, 300, 5, 0.01},
+      {0.5, 0.2, 1e3, 10, 0.5, 1, 100, 1e4},     {60, 0.05, 100, 100, -60, 10, 20, 5},
+      {60, 0, 100, 100, 10, 10, 20, 50},         {60, 0.05, 100, 100, 10, 10, 0, 1e-6},
+  };
+  for (int s = 0; s < SolutionCount; ++s) {
+    const auto solution = static_cast<SolutionType>(s);
+    const solutions::SolutionEntry& entry = solutions::SolutionTable()[s];
+    EXPECT_EQ(entry.Gradient != nullptr, fit::HasClosedFormGradient(solution)) << s;
+    ASSERT_NE(entry.LogTimeDerivative, nullptr) << s;
+    for (const Case& c : Cases) {
+      SCOPED_TRACE(std::to_string(s) + " T " + std::to_string(c.T) + " t " +
+                   std::to_string(c.Time));
+      ParamSet p = DefaultParams;
+      p[slot::Trans] = c.T, p[slot::Storage] = c.S, p[slot::BoundDist] = c.BoundDist;
+      p[slot::Width] = c.Width, p[slot::TransB] = c.TransB, p[slot::LeakCoef] = c.LeakCoef;
+      const double ours = entry.LogTimeDerivative(p, c.R, c.Time);
+      const double theirs = fit::ModelLogDerivative(solution, p, c.R, c.Time);
+      EXPECT_TRUE(ours == theirs || (std::isnan(ours) && std::isnan(theirs)));
+      if (entry.Gradient == nullptr) continue;
+      const double s0 = solutions::ComputeDrawdown(solution, p, c.R, c.Time);
+      std::array<double, 4> a{}, b{};
+      const bool okOurs = entry.Gradient(p, c.R, c.Time, s0, slots, a);
+      EXPECT_EQ(okOurs, fit::DrawdownGradient(solution, p, c.R, c.Time, s0, slots, b));
+      if (okOurs) {
+        EXPECT_EQ(a, b);
+      }
+    }
+  }
 }
 
 }  // namespace
