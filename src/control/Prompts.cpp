@@ -76,7 +76,8 @@ bool ChooseSolution(platform::FrameBuffer& screen, model::SolutionType& solution
 bool ChooseGraphType(platform::FrameBuffer& screen, model::GraphType& graphType,
                      const ReadKeyFn& readKey) {
   display::DrawScaleChoices(screen);
-  const std::optional<int> choice = ChooseDigit(screen, static_cast<char>('0' + model::GraphTypeCount), readKey);
+  const std::optional<int> choice =
+      ChooseDigit(screen, static_cast<char>('0' + model::GraphTypeCount), readKey);
   if (!choice) return false;
   graphType = static_cast<model::GraphType>(*choice);
   return true;

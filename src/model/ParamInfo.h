@@ -35,7 +35,10 @@ struct ParamInfo {
   double Default = 0.0;
   FitRange Bounds;
   bool LogFit = true;        // fitted as ln p, so it stays positive
-  bool UsuallyHeld = false;  // starts held when a fit is first offered
+  // A fittable parameter the data seldom determine, which a fit of this solution should
+  // start out holding. None of the seven's parameters is one (DischRate, PiezDist and
+  // Time are never fitted at all).
+  bool UsuallyHeld = false;
   // The report line it is printed on (parameters of one line are printed in their order
   // within the solution); 0: not in the report.
   int ReportLine = 0;
@@ -65,11 +68,11 @@ constexpr ParamInfo Trans{1, 1, "Trans", "Transmissivity", "m2/day", 60, TransRa
                           false, FirstReportLine, Metres};
 constexpr ParamInfo Storage{2, 2, "Storage", "storage coefficient", "-", 0.05, StorageRange,
                             true, false, FirstReportLine, {8, 10}};
-constexpr ParamInfo DischRate{3, 3, "DischRate", "Q", "m3/day", 200, {}, true, true,
+constexpr ParamInfo DischRate{3, 3, "DischRate", "Q", "m3/day", 200, {}, true, false,
                               LastReportLine, Metres};
-constexpr ParamInfo PiezDist{4, 4, "PiezDist", "R", "m", 20, {}, true, true, LastReportLine,
+constexpr ParamInfo PiezDist{4, 4, "PiezDist", "R", "m", 20, {}, true, false, LastReportLine,
                              Metres};
-constexpr ParamInfo Time{5, 5, "Time", "duration of discharge", "days", 50, {}, true, true,
+constexpr ParamInfo Time{5, 5, "Time", "duration of discharge", "days", 50, {}, true, false,
                          LastReportLine, {3, 5}};
 constexpr ParamInfo LeakCoef{6, 6, "LeakCoef", "leakage coefficient", "m", 10, LengthRange,
                              true, false, 2, Metres};
@@ -84,7 +87,7 @@ constexpr ParamInfo TransB{9, 9, "TransB", "T2", "m2/day", 10, TransRange, true,
 // The parameter whose home each slot is, in slot order. Slot 0 holds the time of the last
 // observed point: no label, never shown, never fitted.
 constexpr std::array<ParamInfo, 10> SlotParams = {
-    ParamInfo{0, 0, "", "", "days", 0, {}, true, true, 0, {}},
+    ParamInfo{0, 0, "", "", "days", 0, {}, true, false, 0, {}},
     param::Trans, param::Storage, param::DischRate, param::PiezDist, param::Time,
     param::LeakCoef, param::BoundDist, param::Width, param::TransB};
 

@@ -1,5 +1,6 @@
 // Parameters (Theis and the single-image solutions). Each well term is c Q W(u) / (4 pi T),
-// u = rho^2 S / (4 T t), and dW/du = -e^-u / u (W the exponential integral E1). With A = Q / (4 pi T):
+// u = rho^2 S / (4 T t), and dW/du = -e^-u / u (W the exponential integral E1). With
+// A = Q / (4 pi T):
 //   d/d ln T = -c A W + c A e^-u        d/d ln S = -c A e^-u
 //   d/d ln a = -c A e^-u 2 a^2 / (r^2 + a^2)   for the image at rho = 2 sqrt(r^2 + a^2)
 // c is 1 for the pumped well; for the image 1 (discharge boundary), -1 (recharge) or
