@@ -19,13 +19,34 @@
 #include "datafiles/DataFiles.h"
 #include "display/MenuBar.h"
 #include "model/Parameters.h"
+#include "model/Solution.h"
+#include "solutions/SolutionTable.h"
 
 namespace kelmo::control {
 
 namespace {
 
-bool Selectable(const ModelState& state, int slotIndex) {
-  return model::UsedParam(state.SolutionType, state.DistanceMode, slotIndex);
+model::MenuFields MenuFieldsFor(const ModelState& state) {
+  return model::MenuFieldsOf(solutions::SolutionDescription(state.SolutionType),
+                             state.DistanceMode);
+}
+
+// Moves the selection to the slot of the next (step 1) or previous (step -1) used field,
+// in field order, wrapping between the first field and the last. A selection shown in no
+// field steps as from the field of that number.
+void StepSelection(ModelState& state, int step) {
+  const model::MenuFields fields = MenuFieldsFor(state);
+  constexpr int last = model::MenuFieldCount;
+  int at = state.SelectedParam <= last ? state.SelectedParam : 0;
+  for (int f = 1; f <= last; ++f)
+    if (!fields[f].Label.empty() && fields[f].Slot == state.SelectedParam) at = f;
+  for (int tries = 0; tries < last; ++tries) {
+    at = step > 0 ? at % last + 1 : (at > 1 ? at - 1 : last);
+    if (fields[at].Used) {
+      state.SelectedParam = static_cast<std::uint8_t>(fields[at].Slot);
+      return;
+    }
+  }
 }
 
 // The table-file failure: the text screen, the message, a key, and the end of the run.
@@ -51,20 +72,9 @@ void CloseGraphics(ModelState& state, platform::Screen& screen) {
   state.GraphicsOpen = false;
 }
 
-void SelectPreviousParam(ModelState& state) {
-  // Slots 1 to 3 are used by every solution, so at most nine steps find one.
-  for (int tries = 0; tries < 9; ++tries) {
-    state.SelectedParam = state.SelectedParam > 1 ? state.SelectedParam - 1 : 9;
-    if (Selectable(state, state.SelectedParam)) return;
-  }
-}
+void SelectPreviousParam(ModelState& state) { StepSelection(state, -1); }
 
-void SelectNextParam(ModelState& state) {
-  for (int tries = 0; tries < 9; ++tries) {
-    state.SelectedParam = state.SelectedParam < 9 ? state.SelectedParam + 1 : 1;
-    if (Selectable(state, state.SelectedParam)) return;
-  }
-}
+void SelectNextParam(ModelState& state) { StepSelection(state, 1); }
 
 KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
   ModelState& state = session.State;
@@ -74,8 +84,10 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     return ReadKeyCode(keys, accepted);
   };
 
-  display::DrawMenuBar(frame, state.ParamSet, state.SelectedParam, state.GraphType,
-                       state.DistanceMode, state.SolutionType, state.Held);
+  display::DrawMenuBar(frame, MenuFieldsFor(state),
+                       solutions::SolutionDescription(state.SolutionType).MenuItem,
+                       state.ParamSet, state.SelectedParam, state.GraphType, state.DistanceMode,
+                       state.Held);
   display::DrawBand(frame, ComposeBand(state));
   DrawWellLegend(frame, state, ComposeBand(state));
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());

@@ -29,8 +29,9 @@ enum class KeyOutcome { Continue, Quit, DataFilesFailed, KeysExhausted, Refused 
 // Draws the menu bar, reads one command key into pressed and carries it out.
 KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed);
 
-// Move SelectedParam to the previous or next slot that the solution uses and that is
-// not the abscissa, wrapping between 1 and 9.
+// Move SelectedParam to the slot of the previous or next menu field that the solution
+// uses and that is not the abscissa, in field order (for the seven image-well solutions,
+// slot order), wrapping between the first field and the last.
 void SelectPreviousParam(ModelState& state);
 void SelectNextParam(ModelState& state);
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "control/CurveSampling.h"
 #include "display/MenuBar.h"
 #include "fit/LogDerivative.h"
+#include "solutions/SolutionTable.h"
 
 namespace kelmo::control {
 
@@ -49,17 +52,32 @@ std::optional<int> ChooseDigit(platform::FrameBuffer& screen, char lastDigit,
 
 bool ChooseSolution(platform::FrameBuffer& screen, model::SolutionType& solution,
                     const ReadKeyFn& readKey) {
-  display::DrawSolutionChoices(screen);
-  const std::optional<int> choice = ChooseDigit(screen, static_cast<char>('0' + model::SolutionCount), readKey);
-  if (!choice) return false;
-  solution = static_cast<model::SolutionType>(*choice);
+  const std::span<const solutions::SolutionEntry> table = solutions::SolutionTable();
+  const int count = std::min(static_cast<int>(table.size()), display::MostSolutionChoices);
+  std::vector<std::string_view> names;
+  for (int i = 0; i < count; ++i) names.push_back(table[i].Info->ChoiceName);
+  display::DrawSolutionChoices(screen, names);
+  KeySet accepted = DigitsUpTo(static_cast<char>('0' + std::min(count, display::DigitChoices)));
+  for (int i = display::DigitChoices; i < count; ++i) {
+    const char letter = display::SolutionLetter(i);
+    accepted.set(static_cast<unsigned char>(letter));
+    accepted.set(static_cast<unsigned char>(letter - 'a' + 'A'));
+  }
+  const std::optional<KeyCode> key = ReadKeyOf(readKey, accepted);
+  if (!key) return false;
+  display::ClearChoiceBar(screen);
+  int choice = *key - '1';
+  if (*key >= 'a' && *key <= 'z') choice = display::DigitChoices + (*key - 'a');
+  if (*key >= 'A' && *key <= 'Z') choice = display::DigitChoices + (*key - 'A');
+  solution = static_cast<model::SolutionType>(choice);
   return true;
 }
 
 bool ChooseGraphType(platform::FrameBuffer& screen, model::GraphType& graphType,
                      const ReadKeyFn& readKey) {
   display::DrawScaleChoices(screen);
-  const std::optional<int> choice = ChooseDigit(screen, static_cast<char>('0' + model::GraphTypeCount), readKey);
+  const std::optional<int> choice =
+      ChooseDigit(screen, static_cast<char>('0' + model::GraphTypeCount), readKey);
   if (!choice) return false;
   graphType = static_cast<model::GraphType>(*choice);
   return true;

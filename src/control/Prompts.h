@@ -18,7 +18,8 @@ using ReadKeyFn = std::function<std::optional<model::KeyCode>(const model::KeySe
 // The fewest and the most curve points the key 5 prompt steps between.
 constexpr int FewestPromptedPoints = 6, MostPromptedPoints = 100;
 
-// Digits 1 to 7 pick the solution, 1 to 4 the scale; other keys are passed over. Each
+// Digits 1 to 7 pick the solution (the solution table's first seven; letters from 'a', in
+// either case, pick any further ones), 1 to 4 the scale; other keys are passed over. Each
 // returns false only when the keys ran out before a choice was made, leaving the value.
 bool ChooseSolution(platform::FrameBuffer& screen, model::SolutionType& solution,
                     const ReadKeyFn& readKey);

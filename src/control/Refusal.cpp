@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "solutions/SolutionTable.h"
+
 namespace kelmo::control {
 
 namespace {
@@ -25,7 +27,7 @@ bool StepSelectedParam(ModelState& state, bool up) {
   const int slot = state.SelectedParam;
   const StepResult result = StepValue(state.ParamSet[slot], state.AdjustFactor, up);
   if (result == StepResult::Done) return true;
-  const std::string label(model::ParamLabel[slot]);
+  const std::string label(solutions::SlotParamFor(state.SolutionType, slot).Label);
   state.KeyMessages.push_back(
       {(result == StepResult::TooLarge ? "Too large: " : "Too small: ") + label,
        RefusalColour});

@@ -1,50 +1,40 @@
 #include "datafiles/Report.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/FixedPoint.h"
+#include "solutions/SolutionTable.h"
 
 namespace kelmo::datafiles {
 
-namespace {
+std::string ReportText(model::SolutionType solution, const model::ParamSet& params) {
+  const model::SolutionInfo& info = solutions::SolutionDescription(solution);
 
-using namespace model;
-
-std::string Metres(double value) { return platform::FormatFixed(value, 2, 4); }
-
-}  // namespace
-
-std::string ReportText(SolutionType solution, const ParamSet& params) {
-  const std::string_view name = SolutionReportName[solution];
+  // The solution's reported parameters, line by line, each "symbol=value".
+  std::vector<std::string> values;
+  for (int n = model::FirstReportLine; n <= model::LastReportLine; ++n) {
+    std::string content;
+    for (const model::ParamInfo& p : info.Params) {
+      if (p.ReportLine != n || p.Slot < 0 || p.Slot >= static_cast<int>(params.size()))
+        continue;
+      if (!content.empty()) content += ", ";
+      content += std::string(p.ReportSymbol) + "=" +
+                 platform::FormatFixed(params[p.Slot], p.ReportFormat.Decimals,
+                                       p.ReportFormat.Width);
+    }
+    if (!content.empty()) values.push_back(content);
+  }
 
   std::string text;
   auto line = [&text](const std::string& content) { text += content + "\r\n"; };
   line("   Aquifer drawdown simulation produced by Kelmo");
   line("   The units are days and metres");
-  line("Solution type: " + std::string(name));
+  line("Solution type: " + std::string(info.ReportName));
   line("Variable values are below:");
-  line("Transmissivity=" + Metres(params[slot::Trans]) +
-       ", storage coefficient=" + platform::FormatFixed(params[slot::Storage], 8, 10) + ",");
-  switch (solution) {
-    case DischargeBoundary:
-    case RechargeBoundary:
-      line("boundary distance=" + Metres(params[slot::BoundDist]) + ",");
-      break;
-    case Semibounded:
-    case SemiboundedStrip:
-      // The semibounded report lists T2 but not the boundary distance it also uses.
-      line("T2=" + Metres(params[slot::TransB]) + ",");
-      break;
-    case LeakyArtesian:
-      line("leakage coefficient=" + Metres(params[slot::LeakCoef]) + ",");
-      break;
-    default: break;
-  }
-  if (solution == StripAquifer || solution == SemiboundedStrip)
-    line("strip width=" + Metres(params[slot::Width]) + ",");
-  line("Q=" + Metres(params[slot::DischRate]) + ", R=" + Metres(params[slot::PiezDist]) +
-       ", duration of discharge=" + platform::FormatFixed(params[slot::Time], 3, 5));
+  // Every line but the last ends in a comma.
+  for (std::size_t i = 0; i < values.size(); ++i)
+    line(values[i] + (i + 1 < values.size() ? "," : ""));
   return text;
 }
 

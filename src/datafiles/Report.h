@@ -10,8 +10,10 @@
 
 namespace kelmo::datafiles {
 
-// The report text for solution with the values of params slots 1 to 9. T, Q, R
-// and the extra parameters get 2 decimals, S 8, the duration of discharge 3.
+// The report text for solution with the values of the parameters it reports, as the
+// solution table describes them (their report symbols, lines and decimals): for the
+// seven image-well solutions T, Q, R and the extra parameters with 2 decimals, S 8, the
+// duration of discharge 3. A solution outside the table reports as Theis.
 std::string ReportText(model::SolutionType solution, const model::ParamSet& params);
 
 }  // namespace kelmo::datafiles

@@ -1,9 +1,12 @@
 #include "display/MenuBar.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
+#include "display/Band.h"
 #include "platform/FixedPoint.h"
 
 namespace kelmo::display {
@@ -13,9 +16,12 @@ namespace {
 using platform::FormatFixed;
 using platform::FrameBuffer;
 
-// Field i (1 to 9) of the menu bar is written at (ParamFieldX[i], ParamFieldY[i] + 300).
-constexpr std::array<int, 10> ParamFieldX = {0, 1, 161, 321, 481, 1, 161, 321, 481, 1};
-constexpr std::array<int, 10> ParamFieldY = {0, 32, 32, 32, 32, 42, 42, 42, 42, 52};
+// Field i (1 to 12) of the menu bar is written at (ParamFieldX[i], ParamFieldY[i] + 300).
+constexpr std::array<int, model::MenuFieldCount + 1> ParamFieldX = {0,   1,   161, 321, 481,
+                                                                    1,   161, 321, 481, 1,
+                                                                    161, 321, 481};
+constexpr std::array<int, model::MenuFieldCount + 1> ParamFieldY = {0,  32, 32, 32, 32, 42, 42,
+                                                                    42, 42, 52, 52, 52, 52};
 
 // A prompt line at (1, 396), and where a second line of a prompt goes: inside the area
 // each prompt clears, so it goes with the next redraw.
@@ -59,7 +65,11 @@ std::string FormatParamValue(double v) {
 
 std::string ParamFieldText(int i, double v) {
   const std::size_t field = i >= 1 && i <= 9 ? static_cast<std::size_t>(i) : 1;
-  const std::string label = std::string(model::ParamLabel[field]) + '=';
+  return FieldText(model::ParamLabel[field], v);
+}
+
+std::string FieldText(std::string_view fieldLabel, double v) {
+  const std::string label = std::string(fieldLabel) + '=';
   const auto fits = [&](const std::string& text) {
     return static_cast<int>(text.size()) * 8 <= FieldRoom;
   };
@@ -70,37 +80,83 @@ std::string ParamFieldText(int i, double v) {
   return text;
 }
 
-std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode, const model::SlotFlags& held) {
-  if (i >= 0 && i <= 9 && held[i] && model::UsedParam(solution, distanceMode, i))
+std::uint8_t FieldColour(const model::MenuField& field, int selectedParam,
+                         const model::SlotFlags& held) {
+  const int i = field.Slot;
+  const bool inRange = i >= 0 && i < static_cast<int>(held.size());
+  if (inRange && held[i] && field.Used)
     return i == selectedParam ? HeldSelectedColour : HeldColour;
   if (i == selectedParam) return colour::LightRed;
-  return model::UsedParam(solution, distanceMode, i) ? colour::Cyan : colour::LightGrey;
+  return field.Used ? colour::Cyan : colour::LightGrey;
 }
 
-void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selectedParam,
-                 model::GraphType graphType, bool distanceMode, model::SolutionType solution,
+std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
+                         bool distanceMode, const model::SlotFlags& held) {
+  return FieldColour({"", i, model::UsedParam(solution, distanceMode, i)}, selectedParam, held);
+}
+
+void DrawMenuBar(FrameBuffer& screen, const model::MenuFields& fields,
+                 std::string_view solutionItem, const model::ParamSet& params,
+                 int selectedParam, model::GraphType graphType, bool distanceMode,
                  const model::SlotFlags& held) {
   ClearArea(screen, 332, 372);
-  for (std::size_t i = 1; i <= 9; ++i) {
-    const std::string text = ParamFieldText(static_cast<int>(i), params[i]);
-    screen.SetColor(
-        ParamColour(static_cast<int>(i), selectedParam, solution, distanceMode, held));
-    screen.OutTextXY(ParamFieldX[i], ParamFieldY[i] + 300, text);
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    const model::MenuField& field = fields[i];
+    if (field.Label.empty() || field.Slot < 0 || field.Slot >= static_cast<int>(params.size()))
+      continue;
+    screen.SetColor(FieldColour(field, selectedParam, held));
+    screen.OutTextXY(ParamFieldX[i], ParamFieldY[i] + 300,
+                     FieldText(field.Label, params[field.Slot]));
   }
   screen.SetColor(colour::Cyan);
   screen.OutTextXY(1, 372, "1-Redraw graph");
   screen.OutTextXY(161, 372, distanceMode ? "2-Dist/Dd" : "2-Time/Dd");
-  screen.OutTextXY(321, 372, model::SolutionMenuItem[solution]);
+  screen.OutTextXY(321, 372, solutionItem);
   screen.OutTextXY(481, 372, model::GraphMenuItem[graphType]);
   screen.OutTextXY(1, 384, "5-Change No. points plotted");
   screen.OutTextXY(321, 384, "6-Change adjustment");
   screen.OutTextXY(481, 384, "7-Write data file");
 }
 
+void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selectedParam,
+                 model::GraphType graphType, bool distanceMode, model::SolutionType solution,
+                 const model::SlotFlags& held) {
+  const model::SolutionInfo& info =
+      model::StandardSolutions[solution < model::SolutionCount ? solution : model::Theis];
+  DrawMenuBar(screen, model::MenuFieldsOf(info, distanceMode), info.MenuItem, params,
+              selectedParam, graphType, distanceMode, held);
+}
+
+void DrawSolutionChoices(FrameBuffer& screen, std::span<const std::string_view> names) {
+  // Digits: four on the first line, the rest of the seven on the second.
+  std::string lines[2];
+  for (int i = 0; i < DigitChoices && i < static_cast<int>(names.size()); ++i) {
+    std::string& line = lines[i < 4 ? 0 : 1];
+    if (!line.empty()) line += "  ";
+    line += std::to_string(i + 1) + "-" + std::string(names[i]);
+  }
+  DrawChoiceLines(screen, lines[0], lines[1]);
+  if (static_cast<int>(names.size()) <= DigitChoices) return;
+  // Letters, as many to a band row as fit.
+  std::vector<BandLine> band;
+  std::string row;
+  const int last = std::min(static_cast<int>(names.size()), MostSolutionChoices);
+  for (int i = DigitChoices; i < last; ++i) {
+    const std::string item = std::string(1, SolutionLetter(i)) + "-" + std::string(names[i]);
+    if (!row.empty() && static_cast<int>(row.size() + 2 + item.size()) > BandColumns) {
+      band.push_back({row, colour::Cyan});
+      row.clear();
+    }
+    row += (row.empty() ? "" : "  ") + item;
+  }
+  band.push_back({row, colour::Cyan});
+  DrawBand(screen, band);
+}
+
 void DrawSolutionChoices(FrameBuffer& screen) {
-  DrawChoiceLines(screen, "1-Theis  2-Discharge boundary  3-Recharge boundary  4-Semibounded",
-                  "5-Leaky  6-Strip  7-Semibounded strip");
+  std::array<std::string_view, model::SolutionCount> names{};
+  for (int i = 0; i < model::SolutionCount; ++i) names[i] = model::StandardSolutions[i].ChoiceName;
+  DrawSolutionChoices(screen, names);
 }
 
 void DrawScaleChoices(FrameBuffer& screen) {

@@ -1,12 +1,19 @@
 #pragma once
-// The seven aquifer solutions and the names the menu bar and the report give them.
+// The aquifer solutions as the screen, the files and the fit describe them: the seven
+// image-well solutions are the first rows of the solution table (solutions/SolutionTable.h),
+// which pairs each description with its mathematics. Their descriptions live here, at
+// the bottom of the layering, so that the names below can be formed from them.
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "model/ParamInfo.h"
 
 namespace kelmo::model {
 
+// An index into the solution table; the seven named here are its first rows.
 enum SolutionType : std::uint8_t {
   Theis = 0,
   DischargeBoundary = 1,
@@ -18,14 +25,111 @@ enum SolutionType : std::uint8_t {
 };
 constexpr int SolutionCount = 7;
 
+// What a drawdown is observed as: drawdown at a piezometer at distance r, drawdown in
+// the pumped well itself, or the normalized head of a slug test. A solution models a set
+// of them (a mask of these bits).
+enum ObservationKind : std::uint8_t {
+  PiezometerDrawdown = 1,
+  PumpedWellDrawdown = 2,
+  SlugHead = 4,
+};
+using ObservationKinds = std::uint8_t;
+
+struct SolutionInfo {
+  std::string_view Keyword;     // line 1 of the parameter file
+  std::string_view MenuItem;    // the menu bar's item of key 3
+  std::string_view ChoiceName;  // the choice bar of key 3 and the fit table
+  std::string_view ReportName;  // the report's "Solution type:" line and the legend
+  ObservationKinds Kinds = PiezometerDrawdown;
+  // The parameters it uses, in the order the Left and Right keys visit them (their
+  // fields' order) and the report prints them within a line.
+  std::span<const ParamInfo> Params;
+};
+
+namespace solution_params {
+using namespace param;
+inline constexpr std::array<ParamInfo, 5> Theis = {Trans, Storage, DischRate, PiezDist, Time};
+inline constexpr std::array<ParamInfo, 6> Boundary = {Trans,    Storage, DischRate,
+                                                      PiezDist, Time,    BoundDist};
+// The report of the semibounded aquifer lists T2 but not the boundary distance it also uses.
+inline constexpr std::array<ParamInfo, 7> Semibounded = {
+    Trans, Storage, DischRate, PiezDist, Time, OnReportLine(BoundDist, 0), TransB};
+inline constexpr std::array<ParamInfo, 6> Leaky = {Trans,    Storage, DischRate,
+                                                   PiezDist, Time,    LeakCoef};
+inline constexpr std::array<ParamInfo, 6> Strip = {Trans, Storage, DischRate, PiezDist, Time,
+                                                   Width};
+inline constexpr std::array<ParamInfo, 7> Semistrip = {Trans, Storage, DischRate, PiezDist,
+                                                       Time,  Width,   TransB};
+}  // namespace solution_params
+
+// The seven, in SolutionType order. Theis is also what line 1 gives for any text that
+// is not a keyword.
+inline constexpr std::array<SolutionInfo, SolutionCount> StandardSolutions = {{
+    {"Theis", "3-Theis solution", "Theis", "Theis", PiezometerDrawdown,
+     solution_params::Theis},
+    {"DisBound", "3-Disch. boundary", "Discharge boundary", "Discharge boundary",
+     PiezometerDrawdown, solution_params::Boundary},
+    {"RechBound", "3-Recharge bound.", "Recharge boundary", "Recharge boundary",
+     PiezometerDrawdown, solution_params::Boundary},
+    {"SemiBound", "3-Semibounded", "Semibounded", "Semibounded", PiezometerDrawdown,
+     solution_params::Semibounded},
+    {"Leaky", "3-Leaky", "Leaky", "Leaky artesian", PiezometerDrawdown,
+     solution_params::Leaky},
+    {"Strip", "3-Strip", "Strip", "Strip", PiezometerDrawdown, solution_params::Strip},
+    {"SemiStrip", "3-Semistrip", "Semibounded strip", "Semistrip", PiezometerDrawdown,
+     solution_params::Semistrip},
+}};
+
+namespace detail {
+template <std::string_view SolutionInfo::*Member>
+constexpr std::array<std::string_view, SolutionCount> StandardTexts() {
+  std::array<std::string_view, SolutionCount> texts{};
+  for (int i = 0; i < SolutionCount; ++i) texts[i] = StandardSolutions[i].*Member;
+  return texts;
+}
+}  // namespace detail
+
 // The menu bar's item for key 3, naming the solution in use.
-constexpr std::array<std::string_view, SolutionCount> SolutionMenuItem = {
-    "3-Theis solution", "3-Disch. boundary", "3-Recharge bound.", "3-Semibounded",
-    "3-Leaky",          "3-Strip",           "3-Semistrip"};
+constexpr std::array<std::string_view, SolutionCount> SolutionMenuItem =
+    detail::StandardTexts<&SolutionInfo::MenuItem>();
 
 // The solution's name on the report's "Solution type:" line.
-constexpr std::array<std::string_view, SolutionCount> SolutionReportName = {
-    "Theis",          "Discharge boundary", "Recharge boundary", "Semibounded",
-    "Leaky artesian", "Strip",              "Semistrip"};
+constexpr std::array<std::string_view, SolutionCount> SolutionReportName =
+    detail::StandardTexts<&SolutionInfo::ReportName>();
+
+// The parameter of solution that lives in slot, or nullptr when it uses none there.
+constexpr const ParamInfo* ParamInSlot(const SolutionInfo& solution, int slot) {
+  for (const ParamInfo& p : solution.Params)
+    if (p.Slot == slot) return &p;
+  return nullptr;
+}
+
+// What the menu bar shows in one field: a parameter's label and the slot of its value, or
+// nothing (empty label). Used: the solution uses it and it is not the curve's abscissa.
+struct MenuField {
+  std::string_view Label;
+  int Slot = 0;
+  bool Used = false;
+};
+using MenuFields = std::array<MenuField, MenuFieldCount + 1>;  // [0] is not a field
+
+// The fields for solution: each of its parameters in its field; each other home field
+// keeps its own slot's label and value, unused, unless the solution keeps a parameter of
+// its own in that slot (the field is then left empty, the value being shown elsewhere or
+// under its new label). The abscissa is Time in time mode, PiezDist against distance.
+constexpr MenuFields MenuFieldsOf(const SolutionInfo& solution, bool distanceMode) {
+  MenuFields fields{};
+  for (int f = 1; f < static_cast<int>(SlotParams.size()); ++f)
+    fields[f] = {SlotParams[f].Label, f, false};
+  for (const ParamInfo& p : solution.Params)
+    if (p.Slot >= 1 && p.Slot < static_cast<int>(SlotParams.size()) &&
+        (p.Field != p.Slot || p.Label != SlotParams[p.Slot].Label))
+      fields[p.Slot] = {};
+  const int abscissa = distanceMode ? param::PiezDist.Slot : param::Time.Slot;
+  for (const ParamInfo& p : solution.Params)
+    if (p.Field >= 1 && p.Field <= MenuFieldCount)
+      fields[p.Field] = {p.Label, p.Slot, p.Slot != abscissa};
+  return fields;
+}
 
 }  // namespace kelmo::model

@@ -1,6 +1,7 @@
 #pragma once
-// The one road from program control to the numerics: the drawdown of any of the seven
-// solutions for a given parameter set. Pure; keeps no state.
+// The one road from program control to the numerics: the drawdown of any solution of the
+// solution table (solutions/SolutionTable.h) for a given parameter set. Pure; keeps no
+// state.
 
 #include <functional>
 
@@ -14,8 +15,9 @@ using ImageProgress = std::function<void(int images)>;
 
 // Drawdown in metres at distance r (m) and time t (days), or NaN ("no drawdown") where
 // the solution is not defined for these values (a zero transmissivity or time, for
-// instance). Reads Trans, Storage, DischRate, LeakCoef, BoundDist, Width and TransB from
-// params; slots LastObserved, PiezDist and Time are not read.
+// instance) or is not in the table. The seven image-well solutions read Trans, Storage,
+// DischRate, LeakCoef, BoundDist, Width and TransB from params; slots LastObserved,
+// PiezDist and Time are not read.
 double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
                        double t, const ImageProgress& progress = {});
 

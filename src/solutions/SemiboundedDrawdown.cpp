@@ -14,14 +14,20 @@
 
 namespace kelmo::solutions {
 
+double ImageDischarge(double q, double T, double TransB) {
+  const double ratio = TransB / T;
+  return q * (1.0 - ratio) / (ratio + 1.0);
+}
+
+bool HasImageCoefficient(double T, double TransB) { return TransB / T + 1.0 != 0.0; }
+
 double SemiboundedDrawdown(double r, double S, double T, double t, double Q, double BoundDist,
                            double TransB) {
   constexpr double NoDrawdown = std::numeric_limits<double>::quiet_NaN();
   if (T == 0.0 || t == 0.0) return NoDrawdown;
-  const double ratio = TransB / T;
-  if (ratio + 1.0 == 0.0) return NoDrawdown;
+  if (!HasImageCoefficient(T, TransB)) return NoDrawdown;
   const double wellDrawdown = TheisDrawdown(r, S, T, t, Q);
-  const double imageDischarge = Q * (1.0 - ratio) / (ratio + 1.0);
+  const double imageDischarge = ImageDischarge(Q, T, TransB);
   const double imageDrawdown =
       TheisDrawdown(BoundaryImageDistance(r, BoundDist), S, T, t, imageDischarge);
   return wellDrawdown + imageDrawdown;

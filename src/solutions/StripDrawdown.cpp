@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "solutions/SemiboundedDrawdown.h"
 #include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
@@ -34,7 +35,7 @@ ImageSeries StripImageSum(double r, double S, double T, double t, double Q, doub
     const double distance = std::sqrt(across * across + r * r);
     double term;
     if (solution == model::SemiboundedStrip) {
-      imageDischarge = imageDischarge * (1.0 - T2 / T) / (T2 / T + 1.0);
+      imageDischarge = ImageDischarge(imageDischarge, T, T2);
       term = TheisDrawdown(distance, S, T, t, imageDischarge);
     } else {
       term = TheisDrawdown(distance, S, T, t, Q);
@@ -55,7 +56,7 @@ double StripDrawdown(double r, double S, double T, double t, double Q, double Wi
                      model::SolutionType solution, const ImageProgress& progress) {
   constexpr double NoDrawdown = std::numeric_limits<double>::quiet_NaN();
   if (T == 0.0 || t == 0.0) return NoDrawdown;
-  if (solution == model::SemiboundedStrip && T2 / T + 1.0 == 0.0) return NoDrawdown;
+  if (solution == model::SemiboundedStrip && !HasImageCoefficient(T, T2)) return NoDrawdown;
   const double wellDrawdown = TheisDrawdown(r, S, T, t, Q);
   const ImageSeries images = StripImageSum(r, S, T, t, Q, Width, T2, solution, progress);
   return wellDrawdown + 2.0 * images.Sum;

@@ -210,5 +210,30 @@ TEST(MenuBar, CommandItemsNameTheState) {
   EXPECT_EQ(ParamColour(9, 1, model::Theis, false), Grey);
 }
 
+// A solution's own parameters: relabelled home fields, and the three free fields that
+// complete the third row, each drawn with its slot's value and colour; an empty field
+// draws nothing.
+TEST(MenuBar, OwnFieldsOfASolution) {
+  MenuFields fields{};
+  fields[1] = {"Trans", 1, true};
+  fields[7] = {"WellRad", 7, true};   // BoundDist's field under another label
+  fields[8] = {"Width", 8, false};    // a slot it does not use
+  fields[10] = {"Skin", 6, true};     // the LeakCoef slot's value, shown further on
+  fields[11] = {"Sy", 9, true};
+  fields[12] = {"Ratio", 2, true};
+  SlotFlags held{};
+  held[9] = true;
+  FrameBuffer screen;
+  DrawMenuBar(screen, fields, "3-Well test", Params, 6, Linear, true, held);
+  const FrameBuffer e = ExpectedMenuBar({{1, 332, "Trans=   500", Cyan},
+                                         {321, 342, "WellRad=   100", Cyan},
+                                         {481, 342, "Width=    10", Grey},
+                                         {161, 352, "Skin=0.0500", Red},
+                                         {321, 352, "Sy=  0.50", HeldColour},
+                                         {481, 352, "Ratio=0.0001000", Cyan}},
+                                        "2-Dist/Dd", "3-Well test", "4-Linear graph");
+  EXPECT_TRUE(SameRegion(screen, e, 0, 320, 639, 479));
+}
+
 }  // namespace
 }  // namespace kelmo::display

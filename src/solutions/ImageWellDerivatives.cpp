@@ -1,0 +1,184 @@
+// Parameters (Theis and the single-image solutions). Each well term is c Q W(u) / (4 pi T),
+// u = rho^2 S / (4 T t), and dW/du = -e^-u / u (W the exponential integral E1). With
+// A = Q / (4 pi T):
+//   d/d ln T = -c A W + c A e^-u        d/d ln S = -c A e^-u
+//   d/d ln a = -c A e^-u 2 a^2 / (r^2 + a^2)   for the image at rho = 2 sqrt(r^2 + a^2)
+// c is 1 for the pumped well; for the image 1 (discharge boundary), -1 (recharge) or
+// (1 - k)/(1 + k) with k = T2/T (semibounded), whose dc/d ln T = 2k/(1 + k)^2 and
+// dc/d ln T2 = -2k/(1 + k)^2. The c A W terms add up to the drawdown itself, so only
+// the semibounded image's A W is evaluated apart.
+//
+// Time. Every solution but the leaky one is a sum of Theis terms q_k W(u_k)/(4 pi T) with
+// u_k = d_k^2 S/(4 T t), and d W(u)/d ln t = -u dW/du = e^-u (W = E1), so the derivative is
+// the same sum with W(u_k) replaced by e^-u_k. For the leaky aquifer the same differentiation
+// under the Hantush-Jacob integral gives Q/(4 pi T) exp(-u - beta^2/(4u)). These are the
+// derivatives of the exact solutions; our well functions approximate those to 2e-7 (W(u),
+// u < 1), 5e-5 relative (W(u), u >= 1) and 0.5 % (leaky); their slopes differ from the exact
+// ones by up to about 4e-6, 4e-4 and, within each leaky method, 2e-5 (measured); across the
+// borders where the leaky function changes method its value steps and its slope is not
+// meaningful.
+//
+// The strips are summed here image by image rather than differenced: the drawdown's image
+// series stops once a term falls below 1/10000 of its sum, so the drawdown steps by about
+// 2e-4 of itself wherever the image count changes, and a difference quotient across such a
+// step is wrong by up to the size of the derivative itself.
+
+#include "solutions/ImageWellDerivatives.h"
+
+#include <cmath>
+#include <limits>
+
+#include "solutions/BoundaryDrawdown.h"
+#include "solutions/Drawdown.h"
+#include "solutions/SemiboundedDrawdown.h"
+#include "special/TheisWellFunction.h"
+
+namespace kelmo::solutions {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// q * e^exponent / (4 pi T), formed through logarithms so that neither a large q/T nor a
+// small e^exponent leaves the double range on its own.
+double ImageTerm(double q, double T, double exponent) {
+  if (q == 0.0) return 0.0;
+  const double magnitude =
+      std::exp(std::log(std::fabs(q)) - std::log(special::FourPi * std::fabs(T)) + exponent);
+  return (q < 0.0) != (T < 0.0) ? -magnitude : magnitude;
+}
+
+// u = r^2 S/(4 T t), formed as the drawdown code forms it.
+double TheisArgument(double r, double S, double T, double t) {
+  return (r * r * S) / (4.0 * T * t);
+}
+
+// Longest image series the strip derivative sums before it gives up (NaN). The drawdown's own
+// series stops at 32767 images with a coarser rule; this one needs about 1.7 times as many
+// images for the same time, so it is allowed a margin beyond that.
+constexpr int MaxDerivativeImages = 100000;
+
+// Strip derivative relative to Q/(4 pi T): e^-u0 + 2 sum over n of c^n e^-u_n, image n at
+// sqrt((n Width)^2 + r^2). Terms shrink in magnitude for |c| <= 1; the series stops once a
+// term's share is below 1e-13 of the total (the remaining tail then stays below about 1e-9
+// of it, the tail of a Gaussian series being at most n/(2 u_n) terms' worth).
+double StripBracket(double r, double S, double T, double t, double Width, double c) {
+  double total = std::exp(-TheisArgument(r, S, T, t));
+  double weight = 1.0;
+  for (int n = 1; n <= MaxDerivativeImages; ++n) {
+    weight *= c;
+    const double across = n * Width;
+    const double distance = std::sqrt(across * across + r * r);
+    const double term = 2.0 * weight * std::exp(-TheisArgument(distance, S, T, t));
+    if (!std::isfinite(term)) return NaN;
+    total += term;
+    if (std::fabs(term) <= 1e-13 * std::fabs(total)) return total;
+  }
+  return NaN;
+}
+
+}  // namespace
+
+namespace slot = model::slot;
+
+bool HasClosedFormGradient(model::SolutionType solution) {
+  return solution == model::Theis || solution == model::DischargeBoundary ||
+         solution == model::RechargeBoundary || solution == model::Semibounded;
+}
+
+bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& params, double r,
+                       double t, double drawdown, std::span<const int> slots,
+                       std::span<double> gradient) {
+  if (!HasClosedFormGradient(solution) || gradient.size() < slots.size()) return false;
+  const double T = params[slot::Trans], S = params[slot::Storage], Q = params[slot::DischRate];
+  const double a = params[slot::BoundDist];
+  const double A = Q / (special::FourPi * T);
+  const double wellExp = std::exp(-(r * r * S) / (4.0 * T * t));
+
+  double coefficient = 0.0;  // c of the image; Theis has none
+  double coefficientByLnT = 0.0;
+  switch (solution) {
+    case model::DischargeBoundary: coefficient = 1.0; break;
+    case model::RechargeBoundary: coefficient = -1.0; break;
+    case model::Semibounded: {
+      const double k = params[slot::TransB] / T;
+      coefficient = ImageDischarge(1.0, T, params[slot::TransB]);
+      coefficientByLnT = 2.0 * k / ((1.0 + k) * (1.0 + k));
+      break;
+    }
+    default: break;
+  }
+  double imageExp = 0.0, imageByLnA = 0.0, imageTerm = 0.0;  // imageTerm: A W of the image
+  if (solution != model::Theis) {
+    const double rho = BoundaryImageDistance(r, a);
+    const double u = (rho * rho * S) / (4.0 * T * t);
+    imageExp = std::exp(-u);
+    imageByLnA = 2.0 * a * a / (r * r + a * a);
+    if (solution == model::Semibounded) imageTerm = A * special::TheisWellFunction(u);
+  }
+  const double expSum = A * (wellExp + coefficient * imageExp);
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    double d = 0.0;
+    switch (slots[k]) {
+      case slot::Trans: d = -drawdown + expSum + coefficientByLnT * imageTerm; break;
+      case slot::Storage: d = -expSum; break;
+      case slot::BoundDist:
+        if (solution == model::Theis) return false;
+        d = -coefficient * A * imageExp * imageByLnA;
+        break;
+      case slot::TransB:
+        if (solution != model::Semibounded) return false;
+        d = -coefficientByLnT * imageTerm;
+        break;
+      default: return false;
+    }
+    if (!std::isfinite(d)) return false;
+    gradient[k] = d;
+  }
+  return true;
+}
+
+double ImageWellLogTimeDerivative(model::SolutionType solution, const model::ParamSet& params,
+                                  double r, double t) {
+  if (!(std::isfinite(t) && t > 0.0)) return NaN;
+  if (std::isnan(ComputeDrawdown(solution, params, r, t))) return NaN;
+  const double S = params[slot::Storage], T = params[slot::Trans], Q = params[slot::DischRate];
+  const double u = TheisArgument(r, S, T, t);
+  double d = NaN;
+  switch (solution) {
+    case model::Theis: d = ImageTerm(Q, T, -u); break;
+    case model::DischargeBoundary:
+    case model::RechargeBoundary:
+    case model::Semibounded: {
+      const double ri = BoundaryImageDistance(r, params[slot::BoundDist]);
+      double imageQ = solution == model::DischargeBoundary ? Q : -Q;
+      if (solution == model::Semibounded) imageQ = ImageDischarge(Q, T, params[slot::TransB]);
+      d = ImageTerm(Q, T, -u) + ImageTerm(imageQ, T, -TheisArgument(ri, S, T, t));
+      break;
+    }
+    case model::LeakyArtesian: {
+      const double beta = (1.0 / params[slot::LeakCoef]) * r;
+      const double c = beta * beta * 0.25;
+      // u = 0 (S = 0) puts the whole aquifer at steady state at once: no change with time.
+      d = u == 0.0 ? 0.0 : ImageTerm(Q, T, -u - c / u);
+      break;
+    }
+    case model::StripAquifer:
+    case model::SemiboundedStrip: {
+      const double c = solution == model::SemiboundedStrip
+                           ? ImageDischarge(1.0, T, params[slot::TransB])
+                           : 1.0;
+      const double bracket = StripBracket(r, S, T, t, params[slot::Width], c);
+      if (bracket == 0.0 || std::isnan(bracket)) {
+        d = bracket;
+      } else {
+        const double magnitude = ImageTerm(Q, T, std::log(std::fabs(bracket)));
+        d = bracket < 0.0 ? -magnitude : magnitude;
+      }
+      break;
+    }
+  }
+  return std::isfinite(d) ? d : NaN;
+}
+
+}  // namespace kelmo::solutions

@@ -1,0 +1,31 @@
+#pragma once
+// Closed-form derivatives of the image-well drawdowns: with respect to the logarithms of
+// the parameters (the fit's Jacobian) and to the logarithm of time (the diagnostic
+// log-derivative). The solution table's rows point at these.
+
+#include <span>
+
+#include "model/Parameters.h"
+#include "model/Solution.h"
+
+namespace kelmo::solutions {
+
+// Theis, DischargeBoundary, RechargeBoundary and Semibounded.
+bool HasClosedFormGradient(model::SolutionType solution);
+
+// gradient[k] = d s / d ln p for p the parameter in slots[k] (Trans, Storage, BoundDist
+// or TransB), at distance r (m) and time t (days); drawdown is s there, as the
+// dispatcher gives it. False, with gradient unspecified, for another solution or slot,
+// or where a derivative is not finite.
+bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& params, double r,
+                       double t, double drawdown, std::span<const int> slots,
+                       std::span<double> gradient);
+
+// ds/d ln t (m) of the drawdown of any of the seven at distance r (m) and time t (days).
+// NaN where ComputeDrawdown gives NaN, for t not positive and finite, and where the
+// result leaves the double range or a strip's image series does not converge within its
+// image limit.
+double ImageWellLogTimeDerivative(model::SolutionType solution, const model::ParamSet& params,
+                                  double r, double t);
+
+}  // namespace kelmo::solutions

@@ -1,0 +1,145 @@
+// The rows of the solution table. Each row's drawdown reads from the parameter set only
+// the slots its description lists and hands them to the solution's own function.
+//
+// A test build may append rows: it defines KELMO_EXTRA_SOLUTION_ROWS as a list of
+// further entries and compiles this file in place of the library's, so that every
+// surface reading the table finds them.
+
+#include "solutions/SolutionTable.h"
+
+#include <limits>
+
+#include "leaky/LeakyWellFunction.h"
+#include "solutions/BoundaryDrawdown.h"
+#include "solutions/ImageWellDerivatives.h"
+#include "solutions/SemiboundedDrawdown.h"
+#include "solutions/StripDrawdown.h"
+#include "solutions/TheisDrawdown.h"
+
+namespace kelmo::solutions {
+
+namespace {
+
+using model::ParamSet;
+namespace slot = model::slot;
+
+double TheisRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  const double T = p[slot::Trans];
+  if (T == 0.0 || t == 0.0) return std::numeric_limits<double>::quiet_NaN();
+  return TheisDrawdown(r, p[slot::Storage], T, t, p[slot::DischRate]);
+}
+
+double DischargeBoundaryRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return DischargeBoundaryDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                                   p[slot::BoundDist]);
+}
+
+double RechargeBoundaryRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return RechargeBoundaryDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                                  p[slot::BoundDist]);
+}
+
+double SemiboundedRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return SemiboundedDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                             p[slot::BoundDist], p[slot::TransB]);
+}
+
+double LeakyRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return leaky::LeakyDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                              p[slot::LeakCoef]);
+}
+
+double StripRow(const ParamSet& p, double r, double t, const ImageProgress& progress) {
+  return StripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                       p[slot::Width], 0.0, model::StripAquifer, progress);
+}
+
+double SemiboundedStripRow(const ParamSet& p, double r, double t,
+                           const ImageProgress& progress) {
+  return StripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                       p[slot::Width], p[slot::TransB], model::SemiboundedStrip, progress);
+}
+
+// The derivatives of the seven, one function each over all of them, bound to a row.
+template <model::SolutionType Solution>
+bool GradientOf(const ParamSet& p, double r, double t, double drawdown,
+                std::span<const int> slots, std::span<double> gradient) {
+  return ImageWellGradient(Solution, p, r, t, drawdown, slots, gradient);
+}
+template <model::SolutionType Solution>
+double LogTimeDerivativeOf(const ParamSet& p, double r, double t) {
+  return ImageWellLogTimeDerivative(Solution, p, r, t);
+}
+
+using model::StandardSolutions;
+using namespace model;
+
+constexpr SolutionEntry Rows[] = {
+    {&StandardSolutions[Theis], TheisRow, GradientOf<Theis>, LogTimeDerivativeOf<Theis>},
+    {&StandardSolutions[DischargeBoundary], DischargeBoundaryRow, GradientOf<DischargeBoundary>,
+     LogTimeDerivativeOf<DischargeBoundary>},
+    {&StandardSolutions[RechargeBoundary], RechargeBoundaryRow, GradientOf<RechargeBoundary>,
+     LogTimeDerivativeOf<RechargeBoundary>},
+    {&StandardSolutions[Semibounded], SemiboundedRow, GradientOf<Semibounded>,
+     LogTimeDerivativeOf<Semibounded>},
+    // The leaky aquifer and the strips: no closed-form gradient, so the fit differences.
+    {&StandardSolutions[LeakyArtesian], LeakyRow, nullptr, LogTimeDerivativeOf<LeakyArtesian>},
+    {&StandardSolutions[StripAquifer], StripRow, nullptr, LogTimeDerivativeOf<StripAquifer>},
+    {&StandardSolutions[SemiboundedStrip], SemiboundedStripRow, nullptr,
+     LogTimeDerivativeOf<SemiboundedStrip>},
+#ifdef KELMO_EXTRA_SOLUTION_ROWS
+    KELMO_EXTRA_SOLUTION_ROWS
+#endif
+};
+
+constexpr bool StandardRowsInOrder() {
+  for (int i = 0; i < model::SolutionCount; ++i)
+    if (Rows[i].Info != &StandardSolutions[i] || Rows[i].Drawdown == nullptr) return false;
+  return true;
+}
+static_assert(StandardRowsInOrder(), "the seven solutions are the table's first rows");
+// A SolutionType holds the index of any row.
+static_assert(std::size(Rows) <= 256);
+
+}  // namespace
+
+std::span<const SolutionEntry> SolutionTable() { return Rows; }
+
+const SolutionEntry* FindSolution(int solution) {
+  if (solution < 0 || solution >= static_cast<int>(std::size(Rows))) return nullptr;
+  return &Rows[solution];
+}
+
+const model::SolutionInfo& SolutionDescription(int solution) {
+  const SolutionEntry* entry = FindSolution(solution);
+  return *(entry != nullptr ? entry : &Rows[0])->Info;
+}
+
+std::optional<model::SolutionType> SolutionByKeyword(std::string_view text) {
+  for (std::size_t i = 0; i < std::size(Rows); ++i)
+    if (Rows[i].Info->Keyword == text) return static_cast<model::SolutionType>(i);
+  return std::nullopt;
+}
+
+const model::ParamInfo* SolutionParam(int solution, int slot) {
+  const SolutionEntry* entry = FindSolution(solution);
+  return entry != nullptr ? model::ParamInSlot(*entry->Info, slot) : nullptr;
+}
+
+const model::ParamInfo& SlotParamFor(int solution, int slot) {
+  if (const model::ParamInfo* own = SolutionParam(solution, slot)) return *own;
+  const bool inRange = slot >= 0 && slot < static_cast<int>(model::SlotParams.size());
+  return model::SlotParams[inRange ? slot : 0];
+}
+
+bool FittableSlot(int solution, int slot) {
+  const model::ParamInfo* p = SolutionParam(solution, slot);
+  return p != nullptr && p->Fittable();
+}
+
+model::FitRange FitRangeOf(int solution, int slot) {
+  const model::ParamInfo* p = SolutionParam(solution, slot);
+  return p != nullptr && p->Fittable() ? p->Bounds : model::FitRange{};
+}
+
+}  // namespace kelmo::solutions

@@ -1,0 +1,66 @@
+#pragma once
+// The solution table: one entry per solution, its description (texts, parameters, the
+// observations it models; model/Solution.h) with its mathematics. Everything that names,
+// shows, prints, fits or computes a solution reads it; a new solution is one more entry.
+// Entry i is SolutionType i; the seven image-well solutions are the first seven.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "model/ParamInfo.h"
+#include "model/Parameters.h"
+#include "model/Solution.h"
+#include "solutions/Drawdown.h"
+
+namespace kelmo::solutions {
+
+// Drawdown (m) at distance r (m) and time t (days), or NaN where it is not defined; may
+// also return an infinity, which the dispatcher turns into NaN.
+using DrawdownFn = double (*)(const model::ParamSet& params, double r, double t,
+                              const ImageProgress& progress);
+// gradient[k] = ds/d ln p for the parameter in slots[k], s being drawdown (as the
+// dispatcher gives it at r and t); false where a slot is not covered or a value is not
+// finite.
+using GradientFn = bool (*)(const model::ParamSet& params, double r, double t,
+                            double drawdown, std::span<const int> slots,
+                            std::span<double> gradient);
+// ds/d ln t (m) at r and t, NaN where it is not defined.
+using LogTimeDerivativeFn = double (*)(const model::ParamSet& params, double r, double t);
+// The Laplace transform of the drawdown (m day) at r for the Laplace variable p (1/day),
+// for a solution written in the Laplace domain and inverted numerically.
+using LaplaceDrawdownFn = double (*)(const model::ParamSet& params, double r, double p);
+
+struct SolutionEntry {
+  const model::SolutionInfo* Info = nullptr;
+  DrawdownFn Drawdown = nullptr;
+  // Each nullptr where the solution has none in closed form: the fit then differences
+  // the drawdown, the log-derivative is formed elsewhere, the drawdown is not inverted.
+  GradientFn Gradient = nullptr;
+  LogTimeDerivativeFn LogTimeDerivative = nullptr;
+  LaplaceDrawdownFn LaplaceDrawdown = nullptr;
+};
+
+// Every entry, in SolutionType order.
+std::span<const SolutionEntry> SolutionTable();
+
+// The entry of solution, or nullptr outside the table.
+const SolutionEntry* FindSolution(int solution);
+// The description of solution; the first entry's (Theis) outside the table.
+const model::SolutionInfo& SolutionDescription(int solution);
+
+// The solution whose keyword (line 1 of the parameter file) is exactly text.
+std::optional<model::SolutionType> SolutionByKeyword(std::string_view text);
+
+// The parameter solution keeps in slot, or nullptr when it uses none there (or either
+// is outside its range).
+const model::ParamInfo* SolutionParam(int solution, int slot);
+// The parameter that slot holds for solution: its own where it uses the slot, otherwise
+// the slot's own parameter (model::SlotParams), so every slot has a label and a unit.
+const model::ParamInfo& SlotParamFor(int solution, int slot);
+
+// Whether a fit may move slot for solution, and within which range ({0, 0} if not).
+bool FittableSlot(int solution, int slot);
+model::FitRange FitRangeOf(int solution, int slot);
+
+}  // namespace kelmo::solutions
