@@ -40,18 +40,9 @@ void Row(std::string& out, const std::string& quantity, const std::string& value
 
 }  // namespace
 
-bool FitIsCurrent(const std::optional<fit::FitResult>& lastFit, model::SolutionType solution,
-                  const model::ParamSet& params) {
-  if (!lastFit || !lastFit->Ok) return false;
-  if (lastFit->Solution != solution) return false;
-  for (int s = 1; s < 10; ++s)
-    if (lastFit->Params[s] != params[s]) return false;
-  return true;
-}
-
 std::string FitTableText(const FitTableContent& content) {
   std::string out = "quantity,value,standard_error,unit\r\n";
-  const bool current = FitIsCurrent(content.LastFit, content.Solution, content.Params);
+  const bool current = fit::FitIsCurrent(content.LastFit, content.Solution, content.Params);
   for (int s = 1; s < 10; ++s) {
     if (!model::UsedParam(content.Solution, content.DistanceMode, s)) continue;
     std::string standardError;

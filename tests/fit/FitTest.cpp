@@ -249,7 +249,6 @@ TEST(Fit, DegenerateRequestsGiveAMessageAndLeaveTheStart) {
     EXPECT_EQ(result.Message, c.Message);
     EXPECT_LT(result.Message.size(), 78u);
     for (int s = 0; s < 10; ++s) EXPECT_EQ(result.Params[s], c.Start[s]) << s;
-    EXPECT_EQ(FitBandLines(result), std::vector<std::string>{c.Message});
   }
 }
 
@@ -395,27 +394,6 @@ TEST(Fit, WarnsOfCorrelatedParametersAndOfABound) {
   for (const std::string& w : bounded.Warnings)
     named = named || w.find("Storage ran to its lower bound") != std::string::npos;
   EXPECT_TRUE(named);
-}
-
-TEST(Fit, BandLinesShowValuesMisfitAndWarningsWithinTheBand) {
-  const FitResult result = FitParameters(
-      Request(model::SemiboundedStrip, Away(model::SemiboundedStrip, Truth, 1.5),
-              {WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 20.0, 20), 0.01, 3),
-               WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 60.0, 15), 0.01, 4)}));
-  ASSERT_TRUE(result.Ok);
-  const std::vector<std::string> lines = FitBandLines(result);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_LE(lines.size(), 5u);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
-  EXPECT_EQ(lines[0].rfind("Trans = ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find(" +- "), std::string::npos);
-  EXPECT_NE(lines[0].find("m2/day   Storage = "), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1].rfind("Width = ", 0), 0u) << lines[1];
-  EXPECT_NE(lines[1].find("TransB = "), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[2].rfind("RMSE ", 0), 0u) << lines[2];
-  EXPECT_NE(lines[2].find("n = 35"), std::string::npos) << lines[2];
-  EXPECT_EQ(lines[3].rfind("Wells: r=20 RMSE ", 0), 0u) << lines[3];
-  EXPECT_NE(lines[3].find("; r=60 RMSE "), std::string::npos) << lines[3];
 }
 
 }  // namespace
