@@ -330,7 +330,7 @@ TEST(FitKeys, FitLinesStayWhileTheValuesAreThoseOfTheFit) {
               band[1].Text.find(" +- ") != std::string::npos)
       << band[1].Text;
   EXPECT_TRUE(HasLineStarting(band, "RMSE ")) << band[2].Text;
-  EXPECT_EQ(static_cast<int>(band.size()), 1 + static_cast<int>(FitBandLines(*state.LastFit).size()));
+  EXPECT_EQ(band.size(), 1 + FitBandLines(*state.LastFit).size());
 
   // The next key clears its own message; the fit's lines stay, Held or not.
   state.KeyMessages.clear();

@@ -67,8 +67,9 @@ TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
     const char* Text;
     double Value;
   };
-  for (const Case& c : {Case{"0.1", 0.1}, {"0.00025", 2.5e-4}, {"1e-04", 1e-4}, {"0.00531", 0.00531},
-                        {"0.3", 0.3}, {"0.07", 0.07}, {"0.0123", 0.0123}}) {
+  for (const Case& c : {Case{"0.1", 0.1}, {"0.00025", 2.5e-4}, {"1e-04", 1e-4},
+                        {"0.00531", 0.00531}, {"0.3", 0.3}, {"0.07", 0.07},
+                        {"0.0123", 0.0123}}) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(std::strtod(c.Text, nullptr), c.Value);
   }
