@@ -53,6 +53,8 @@ void Report(benchmark::State& state, const fit::FitResult& result) {
   for (int s = 0; s < 10; ++s)
     if (result.Free[s]) worst = std::max(worst, std::fabs(result.Params[s] / Truth[s] - 1.0));
   state.counters["worst_rel_error"] = worst;
+  // 1 when the search ended on its evaluation budget, not on a minimum.
+  state.counters["at_budget"] = result.StoppedAtBudget ? 1.0 : 0.0;
 }
 
 // range(1): the drawdowns' error in millimetres (0: noise-free).

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "control/FitBand.h"
 #include "control/WellTables.h"
-
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
 #include "fit/GoodnessOfFit.h"
@@ -89,7 +89,7 @@ bool Fit(ModelState& state) {
                                 ObservedWells(state)};
   fit::FitResult result = fit::FitParameters(request);
   if (!result.Ok) {
-    for (const std::string& line : fit::FitBandLines(result)) Say(state, line);
+    for (const std::string& line : FitBandLines(result)) Say(state, line);
     return false;
   }
   const model::ParamSet before = state.ParamSet;
@@ -155,7 +155,7 @@ std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
 }
 
 bool FitIsCurrent(const ModelState& state) {
-  return datafiles::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
+  return fit::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
 }
 
 bool HandleFitKey(ModelState& state, KeyCode key) {
@@ -170,7 +170,7 @@ bool HandleFitKey(ModelState& state, KeyCode key) {
 
 void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lines) {
   if (FitIsCurrent(state)) {
-    for (const std::string& line : fit::FitBandLines(*state.LastFit)) lines.push_back({line});
+    for (const std::string& line : FitBandLines(*state.LastFit)) lines.push_back({line});
     return;
   }
   if (!ObservedShown(state)) return;

@@ -1,19 +1,18 @@
 #include "datafiles/DerivativeTable.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "text/NumberText.h"
 
 namespace kelmo::datafiles {
 
 namespace {
 
-// 17 significant digits, enough for every double to read back as itself. A negative zero is
-// written as 0, as in the program's other tables.
-void AppendNumber(std::string& text, double value) {
+// The shortest text that reads back to the same double; a negative zero is written as 0,
+// as in the program's other tables.
+void AppendNumber(std::string& out, double value) {
   if (!std::isfinite(value)) return;
-  char field[32];
-  std::snprintf(field, sizeof field, "%.17g", value + 0.0);
-  text += field;
+  out += text::ShortestText(value);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace kelmo::datafiles {
 inline constexpr std::string_view DerivativeTableName = "KelmoDerivative.csv";
 
 // Heading "time,observed_derivative,model_derivative", then one row per point in the order
-// given: time (days), observed and model ds/d ln t (m), each "%.17g" so that the double reads
-// back exactly. A field is empty where its value is missing (a column shorter than points) or
+// given: time (days), observed and model ds/d ln t (m), each the shortest text that reads back
+// to the same double. A field is empty where its value is missing (a column shorter than points) or
 // not finite. CR LF after every line.
 std::string DerivativeTableText(const std::vector<fit::Observation>& points,
                                 const std::vector<std::optional<double>>& observedDerivative,

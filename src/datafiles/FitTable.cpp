@@ -1,11 +1,9 @@
-// The fit table. Reals are written with 17 significant digits so that they read back to
-// the same double; a well's distance in a row name takes the shortest digits that read
-// back exactly (std::to_chars), so that 20 m is "rmse_20", not "rmse_20.000000000000000".
+// The fit table. Reals, and a well's distance in a row name, are written as the shortest
+// text that reads back to the same double, so that 20 m is "rmse_20" and 0.1 is "0.1".
 
 #include "datafiles/FitTable.h"
 
-#include <charconv>
-#include <cstdio>
+#include "text/NumberText.h"
 
 namespace kelmo::datafiles {
 
@@ -21,17 +19,7 @@ constexpr const char* SolutionNames[] = {"Theis",       "Discharge boundary", "R
                                          "Semibounded", "Leaky",              "Strip",
                                          "Semibounded strip"};
 
-std::string Real(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
-
-std::string Shortest(double v) {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end);
-}
+std::string Real(double v) { return text::ShortestText(v); }
 
 void Row(std::string& out, const std::string& quantity, const std::string& value,
          const std::string& standardError, const std::string& unit) {
@@ -40,18 +28,9 @@ void Row(std::string& out, const std::string& quantity, const std::string& value
 
 }  // namespace
 
-bool FitIsCurrent(const std::optional<fit::FitResult>& lastFit, model::SolutionType solution,
-                  const model::ParamSet& params) {
-  if (!lastFit || !lastFit->Ok) return false;
-  if (lastFit->Solution != solution) return false;
-  for (int s = 1; s < 10; ++s)
-    if (lastFit->Params[s] != params[s]) return false;
-  return true;
-}
-
 std::string FitTableText(const FitTableContent& content) {
   std::string out = "quantity,value,standard_error,unit\r\n";
-  const bool current = FitIsCurrent(content.LastFit, content.Solution, content.Params);
+  const bool current = fit::FitIsCurrent(content.LastFit, content.Solution, content.Params);
   for (int s = 1; s < 10; ++s) {
     if (!model::UsedParam(content.Solution, content.DistanceMode, s)) continue;
     std::string standardError;
@@ -72,7 +51,7 @@ std::string FitTableText(const FitTableContent& content) {
   Row(out, "ssr", any ? Real(g.Ssr) : "", "", "m2");
   if (g.Wells.size() > 1) {
     for (const fit::WellGoodness& w : g.Wells) {
-      const std::string r = Shortest(w.Distance);
+      const std::string r = Real(w.Distance);
       Row(out, "rmse_" + r, w.Points > 0 ? Real(w.Rmse) : "", "", "m");
       Row(out, "points_" + r, std::to_string(w.Points), "", "-");
     }

@@ -25,15 +25,11 @@ struct FitTableContent {
   std::optional<fit::FitResult> LastFit;
 };
 
-// Whether the last fit still describes the model: a fit that succeeded, for this
-// solution, with every parameter as it left them.
-bool FitIsCurrent(const std::optional<fit::FitResult>& lastFit, model::SolutionType solution,
-                  const model::ParamSet& params);
-
-// One row per parameter the solution uses in the mode (value %.17g; the standard error
-// of the last fit while Params are still its values, "held" for a held parameter, else
+// One row per parameter the solution uses in the mode (value as the shortest text that
+// reads back to the same double, as every real of the table; the standard error
+// of the last fit while it is current (fit::FitIsCurrent), "held" for a held parameter, else
 // empty), then solution, rmse, points, ssr and, for several wells, rmse_<r> and
-// points_<r> per well with r in its shortest form that reads back exactly.
+// points_<r> per well.
 std::string FitTableText(const FitTableContent& content);
 
 // Replaces KelmoFit.csv whole; the message line when it cannot, else nullopt.

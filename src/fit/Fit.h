@@ -1,14 +1,12 @@
 #pragma once
 // Automatic fit of the free parameters of a solution to observed drawdowns of one or
 // several observation wells: least squares over every residual of every well, each at
-// its own distance, solved by Levenberg-Marquardt in log space (Ceres Solver).
-
-#include <array>
-#include <optional>
-#include <string>
-#include <vector>
+// its own distance, solved by Levenberg-Marquardt in log space (Ceres Solver). The cost
+// functions are in FitCosts, the search with its restarts in FitRestarts, the standard
+// errors in StandardErrors; the band's text of a result is the control layer's.
 
 #include "fit/FitData.h"
+#include "fit/FitResult.h"
 
 namespace kelmo::fit {
 
@@ -28,39 +26,10 @@ bool FittableParam(model::SolutionType solution, int slotIndex);
 // The fittable slots that are not held.
 model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags& held);
 
-struct WellFit {
-  double Distance;  // m
-  int Points;
-  double Ssr;   // m2
-  double Rmse;  // m
-};
-
-struct FitResult {
-  bool Ok = false;      // false: Message says why and Params are the start values
-  std::string Message;  // under 78 characters; empty when Ok
-  model::SolutionType Solution = model::Theis;
-  model::ParamSet Params{};  // every slot; fitted slots carry the fitted values
-  model::SlotFlags Free{};
-  // For free slots: the standard error of the value in its own unit, from the
-  // Jacobian at the minimum. nullopt for slots not fitted, and when the data do not
-  // determine it (as many points as free parameters, or parameters that cannot be
-  // told apart).
-  std::array<std::optional<double>, model::SlotCount> StdError{};
-  int Points = 0;
-  double Ssr = 0.0;       // m2, at Params
-  double Rmse = 0.0;      // m
-  double StartSsr = 0.0;  // m2, at the start values, over the same points
-  std::vector<WellFit> Wells;
-  std::vector<std::string> Warnings;  // each under 78 characters
-};
-
 // The fit. It never makes the misfit worse than at the start: when nothing better is
-// found the start values come back (Ok, with a warning). It ends in bounded time.
+// found the start values come back (Ok, with a warning). Its search ends on a fixed
+// budget of evaluations (StoppedAtBudget says when it did), so the same request gives
+// the same result on any machine.
 FitResult FitParameters(const FitRequest& request);
-
-// Up to 5 lines of at most 78 characters for the screen's band: the fitted values with
-// their standard errors, the misfit, the per-well misfit for several wells, warnings.
-// A failed fit gives its message alone.
-std::vector<std::string> FitBandLines(const FitResult& result);
 
 }  // namespace kelmo::fit

@@ -16,6 +16,7 @@
 
 #include "control/BandContent.h"
 #include "control/Fakes.h"
+#include "control/FitBand.h"
 #include "control/KeyReader.h"
 #include "control/StartUp.h"
 #include "datafiles/CurveFile.h"
@@ -329,12 +330,12 @@ TEST(FitKeys, FitLinesStayWhileTheValuesAreThoseOfTheFit) {
               band[1].Text.find(" +- ") != std::string::npos)
       << band[1].Text;
   EXPECT_TRUE(HasLineStarting(band, "RMSE ")) << band[2].Text;
-  EXPECT_EQ(static_cast<int>(band.size()), 1 + static_cast<int>(fit::FitBandLines(*state.LastFit).size()));
+  EXPECT_EQ(band.size(), 1 + FitBandLines(*state.LastFit).size());
 
   // The next key clears its own message; the fit's lines stay, Held or not.
   state.KeyMessages.clear();
   state.Held[slot::Storage] = true;
-  EXPECT_EQ(Texts(ComposeBand(state)), fit::FitBandLines(*state.LastFit));
+  EXPECT_EQ(Texts(ComposeBand(state)), FitBandLines(*state.LastFit));
 
   // One Up later only the misfit of the values shown is left.
   state.ParamSet[slot::Trans] *= state.AdjustFactor;
@@ -347,6 +348,60 @@ TEST(FitKeys, FitLinesStayWhileTheValuesAreThoseOfTheFit) {
   EXPECT_GT(ComposeBand(state).size(), 1u);
   state.SolutionType = model::RechargeBoundary;
   EXPECT_EQ(ComposeBand(state).size(), 1u);
+}
+
+TEST(FitBand, ShowsValuesMisfitAndWarningsWithinTheBand) {
+  using fit::test::SyntheticWell;
+  using fit::test::WithNoise;
+  const fit::FitResult result = fit::FitParameters(
+      {model::SemiboundedStrip, Away(model::SemiboundedStrip, 1.5), {},
+       {WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 20.0, 20), 0.01, 3),
+        WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 60.0, 15), 0.01, 4)}});
+  ASSERT_TRUE(result.Ok);
+  const std::vector<std::string> lines = FitBandLines(result);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_LE(lines.size(), 5u);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
+  EXPECT_EQ(lines[0].rfind("Trans = ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" +- "), std::string::npos);
+  EXPECT_NE(lines[0].find("m2/day   Storage = "), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("Width = ", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("TransB = "), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2].rfind("RMSE ", 0), 0u) << lines[2];
+  EXPECT_NE(lines[2].find("n = 35"), std::string::npos) << lines[2];
+  EXPECT_EQ(lines[3].rfind("Wells: r=20 RMSE ", 0), 0u) << lines[3];
+  EXPECT_NE(lines[3].find("; r=60 RMSE "), std::string::npos) << lines[3];
+}
+
+// A fit that failed shows its message alone, cut to the band's width.
+TEST(FitBand, AFailedFitShowsItsMessageAlone) {
+  const std::string longMessage(90, 'x');
+  for (const std::string& message : {std::string("Fit needs observed points"), longMessage}) {
+    fit::FitResult result;
+    result.Message = message;
+    result.Warnings = {"not shown"};
+    EXPECT_EQ(FitBandLines(result), std::vector<std::string>{message.substr(0, 78)});
+  }
+}
+
+// A search that ended on its budget says so after the misfit and before the warnings.
+TEST(FitBand, ASearchEndedOnItsBudgetSaysSo) {
+  fit::FitResult result;
+  result.Ok = true;
+  result.Free[slot::Trans] = true;
+  result.Params = Truth;
+  result.Points = 35;
+  result.Warnings = {"Trans ran to its upper bound 1e+07 m2/day"};
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped);
+    result.StoppedAtBudget = stopped;
+    const std::vector<std::string> lines = FitBandLines(result);
+    const std::vector<std::string> expected =
+        stopped ? std::vector<std::string>{lines[0], lines[1], FitBudgetLine, result.Warnings[0]}
+                : std::vector<std::string>{lines[0], lines[1], result.Warnings[0]};
+    EXPECT_EQ(lines, expected);
+  }
+  EXPECT_LT(std::string(FitBudgetLine).size(), 78u);
 }
 
 TEST(FitKeys, HeldParametersHaveTheirOwnColourInTheMenuBar) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,14 +84,27 @@ std::vector<Row> Rows(const std::string& table, std::string& header) {
   return rows;
 }
 
-// A value written with 17 significant digits: it reads back and prints the same.
+// A value written as the shortest text that reads back: it reads back, and it has as many
+// significant digits as the fewest with which printf's %.*g reads back to the same double.
 double Real(const std::string& text) {
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   EXPECT_TRUE(!text.empty() && *end == '\0') << "'" << text << "'";
-  char again[40];
-  std::snprintf(again, sizeof again, "%.17g", v);
-  EXPECT_EQ(text, again);
+  int fewest = 17;
+  for (int digits = 1; digits < 17; ++digits) {
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%.*g", digits, v);
+    if (std::strtod(shorter, nullptr) == v) {
+      fewest = digits;
+      break;
+    }
+  }
+  std::string mantissa = text.substr(0, text.find_first_of("eE"));
+  std::erase_if(mantissa, [](char c) { return c < '0' || c > '9'; });
+  mantissa.erase(0, std::min(mantissa.find_first_not_of('0'), mantissa.size()));
+  mantissa.erase(mantissa.find_last_not_of('0') + 1);
+  if (mantissa.empty()) mantissa = "0";
+  EXPECT_EQ(static_cast<int>(mantissa.size()), fewest) << "'" << text << "'";
   return v;
 }
 
@@ -158,7 +172,7 @@ TEST(FitProgram, HeldParameterKeepsItsValueAndUndoGivesBackTheStart) {
     const std::vector<Row> rows = Rows(run.File("KelmoFit.csv"), header);
     ASSERT_GE(rows.size(), 2u);
     // The start value of Storage, exactly, whether held through the fit or given back.
-    EXPECT_EQ(rows[1].Value, "0.00050000000000000001");
+    EXPECT_EQ(Real(rows[1].Value), 0.0005);
     EXPECT_EQ(rows[1].StandardError, c.StorageSe);
     if (*c.Trans) {
       EXPECT_EQ(rows[0].Value, c.Trans);

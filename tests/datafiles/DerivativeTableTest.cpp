@@ -18,9 +18,9 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-TEST(DerivativeTable, SeventeenDigitsEmptyFieldsAndCrLf) {
-  // The 17-digit forms are those of any correctly rounding printf: 1e-5, 0.1, 1/3 and 1e300
-  // are not exact in binary.
+TEST(DerivativeTable, ShortestDigitsEmptyFieldsAndCrLf) {
+  // The shortest forms that read back are Python's repr of the same doubles: 1e-5, 0.1, 1/3
+  // and 1e300 are not exact in binary, and each reads back to itself (checked below).
   const std::vector<fit::Observation> points = {
       {1e-5, 0.125}, {0.5, 1}, {1, 2}, {2.5, 3}, {10, 4}, {20, 5}};
   const std::vector<std::optional<double>> observed = {
@@ -28,12 +28,17 @@ TEST(DerivativeTable, SeventeenDigitsEmptyFieldsAndCrLf) {
   const std::vector<double> model = {0.5, NaN, 1e300, 2, -Inf, 0.0};
   EXPECT_EQ(DerivativeTableText(points, observed, model),
             "time,observed_derivative,model_derivative\r\n"
-            "1.0000000000000001e-05,,0.5\r\n"
-            "0.5,0.10000000000000001,\r\n"
-            "1,0.33333333333333331,1.0000000000000001e+300\r\n"
+            "1e-05,,0.5\r\n"
+            "0.5,0.1,\r\n"
+            "1,0.3333333333333333,1e+300\r\n"
             "2.5,0,2\r\n"
             "10,-2.5,\r\n"
             "20,,0\r\n");
+  for (const char* field : {"1e-05", "0.1", "0.3333333333333333", "1e+300"}) {
+    SCOPED_TRACE(field);
+    const double read = std::strtod(field, nullptr);
+    EXPECT_TRUE(read == 1e-5 || read == 0.1 || read == 1.0 / 3 || read == 1e300);
+  }
 }
 
 TEST(DerivativeTable, ShortColumnsAndNoPoints) {

@@ -1,9 +1,13 @@
 // The fit table, byte for byte: the rows of the parameters the solution uses in the
 // mode, the standard errors only while the values are those of the last fit, "held" for
-// held ones, the misfit rows and the per-well rows; CR LF line ends. The expected
-// digits of %.17g were checked against Python's '%.17g' formatting.
+// held ones, the misfit rows and the per-well rows; CR LF line ends. Reals are the
+// shortest text that reads back to the same double: the expected digits are those of
+// Python's repr of the same doubles, in the shorter of fixed and exponent form, and each
+// is read back below.
 
 #include "datafiles/FitTable.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +49,8 @@ TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
                                 SemiboundedFit()};
   EXPECT_EQ(FitTableText(content),
             "quantity,value,standard_error,unit\r\n"
-            "Trans,123.5,0.10000000000000001,m2/day\r\n"
-            "Storage,0.00025000000000000001,0.0001,-\r\n"
+            "Trans,123.5,0.1,m2/day\r\n"
+            "Storage,0.00025,1e-04,-\r\n"
             "DischRate,200,,m3/day\r\n"
             "PiezDist,20,,m\r\n"
             "BoundDist,150,12.5,m\r\n"
@@ -54,11 +58,21 @@ TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
             "solution,Semibounded,,\r\n"
             "rmse,0.0123,,m\r\n"
             "points,35,,-\r\n"
-            "ssr,0.0053099999999999996,,m2\r\n"
-            "rmse_20,0.29999999999999999,,m\r\n"
+            "ssr,0.00531,,m2\r\n"
+            "rmse_20,0.3,,m\r\n"
             "points_20,20,,-\r\n"
-            "rmse_0.1,0.070000000000000007,,m\r\n"
+            "rmse_0.1,0.07,,m\r\n"
             "points_0.1,15,,-\r\n");
+  struct Case {
+    const char* Text;
+    double Value;
+  };
+  for (const Case& c : {Case{"0.1", 0.1}, {"0.00025", 2.5e-4}, {"1e-04", 1e-4},
+                        {"0.00531", 0.00531}, {"0.3", 0.3}, {"0.07", 0.07},
+                        {"0.0123", 0.0123}}) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(std::strtod(c.Text, nullptr), c.Value);
+  }
 }
 
 // Once a value moves, or the solution changes, the standard errors are no longer those
@@ -85,7 +99,7 @@ TEST(FitTable, StandardErrorsOnlyWhileTheValuesAreThoseOfTheFit) {
     const FitTableContent content{model::Semibounded, false, c.Values, held, TwoWells(),
                                   c.LastFit};
     const std::string text = FitTableText(content);
-    EXPECT_NE(text.find("Trans,123.5,,m2/day\r\nStorage,0.00025000000000000001,,-\r\n"),
+    EXPECT_NE(text.find("Trans,123.5,,m2/day\r\nStorage,0.00025,,-\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("BoundDist,150,,m\r\nTransB,8.25,held,m2/day\r\n"), std::string::npos)
@@ -105,8 +119,8 @@ TEST(FitTable, DistanceModeOfOneWellWithoutPoints) {
   const FitTableContent content{model::Theis, true, Params, held, none, theis};
   EXPECT_EQ(FitTableText(content),
             "quantity,value,standard_error,unit\r\n"
-            "Trans,123.5,0.10000000000000001,m2/day\r\n"
-            "Storage,0.00025000000000000001,held,-\r\n"
+            "Trans,123.5,0.1,m2/day\r\n"
+            "Storage,0.00025,held,-\r\n"
             "DischRate,200,,m3/day\r\n"
             "Time,50,,days\r\n"
             "solution,Theis,,\r\n"

@@ -6,6 +6,7 @@
 
 #include "fit/Fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "fit/GoodnessOfFit.h"
 #include "fit/SyntheticData.h"
+#include "solutions/Drawdown.h"
 
 namespace kelmo::fit {
 namespace {
@@ -183,6 +185,70 @@ TEST(Fit, StartsOnFlatPartsOfTheSurfaceStillReachTheMinimum) {
   }
 }
 
+// A leaky record of early times only (u = r^2 S/(4 T t) from 15 down to 0.24, ahead of
+// most of the leakage), from a start where T and B are three orders of magnitude off:
+// the restarts must go on until one reaches the minimum, not stop on a run that sat
+// still where another had stalled.
+TEST(Fit, AnEarlyTimeLeakyRecordFromAFarStartReachesTheMinimum) {
+  ParamSet truth = Truth;
+  truth[slot::Storage] = 1e-5;
+  const WellObservations early = SyntheticWell(model::LeakyArtesian, truth, 90.0, 27, 2.3e-5,
+                                               1.4e-3);
+  for (double trans : {1800.0, 1.0 / 1800.0})
+    for (double leak : {880.0, 1.0 / 880.0}) {
+      SCOPED_TRACE(testing::Message() << "T x " << trans << ", B x " << leak);
+      ParamSet start = truth;
+      start[slot::Trans] *= trans;
+      start[slot::LeakCoef] *= leak;
+      const FitResult result = FitParameters(Request(model::LeakyArtesian, start, {early}));
+      ExpectNear(result, truth, 1e-6);
+      EXPECT_FALSE(result.StoppedAtBudget);
+    }
+}
+
+// Every point given twice: the same minimum, twice the sum of squares and twice J^T J,
+// so with s^2 = SSR/(n - p) the standard errors shrink by sqrt((n - p)/(2n - p)).
+TEST(Fit, StandardErrorsCountTheDegreesOfFreedom) {
+  constexpr int N = 35;
+  for (const auto& c : {Solutions[0], Solutions[3], Solutions[4]}) {
+    SCOPED_TRACE(c.Name);
+    const WellObservations once = WithNoise(SyntheticWell(c.Solution, Truth, 20.0, N), 0.01, 21);
+    WellObservations twice = once;
+    twice.Points.insert(twice.Points.end(), once.Points.begin(), once.Points.end());
+    const ParamSet start = Away(c.Solution, Truth, 1.2);
+    const FitResult single = FitParameters(Request(c.Solution, start, {once}));
+    const FitResult doubled = FitParameters(Request(c.Solution, start, {twice}));
+    ASSERT_TRUE(single.Ok && doubled.Ok);
+    int p = 0;
+    for (int s = 0; s < 10; ++s) p += single.Free[s];
+    const double ratio = std::sqrt(static_cast<double>(N - p) / (2 * N - p));
+    EXPECT_NEAR(doubled.Ssr, 2.0 * single.Ssr, 1e-9 * single.Ssr);
+    for (int s = 0; s < 10; ++s) {
+      if (!single.Free[s]) continue;
+      SCOPED_TRACE(std::string(model::ParamLabel[s]));
+      ASSERT_TRUE(single.StdError[s] && doubled.StdError[s]);
+      // The runs stop within their tolerances of the one minimum, far inside its errors;
+      // s^2 = SSR/n would give sqrt(1/2), 1.5 per cent above the ratio for n = 35.
+      EXPECT_NEAR(doubled.Params[s], single.Params[s], 1e-3 * *single.StdError[s]);
+      EXPECT_NEAR(*doubled.StdError[s] / *single.StdError[s], ratio, 1e-3 * ratio);
+    }
+  }
+}
+
+// Three observations at one time and distance give three equal Jacobian rows: T and S
+// move the curve there the same way and have no standard errors.
+TEST(Fit, ParametersFoundOnlyTogetherHaveNoStandardErrors) {
+  const double s = solutions::ComputeDrawdown(model::Theis, Truth, 20.0, 0.1);
+  const WellObservations oneTime{20.0, {{0.1, s}, {0.1, s}, {0.1, s}}};
+  const FitResult result =
+      FitParameters(Request(model::Theis, Away(model::Theis, Truth, 1.5), {oneTime}));
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_FALSE(result.StdError[slot::Trans] || result.StdError[slot::Storage]);
+  EXPECT_NE(std::find(result.Warnings.begin(), result.Warnings.end(),
+                      "No standard errors: parameters cannot be told apart"),
+            result.Warnings.end());
+}
+
 TEST(Fit, HeldParametersKeepTheirValuesExactly) {
   const WellObservations well = SyntheticWell(model::LeakyArtesian, Truth, 20.0, 35);
   // Held at the truth the others are found; held elsewhere the value is still kept.
@@ -249,7 +315,6 @@ TEST(Fit, DegenerateRequestsGiveAMessageAndLeaveTheStart) {
     EXPECT_EQ(result.Message, c.Message);
     EXPECT_LT(result.Message.size(), 78u);
     for (int s = 0; s < 10; ++s) EXPECT_EQ(result.Params[s], c.Start[s]) << s;
-    EXPECT_EQ(FitBandLines(result), std::vector<std::string>{c.Message});
   }
 }
 
@@ -395,27 +460,6 @@ TEST(Fit, WarnsOfCorrelatedParametersAndOfABound) {
   for (const std::string& w : bounded.Warnings)
     named = named || w.find("Storage ran to its lower bound") != std::string::npos;
   EXPECT_TRUE(named);
-}
-
-TEST(Fit, BandLinesShowValuesMisfitAndWarningsWithinTheBand) {
-  const FitResult result = FitParameters(
-      Request(model::SemiboundedStrip, Away(model::SemiboundedStrip, Truth, 1.5),
-              {WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 20.0, 20), 0.01, 3),
-               WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 60.0, 15), 0.01, 4)}));
-  ASSERT_TRUE(result.Ok);
-  const std::vector<std::string> lines = FitBandLines(result);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_LE(lines.size(), 5u);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << line;
-  EXPECT_EQ(lines[0].rfind("Trans = ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find(" +- "), std::string::npos);
-  EXPECT_NE(lines[0].find("m2/day   Storage = "), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1].rfind("Width = ", 0), 0u) << lines[1];
-  EXPECT_NE(lines[1].find("TransB = "), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[2].rfind("RMSE ", 0), 0u) << lines[2];
-  EXPECT_NE(lines[2].find("n = 35"), std::string::npos) << lines[2];
-  EXPECT_EQ(lines[3].rfind("Wells: r=20 RMSE ", 0), 0u) << lines[3];
-  EXPECT_NE(lines[3].find("; r=60 RMSE "), std::string::npos) << lines[3];
 }
 
 }  // namespace

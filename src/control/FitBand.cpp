@@ -1,0 +1,62 @@
+#include "control/FitBand.h"
+
+#include <cstdio>
+
+namespace kelmo::control {
+
+namespace {
+
+std::string Format(const char* format, auto... args) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> FitBandLines(const fit::FitResult& result) {
+  constexpr std::size_t MaxLines = 5, MaxWidth = 78;
+  std::vector<std::string> lines;
+  if (!result.Ok) {
+    lines.push_back(result.Message.substr(0, MaxWidth));
+    return lines;
+  }
+  std::vector<std::string> items;
+  for (int s = 0; s < static_cast<int>(model::SlotCount); ++s) {
+    if (!result.Free[s]) continue;
+    const char* unit = fit::FitUnit(s);
+    std::string item = Format("%s = %.4g", model::ParamLabel[s].data(), result.Params[s]);
+    if (result.StdError[s]) item += Format(" +- %.2g", *result.StdError[s]);
+    if (*unit) item += Format(" %s", unit);
+    items.push_back(item);
+  }
+  // Two values to a line where they fit side by side.
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string line = items[i];
+    if (i + 1 < items.size() && line.size() + 3 + items[i + 1].size() <= MaxWidth) {
+      line += "   " + items[i + 1];
+      ++i;
+    }
+    lines.push_back(line);
+  }
+  lines.push_back(Format("RMSE %.4g m, n = %d, SSR %.4g m2 (start %.4g m2)", result.Rmse,
+                         result.Points, result.Ssr, result.StartSsr));
+  if (result.Wells.size() > 1) {
+    std::string line = "Wells:";
+    for (const fit::WellFit& w : result.Wells) {
+      const std::string item = Format(" r=%g RMSE %.3g n=%d;", w.Distance, w.Rmse, w.Points);
+      if (line.size() + item.size() > MaxWidth) break;
+      line += item;
+    }
+    if (line.back() == ';') line.pop_back();
+    lines.push_back(line);
+  }
+  if (result.StoppedAtBudget) lines.push_back(FitBudgetLine);
+  for (const std::string& warning : result.Warnings) lines.push_back(warning);
+  if (lines.size() > MaxLines) lines.resize(MaxLines);
+  for (std::string& line : lines)
+    if (line.size() > MaxWidth) line.resize(MaxWidth);
+  return lines;
+}
+
+}  // namespace kelmo::control

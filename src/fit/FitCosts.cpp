@@ -1,0 +1,119 @@
+// Cost functions of the fit. Theis and the single-image solutions (discharge and recharge
+// boundary, semibounded) have their Jacobian in closed form (DrawdownGradient.cpp), which
+// takes the place of the differences in the solver and in the standard errors. The closed
+// form is the slope of the exact well function; the handbook approximation's own slope
+// differs from it by at most 4.3e-4 of it (measured; the worst just above u = 1), which
+// moves a noisy fit's minimum by about that fraction of a standard error.
+
+#include "fit/FitCosts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <ceres/dynamic_numeric_diff_cost_function.h>
+
+#include "fit/DrawdownGradient.h"
+#include "solutions/Drawdown.h"
+
+namespace kelmo::fit {
+
+namespace {
+
+using model::ParamSet;
+
+// Residuals observed - model; false where the model has no drawdown, so that Ceres
+// rejects the step that led there.
+struct ResidualFunctor {
+  const FitProblem* Problem;
+  bool operator()(double const* const* x, double* residuals) const {
+    const ParamSet params = ParamsAt(*Problem, x[0]);
+    for (std::size_t i = 0; i < Problem->Points.size(); ++i) {
+      const FitPoint& p = Problem->Points[i];
+      const double model =
+          solutions::ComputeDrawdown(Problem->Solution, params, p.Distance, p.Time);
+      const double residual = p.Drawdown - model;
+      if (!std::isfinite(residual)) return false;
+      residuals[i] = residual;
+    }
+    return true;
+  }
+};
+
+// Residuals by the dispatcher, their Jacobian in x in closed form. The solver asks for
+// the Jacobian at a point whose residuals it has just evaluated (the step it accepted),
+// so the last residuals are kept and given again for the same x.
+class ClosedFormCost final : public ceres::CostFunction {
+ public:
+  explicit ClosedFormCost(const FitProblem& problem) : Problem_(problem) {
+    set_num_residuals(static_cast<int>(problem.Points.size()));
+    mutable_parameter_block_sizes()->push_back(static_cast<int>(problem.Slots.size()));
+  }
+  bool Evaluate(double const* const* x, double* residuals, double** jacobians) const override {
+    const std::size_t n = Problem_.Points.size(), p = Problem_.Slots.size();
+    if (!std::equal(x[0], x[0] + p, LastX_.begin(), LastX_.end())) {
+      LastX_.assign(x[0], x[0] + p);
+      LastResiduals_.resize(n);
+      LastOk_ = ResidualFunctor{&Problem_}(x, LastResiduals_.data());
+    }
+    if (!LastOk_) return false;
+    std::copy(LastResiduals_.begin(), LastResiduals_.end(), residuals);
+    if (jacobians == nullptr || jacobians[0] == nullptr) return true;
+    const ParamSet params = ParamsAt(Problem_, x[0]);
+    for (std::size_t i = 0; i < n; ++i) {
+      const FitPoint& point = Problem_.Points[i];
+      double* row = jacobians[0] + i * p;
+      if (!DrawdownGradient(Problem_.Solution, params, point.Distance, point.Time,
+                            point.Drawdown - residuals[i], Problem_.Slots, {row, p}))
+        return false;
+      for (std::size_t k = 0; k < p; ++k) row[k] = -row[k];  // residual = observed - model
+    }
+    return true;
+  }
+
+ private:
+  const FitProblem& Problem_;
+  mutable std::vector<double> LastX_, LastResiduals_;
+  mutable bool LastOk_ = false;
+};
+
+template <ceres::NumericDiffMethodType Method>
+std::unique_ptr<ceres::CostFunction> MakeNumericCost(const FitProblem& problem) {
+  auto cost = std::make_unique<ceres::DynamicNumericDiffCostFunction<ResidualFunctor, Method>>(
+      new ResidualFunctor{&problem});
+  cost->AddParameterBlock(static_cast<int>(problem.Slots.size()));
+  cost->SetNumResiduals(static_cast<int>(problem.Points.size()));
+  return cost;
+}
+
+}  // namespace
+
+ParamSet ParamsAt(const FitProblem& problem, const double* x) {
+  ParamSet params = problem.Base;
+  for (std::size_t k = 0; k < problem.Slots.size(); ++k)
+    params[problem.Slots[k]] = std::exp(x[k]);
+  return params;
+}
+
+std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem,
+                                                      ceres::NumericDiffMethodType method) {
+  if (HasClosedFormGradient(problem.Solution)) return std::make_unique<ClosedFormCost>(problem);
+  switch (method) {
+    case ceres::CENTRAL: return MakeNumericCost<ceres::CENTRAL>(problem);
+    case ceres::RIDDERS: return MakeNumericCost<ceres::RIDDERS>(problem);
+    case ceres::FORWARD:
+    default: return MakeNumericCost<ceres::FORWARD>(problem);
+  }
+}
+
+double SumOfSquares(const FitProblem& problem, const std::vector<double>& x) {
+  std::vector<double> residuals(problem.Points.size());
+  const double* blocks[] = {x.data()};
+  if (!ResidualFunctor{&problem}(blocks, residuals.data()))
+    return std::numeric_limits<double>::infinity();
+  double ssr = 0.0;
+  for (double r : residuals) ssr += r * r;
+  return std::isfinite(ssr) ? ssr : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace kelmo::fit

@@ -1,0 +1,190 @@
+// Poor starts: where every observed u = r^2 S/(4 T t) lies far above 1 the model
+// drawdown is nearly (past u = 80 exactly) zero, and in the leaky model with small S and
+// small B the curve is flat in time and ignores S; the gradient vanishes there and the
+// solver stops where it began. Image-well models also have shallow side minima (a
+// boundary pushed out of reach, a strip too narrow with T too large). A run that does
+// not fit essentially exactly, or ends on a bound, is therefore followed by runs from
+// straight-line (Cooper-Jacob) estimates of T and S, the extra parameters at their
+// start and spread over multiples of the distance (lengths) or of T (TransB); the lowest
+// sum of squares is kept. The restarts end early when one travels to the point already
+// found, which confirms it, or fits exactly. Every run counts its evaluations against
+// one budget: a count, never a clock, so a loaded machine gives the same fit bit for bit.
+
+#include "fit/FitRestarts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <ceres/problem.h>
+#include <ceres/solver.h>
+
+#include "fit/DrawdownGradient.h"
+#include "fit/Fit.h"
+#include "fit/StartEstimate.h"
+
+namespace kelmo::fit {
+
+namespace {
+
+namespace slot = model::slot;
+
+// A run whose RMSE is below this fraction of the observed RMS drawdown fits exactly.
+constexpr double ExactFitFraction = 1e-3;
+
+struct Run {
+  std::vector<double> X;
+  double Ssr;
+  bool Moved;        // the solver left its starting point
+  bool Unfinished;   // ended on its iteration limit (Ceres: NO_CONVERGENCE)
+  int Evaluations;
+};
+
+// Two runs ended at the same point of the parameter space (in x, so relative).
+bool SamePoint(const Run& a, const Run& b) {
+  for (std::size_t k = 0; k < a.X.size(); ++k)
+    if (std::fabs(a.X[k] - b.X[k]) > 1e-4) return false;
+  return true;
+}
+
+Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIterations) {
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    const ParamBounds b = FitBounds(problem.Slots[k]);
+    x[k] = std::clamp(x[k], std::log(b.Lower), std::log(b.Upper));
+  }
+  ceres::Problem solverProblem;
+  solverProblem.AddResidualBlock(MakeCostFunction(problem, ceres::FORWARD).release(), nullptr,
+                                 x.data());
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    const ParamBounds b = FitBounds(problem.Slots[k]);
+    solverProblem.SetParameterLowerBound(x.data(), static_cast<int>(k), std::log(b.Lower));
+    solverProblem.SetParameterUpperBound(x.data(), static_cast<int>(k), std::log(b.Upper));
+  }
+  ceres::Solver::Options options;
+  options.minimizer_type = ceres::TRUST_REGION;
+  options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
+  // With the exact Jacobian of the closed form the normal equations (p x p, p at most
+  // 4, scaled by Ceres to unit column norms) lose nothing that matters and cost less
+  // than the QR of the n x p Jacobian; differenced Jacobians keep the QR.
+  options.linear_solver_type = HasClosedFormGradient(problem.Solution)
+                                   ? ceres::DENSE_NORMAL_CHOLESKY
+                                   : ceres::DENSE_QR;
+  options.max_num_iterations = maxIterations;
+  // Noise-free data fit to the last digits; the relative tests are what ends a run.
+  options.function_tolerance = 1e-12;
+  options.parameter_tolerance = 1e-12;
+  options.gradient_tolerance = 1e-16;
+  options.num_threads = 1;
+  // Steps are clamped to the bounds; the extra projected line search Ceres adds for
+  // bounded problems costs Jacobians and gained nothing here that the restarts miss.
+  options.max_num_line_search_step_size_iterations = 0;
+  options.logging_type = ceres::SILENT;
+  options.minimizer_progress_to_stdout = false;
+  ceres::Solver::Summary summary;
+  const std::vector<double> from = x;
+  ceres::Solve(options, &solverProblem, &summary);
+  return Run{x, SumOfSquares(problem, x), x != from,
+             summary.termination_type == ceres::NO_CONVERGENCE,
+             summary.num_residual_evaluations + summary.num_jacobian_evaluations};
+}
+
+// Candidate starts for a fit that ended poorly: T and S from the straight line of each
+// well's late and whole record, the other free parameters at their start values and at
+// a few multiples of the well distance (lengths) or of T (TransB).
+std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
+                                               const std::vector<WellObservations>& wells,
+                                               const std::vector<double>& start) {
+  const double q = problem.Base[slot::DischRate];
+  std::vector<StraightLineEstimate> lines;
+  for (const WellObservations& well : wells) {
+    if (!std::isfinite(well.Distance)) continue;
+    if (auto late = EstimateFromLateTime(well, q)) lines.push_back(*late);
+    if (auto whole = EstimateStraightLine(well.Points, well.Distance, q))
+      lines.push_back(*whole);
+    if (lines.size() >= 4) break;
+  }
+  double distance = 0.0;
+  for (const FitPoint& p : problem.Points) distance = std::max(distance, std::fabs(p.Distance));
+  if (!(distance > 0.0)) distance = 1.0;
+
+  // Multiples for the extra parameters; 0 keeps the start value.
+  constexpr double LengthMultiples[] = {0.0, 1.0, 10.0, 100.0};
+  constexpr double TransBMultiples[] = {0.0, 0.1, 10.0, 1.0};
+  std::vector<std::vector<double>> points;
+  for (const StraightLineEstimate& line : lines) {
+    for (int m = 0; m < 4; ++m) {
+      std::vector<double> x = start;
+      bool hasExtra = false;
+      for (std::size_t k = 0; k < problem.Slots.size(); ++k) {
+        const int s = problem.Slots[k];
+        if (s == slot::Trans) {
+          x[k] = std::log(line.Trans);
+        } else if (s == slot::Storage) {
+          x[k] = std::log(line.Storage);
+        } else if (s == slot::TransB) {
+          hasExtra = true;
+          if (TransBMultiples[m] > 0.0) x[k] = std::log(line.Trans * TransBMultiples[m]);
+        } else {
+          hasExtra = true;
+          if (LengthMultiples[m] > 0.0) x[k] = std::log(distance * LengthMultiples[m]);
+        }
+      }
+      points.push_back(x);
+      if (!hasExtra) break;
+    }
+  }
+  return points;
+}
+
+// Whether a run may have stopped short of the minimum: its misfit is not essentially
+// zero, or a parameter ended on its bound.
+bool Doubtful(const FitProblem& problem, const Run& run, double exactSsr) {
+  if (!(run.Ssr <= exactSsr)) return true;
+  for (std::size_t k = 0; k < run.X.size(); ++k)
+    if (AtBound(problem, run.X, k)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_t k) {
+  const ParamBounds b = FitBounds(problem.Slots[k]);
+  return x[k] <= std::log(b.Lower) + 1e-9 || x[k] >= std::log(b.Upper) - 1e-9;
+}
+
+SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
+                           const std::vector<double>& startX) {
+  int used = 0;
+  // A run takes at most two evaluations an iteration (the trial step, and the Jacobian
+  // once a step is accepted) and two to begin with; it gets what is left of the budget.
+  const auto iterationsLeft = [&used] {
+    return std::min(MaxIterationsPerRun, (FitEvaluationBudget - used - 2) / 2);
+  };
+  Run best = SolveFrom(problem, startX, MaxIterationsPerRun);
+  used += best.Evaluations;
+
+  double observedSquares = 0.0;
+  for (const FitPoint& point : problem.Points) observedSquares += point.Drawdown * point.Drawdown;
+  const double exactSsr = ExactFitFraction * ExactFitFraction * observedSquares;
+  bool budgetCut = false;
+  if (Doubtful(problem, best, exactSsr)) {
+    for (const std::vector<double>& x : RestartPoints(problem, wells, startX)) {
+      const int iterations = iterationsLeft();
+      if (iterations < 1) {
+        budgetCut = true;
+        break;
+      }
+      Run run = SolveFrom(problem, x, iterations);
+      used += run.Evaluations;
+      budgetCut = budgetCut || (run.Unfinished && iterations < MaxIterationsPerRun);
+      // A second start that travels to the same point confirms the minimum; one that
+      // never moved sat on a flat part of the surface and confirms nothing.
+      const bool confirms = run.Moved && SamePoint(run, best);
+      if (run.Ssr < best.Ssr) best = std::move(run);
+      if (confirms || !Doubtful(problem, best, exactSsr)) break;
+    }
+  }
+  const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, exactSsr));
+  return SearchResult{std::move(best.X), best.Ssr, stopped, used};
+}
+
+}  // namespace kelmo::fit

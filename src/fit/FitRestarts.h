@@ -1,0 +1,33 @@
+#pragma once
+// The search for the minimum (internal to the fit): one Levenberg-Marquardt run from
+// the start, and when it ends poorly, runs from straight-line estimates, all within one
+// budget of evaluations so that the same request gives the same fit on any machine.
+
+#include <vector>
+
+#include "fit/FitCosts.h"
+#include "fit/FitData.h"
+
+namespace kelmo::fit {
+
+// Cost evaluations (residuals, or residuals with their Jacobian, over every point) that
+// all runs of one fit share, and the iterations one run may take.
+inline constexpr int FitEvaluationBudget = 4000;
+inline constexpr int MaxIterationsPerRun = 200;
+
+struct SearchResult {
+  std::vector<double> X;  // ln of the free parameters, in problem.Slots order
+  double Ssr;             // m2 at X
+  bool StoppedAtBudget;   // the kept run, or the restarts, ended on the budget
+  int Evaluations;        // used of FitEvaluationBudget
+};
+
+// startX: ln of the start values of the free slots. wells: the observations the points
+// of problem were taken from, for the straight-line estimates of the restarts.
+SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
+                           const std::vector<double>& startX);
+
+// Whether x[k] lies on a bound of FitBounds(problem.Slots[k]) (in x).
+bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_t k);
+
+}  // namespace kelmo::fit

@@ -1,0 +1,69 @@
+#pragma once
+// What a fit gives back: the values, their standard errors, the misfit, and what the
+// user is told about it, and whether a result still describes the model on screen.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Parameters.h"
+#include "model/Solution.h"
+
+namespace kelmo::fit {
+
+struct WellFit {
+  double Distance;  // m
+  int Points;
+  double Ssr;   // m2
+  double Rmse;  // m
+};
+
+struct FitResult {
+  bool Ok = false;      // false: Message says why and Params are the start values
+  std::string Message;  // under 78 characters; empty when Ok
+  model::SolutionType Solution = model::Theis;
+  model::ParamSet Params{};  // every slot; fitted slots carry the fitted values
+  model::SlotFlags Free{};
+  // For free slots: the standard error of the value in its own unit, from the
+  // Jacobian at the minimum. nullopt for slots not fitted, and when the data do not
+  // determine it (as many points as free parameters, or parameters that cannot be
+  // told apart).
+  std::array<std::optional<double>, model::SlotCount> StdError{};
+  int Points = 0;
+  double Ssr = 0.0;       // m2, at Params
+  double Rmse = 0.0;      // m
+  double StartSsr = 0.0;  // m2, at the start values, over the same points
+  std::vector<WellFit> Wells;
+  std::vector<std::string> Warnings;  // each under 78 characters
+  // The search ended on its evaluation budget, not on a minimum it could confirm.
+  bool StoppedAtBudget = false;
+};
+
+// Whether the last fit still describes the model: a fit that succeeded, for this
+// solution, with slots 1 to 9 as it left them.
+bool FitIsCurrent(const std::optional<FitResult>& lastFit, model::SolutionType solution,
+                  const model::ParamSet& params);
+
+// The unit of a parameter as the fit's texts write it ("" for Storage).
+const char* FitUnit(int slotIndex);
+
+// The texts of a fit's Message and Warnings, each under 78 characters.
+namespace text {
+std::string NoFreeParameter();
+std::string NeedsPoints();
+std::string NeedsMorePoints(int freeParameters);
+std::string NeedsNonzeroDrawdowns();
+std::string NeedsPositiveDrawdowns();
+std::string NeedsPositiveStart(int slotIndex);
+std::string UndefinedAtStart(int points);
+std::string StartKept();
+std::string NoErrorsWithoutDegreesOfFreedom();
+std::string NoErrorsModelUndefined();
+std::string NoErrorsNoEffect(int slotIndex);
+std::string NoErrorsNotApart();
+std::string Correlated(int slotA, int slotB, double correlation);
+std::string RanToBound(int slotIndex, double bound, bool upper);
+}  // namespace text
+
+}  // namespace kelmo::fit

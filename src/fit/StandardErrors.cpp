@@ -1,0 +1,140 @@
+// Standard errors: the covariance of x = ln p is s^2 (J^T J)^-1 with s^2 = SSR/(n - p),
+// J the Jacobian of the residuals in x at the minimum (closed form, or central
+// differences accurate to the square of the step), from ceres::Covariance by dense SVD;
+// to first order se(p) = p se(x). The correlations are those of x, which to first order
+// equal those of p.
+//
+// Ceres judges whether the parameters can be told apart by the reciprocal condition
+// number of J^T J. So that a parameter of small but real effect (a far boundary) is not
+// mistaken for one that cannot be told from the others, the tangent space of x is scaled
+// to unit Jacobian columns (x = x0 + D d, D = 1/|J_k|): the matrix judged is J^T J with
+// unit diagonal, whose largest eigenvalue lies between 1 and p, and Ceres gives back the
+// covariance of x itself.
+
+#include "fit/StandardErrors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <ceres/covariance.h>
+#include <ceres/manifold.h>
+#include <ceres/problem.h>
+
+namespace kelmo::fit {
+
+namespace {
+
+constexpr double CorrelationWarning = 0.95;
+// Smallest eigenvalue of the unit-diagonal J^T J over its largest below which two or
+// more parameters move the curve the same way and cannot be told apart.
+constexpr double MinReciprocalCondition = 1e-13;
+
+// x + D delta, D diagonal.
+class ScaledEuclidean final : public ceres::Manifold {
+ public:
+  explicit ScaledEuclidean(std::vector<double> scale) : Scale_(std::move(scale)) {}
+  int AmbientSize() const override { return static_cast<int>(Scale_.size()); }
+  int TangentSize() const override { return static_cast<int>(Scale_.size()); }
+  bool Plus(const double* x, const double* delta, double* xPlusDelta) const override {
+    for (std::size_t k = 0; k < Scale_.size(); ++k) xPlusDelta[k] = x[k] + Scale_[k] * delta[k];
+    return true;
+  }
+  bool PlusJacobian(const double*, double* jacobian) const override {
+    return Diagonal(Scale_, jacobian);
+  }
+  bool Minus(const double* y, const double* x, double* yMinusX) const override {
+    for (std::size_t k = 0; k < Scale_.size(); ++k) yMinusX[k] = (y[k] - x[k]) / Scale_[k];
+    return true;
+  }
+  bool MinusJacobian(const double*, double* jacobian) const override {
+    std::vector<double> inverse(Scale_.size());
+    for (std::size_t k = 0; k < Scale_.size(); ++k) inverse[k] = 1.0 / Scale_[k];
+    return Diagonal(inverse, jacobian);
+  }
+
+ private:
+  static bool Diagonal(const std::vector<double>& d, double* matrix) {
+    const std::size_t p = d.size();
+    std::fill(matrix, matrix + p * p, 0.0);
+    for (std::size_t k = 0; k < p; ++k) matrix[k * p + k] = d[k];
+    return true;
+  }
+  std::vector<double> Scale_;
+};
+
+// (J^T J)^-1 in x, p x p row-major, or the reason it is missing.
+struct Curvature {
+  std::vector<double> Inverse;  // empty when missing
+  std::string Missing;
+};
+
+Curvature CurvatureAt(const FitProblem& problem, std::vector<double> x) {
+  const int n = static_cast<int>(problem.Points.size());
+  const int p = static_cast<int>(problem.Slots.size());
+  std::unique_ptr<ceres::CostFunction> cost = MakeCostFunction(problem, ceres::CENTRAL);
+  std::vector<double> residuals(n), jacobian(static_cast<std::size_t>(n) * p);
+  const double* blocks[] = {x.data()};
+  double* jacobians[] = {jacobian.data()};
+  if (!cost->Evaluate(blocks, residuals.data(), jacobians))
+    return {{}, text::NoErrorsModelUndefined()};
+  std::vector<double> scale(p);
+  for (int k = 0; k < p; ++k) {
+    double squares = 0.0;
+    for (int i = 0; i < n; ++i) squares += jacobian[i * p + k] * jacobian[i * p + k];
+    if (!(squares > 0.0) || !std::isfinite(squares))
+      return {{}, text::NoErrorsNoEffect(problem.Slots[k])};
+    scale[k] = 1.0 / std::sqrt(squares);
+  }
+
+  ceres::Problem::Options problemOptions;
+  problemOptions.cost_function_ownership = ceres::DO_NOT_TAKE_OWNERSHIP;
+  ceres::Problem solverProblem(problemOptions);
+  solverProblem.AddResidualBlock(cost.get(), nullptr, x.data());
+  solverProblem.SetManifold(x.data(), new ScaledEuclidean(scale));
+  ceres::Covariance::Options options;
+  options.algorithm_type = ceres::DENSE_SVD;
+  options.min_reciprocal_condition_number = MinReciprocalCondition;
+  options.null_space_rank = 0;  // a near-singular J^T J gives no covariance at all
+  options.num_threads = 1;
+  ceres::Covariance covariance(options);
+  const std::vector<std::pair<const double*, const double*>> blockPairs = {{x.data(), x.data()}};
+  Curvature result;
+  result.Inverse.resize(static_cast<std::size_t>(p) * p);
+  if (!covariance.Compute(blockPairs, &solverProblem) ||
+      !covariance.GetCovarianceBlock(x.data(), x.data(), result.Inverse.data()))
+    return {{}, text::NoErrorsNotApart()};
+  for (double v : result.Inverse)
+    if (!std::isfinite(v)) return {{}, text::NoErrorsNotApart()};
+  return result;
+}
+
+}  // namespace
+
+void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x,
+                       FitResult& result) {
+  const int n = static_cast<int>(problem.Points.size());
+  const int p = static_cast<int>(problem.Slots.size());
+  if (n <= p) {
+    result.Warnings.push_back(text::NoErrorsWithoutDegreesOfFreedom());
+    return;
+  }
+  const Curvature curvature = CurvatureAt(problem, x);
+  if (curvature.Inverse.empty()) {
+    result.Warnings.push_back(curvature.Missing);
+    return;
+  }
+  const auto& c = curvature.Inverse;
+  const double s2 = result.Ssr / (n - p);
+  for (int j = 0; j < p; ++j) {
+    const int s = problem.Slots[j];
+    result.StdError[s] = result.Params[s] * std::sqrt(std::max(s2 * c[j * p + j], 0.0));
+  }
+  for (int j = 0; j < p; ++j)
+    for (int k = j + 1; k < p; ++k) {
+      const double corr = c[j * p + k] / std::sqrt(c[j * p + j] * c[k * p + k]);
+      if (std::fabs(corr) > CorrelationWarning)
+        result.Warnings.push_back(text::Correlated(problem.Slots[j], problem.Slots[k], corr));
+    }
+}
+
+}  // namespace kelmo::fit

@@ -1,0 +1,17 @@
+#pragma once
+// Standard errors and correlation warnings of a fit at its minimum (internal to the fit).
+
+#include <vector>
+
+#include "fit/FitCosts.h"
+#include "fit/FitResult.h"
+
+namespace kelmo::fit {
+
+// The fit has found x (ln of the free parameters) with result.Params and result.Ssr
+// there; fills result.StdError for the free slots in their own units, or says in
+// result.Warnings why they are missing, and warns of parameters found only together.
+void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x,
+                       FitResult& result);
+
+}  // namespace kelmo::fit
