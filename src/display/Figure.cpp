@@ -99,11 +99,6 @@ std::vector<std::vector<PagePoint>> ClippedLines(const FrameDescription& frame,
   return lines;
 }
 
-bool InsideBox(const ScreenPlace& p) {
-  return p.X >= display::BoxLeft && p.X <= display::BoxRight && p.Y >= display::BoxTop &&
-         p.Y <= display::BoxBottom;
-}
-
 void AddMarker(Figure& figure, bool square, PagePoint at, Rgb colour) {
   constexpr double r = page::MarkerRadius;
   if (square)
@@ -116,9 +111,10 @@ void AddMarkers(Figure& figure, const FrameDescription& frame, const PointSeries
   const Rgb colour = SeriesColour(series.ColourIndex);
   for (const DataPoint& p : series.Points) {
     // Shown where the screen shows it (its rounded place inside the box), drawn unrounded.
-    const auto place = PlaceOnScreen(frame, p);
-    const auto exact = PlaceOnScreenUnrounded(frame, p);
-    if (place && exact && InsideBox(*place)) AddMarker(figure, square, ToPage(*exact), colour);
+    const PlotPlace place = PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range);
+    const ScreenPoint exact{Unrounded(place.X), Unrounded(place.Y)};
+    if (InsideBox(Rounded(place)) && !std::isnan(exact.X) && !std::isnan(exact.Y))
+      AddMarker(figure, square, ToPage(exact), colour);
   }
 }
 
@@ -197,35 +193,16 @@ Rgb SeriesColour(int index) {
 }
 
 std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p) {
-  const PlotRange& r = frame.Range;
-  const double x = p.Abscissa, y = p.Drawdown;
-  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-  ScreenPlace place;
-  switch (frame.GraphType) {
-    case model::Linear: place = {LinearX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)}; break;
-    case model::Semilog: place = {LogX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)}; break;
-    case model::LogLog: place = {LogX(x, r.XMin, r.XMax), LogY(y, r.YMin, r.YMax)}; break;
-    case model::Root: place = {RootX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)}; break;
-    default: return std::nullopt;
-  }
+  const Pixel place = Rounded(PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range));
   if (place.X == OutsideCoordinate || place.Y == OutsideCoordinate) return std::nullopt;
-  return place;
+  return ScreenPlace{place.X, place.Y};
 }
 
 std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p) {
-  const PlotRange& r = frame.Range;
-  const double x = p.Abscissa, y = p.Drawdown;
-  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-  ScreenPoint place;
-  switch (frame.GraphType) {
-    case model::Linear: place = {LinearXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
-    case model::Semilog: place = {LogXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
-    case model::LogLog: place = {LogXUnrounded(x, r.XMin, r.XMax), LogYUnrounded(y, r.YMin, r.YMax)}; break;
-    case model::Root: place = {RootXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
-    default: return std::nullopt;
-  }
-  if (std::isnan(place.X) || std::isnan(place.Y)) return std::nullopt;
-  return place;
+  const PlotPlace place = PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range);
+  const ScreenPoint exact{Unrounded(place.X), Unrounded(place.Y)};
+  if (std::isnan(exact.X) || std::isnan(exact.Y)) return std::nullopt;
+  return exact;
 }
 
 Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) {
