@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/Transforms.h"
+#include "text/Utf8.h"
 
 namespace kelmo::display {
 
@@ -27,12 +28,6 @@ PagePoint ToPage(ScreenPoint p) { return {PageX(p.X), PageY(p.Y)}; }
 std::string TrimLeft(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-// Characters of a UTF-8 text, counting each code point once.
-std::size_t CodePoints(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Liang-Barsky: the part of the segment a-b inside the page box, as fractions 0 <= t0 <= t1
@@ -141,8 +136,8 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
   bottom = page::BoxTop;
   if (entries.empty() && lines.empty()) return;
   std::size_t longest = 0;
-  for (const auto& e : entries) longest = std::max(longest, CodePoints(e.Name) + 4);
-  for (const auto& l : lines) longest = std::max(longest, CodePoints(l));
+  for (const auto& e : entries) longest = std::max(longest, text::CountCodePoints(e.Name) + 4);
+  for (const auto& l : lines) longest = std::max(longest, text::CountCodePoints(l));
   // DejaVu Sans averages about 0.6 em a character in digits and lower case.
   const double width = std::max(page::MinimumLegendWidth,
                                 2 * page::LegendPadding + 0.6 * page::LegendTextSize * static_cast<double>(longest));
@@ -290,13 +285,6 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
   figure.Height = std::ceil(std::max(page::MinimumHeight, bottom + page::Margin));
   std::get<FigureRect>(figure.Items.front()) = FigureRect{0, 0, figure.Width, figure.Height, std::nullopt, 0, ink::Page};
   return figure;
-}
-
-std::vector<std::string> FigureTexts(const Figure& figure) {
-  std::vector<std::string> out;
-  for (const auto& item : figure.Items)
-    if (const auto* t = std::get_if<FigureText>(&item)) out.push_back(t->Text);
-  return out;
 }
 
 }  // namespace kelmo::display
