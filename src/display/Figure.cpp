@@ -23,7 +23,19 @@ constexpr std::array<Rgb, 8> SeriesColours = {{
 }};
 
 PagePoint ToPage(int x, int y) { return {PageX(x), PageY(y)}; }
-PagePoint ToPage(ScreenPoint p) { return {PageX(p.X), PageY(p.Y)}; }
+
+PlotPlace PlaceOnFrame(const FrameDescription& frame, const DataPoint& p) {
+  return PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range);
+}
+
+// A place on the page before rounding: the figure draws its lines and markers there, so
+// that at print size they move smoothly rather than in whole screen pixels. None when
+// either coordinate has no place.
+std::optional<PagePoint> ToPage(const PlotPlace& place) {
+  const double x = Unrounded(place.X), y = Unrounded(place.Y);
+  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
+  return PagePoint{PageX(x), PageY(y)};
+}
 
 std::string TrimLeft(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
@@ -67,13 +79,13 @@ std::vector<std::vector<PagePoint>> ClippedLines(const FrameDescription& frame,
   };
   std::optional<PagePoint> previous;
   for (const DataPoint& p : points) {
-    const auto place = PlaceOnScreenUnrounded(frame, p);
+    const std::optional<PagePoint> place = ToPage(PlaceOnFrame(frame, p));
     if (!place) {
       close();
       previous.reset();
       continue;
     }
-    const PagePoint here = ToPage(*place);
+    const PagePoint here = *place;
     if (previous) {
       double t0 = 0, t1 = 0;
       if (ClipToBox(*previous, here, t0, t1)) {
@@ -106,10 +118,9 @@ void AddMarkers(Figure& figure, const FrameDescription& frame, const PointSeries
   const Rgb colour = SeriesColour(series.ColourIndex);
   for (const DataPoint& p : series.Points) {
     // Shown where the screen shows it (its rounded place inside the box), drawn unrounded.
-    const PlotPlace place = PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range);
-    const ScreenPoint exact{Unrounded(place.X), Unrounded(place.Y)};
-    if (InsideBox(Rounded(place)) && !std::isnan(exact.X) && !std::isnan(exact.Y))
-      AddMarker(figure, square, ToPage(exact), colour);
+    const PlotPlace place = PlaceOnFrame(frame, p);
+    const std::optional<PagePoint> exact = ToPage(place);
+    if (exact && InsideBox(Rounded(place))) AddMarker(figure, square, *exact, colour);
   }
 }
 
@@ -185,19 +196,6 @@ double PageY(double screenY) { return page::BoxTop + page::PageScale * (screenY 
 Rgb SeriesColour(int index) {
   constexpr int n = static_cast<int>(SeriesColours.size());
   return SeriesColours[static_cast<std::size_t>(((index % n) + n) % n)];
-}
-
-std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p) {
-  const Pixel place = Rounded(PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range));
-  if (place.X == OutsideCoordinate || place.Y == OutsideCoordinate) return std::nullopt;
-  return ScreenPlace{place.X, place.Y};
-}
-
-std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p) {
-  const PlotPlace place = PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range);
-  const ScreenPoint exact{Unrounded(place.X), Unrounded(place.Y)};
-  if (std::isnan(exact.X) || std::isnan(exact.Y)) return std::nullopt;
-  return exact;
 }
 
 Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) {

@@ -94,21 +94,6 @@ constexpr Rgb Model{200, 30, 30};
 // Colour of a series by its index, cycling through a set that prints apart.
 Rgb SeriesColour(int index);
 
-// The screen place of a data point on the frame's scale, with the screen's transforms;
-// nullopt when it has none (a NaN, a non-positive value on a logarithmic axis, an
-// unknown scale or a degenerate range). The place may lie outside the box.
-struct ScreenPlace {
-  int X = 0, Y = 0;
-};
-std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p);
-
-// The same place before rounding: the figure draws its line and markers there, so that
-// at print size they move smoothly rather than in whole screen pixels.
-struct ScreenPoint {
-  double X = 0, Y = 0;
-};
-std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p);
-
 // Pure. The frame's texts, grid and ticks; the model line clipped to the box; the points
 // the screen would show inside the box; a legend box to the right of the plot.
 Figure BuildFigure(const FrameDescription& frame, const FigureContent& content);
