@@ -3,12 +3,12 @@
 #include "control/DerivativeView.h"
 #include "control/FitKeys.h"
 #include "control/WellTables.h"
+#include "control/Wells.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -76,16 +76,6 @@ std::vector<double> Abscissae(model::GraphType graphType, const display::PlotRan
 // Several wells on a time graph: each well gets its own observed series and model line.
 bool WellsInFigure(const ModelState& state) { return SeveralWells(state) && !state.DistanceMode; }
 
-// The screen colour of well i's points: light blue for the selected well, the others
-// in turn through OtherWellColours.
-std::uint8_t WellScreenColour(const ModelState& state, std::size_t i) {
-  if (IsSelectedWell(state, i)) return display::colour::LightBlue;
-  const bool afterSelected = state.SelectedWell >= 0 && i > static_cast<std::size_t>(state.SelectedWell);
-  const std::size_t other = afterSelected ? i - 1 : i;
-  constexpr std::size_t n = std::size(display::colour::OtherWellColours);
-  return display::colour::OtherWellColours[other % n];
-}
-
 // The print colour (display::SeriesColour's index) nearest each screen colour a well can
 // have, one apart from another: red, the model line's ink, prints orange.
 int PrintColourIndex(std::uint8_t screenColour) {
@@ -143,7 +133,7 @@ void AddWellSeries(const ModelState& state, display::FigureContent& content) {
   const std::vector<double> xs = Abscissae(state.GraphType, state.PlotRange);
   for (std::size_t i = 0; i < state.Wells.size(); ++i) {
     const std::string name = WellLegendName(state, i);
-    const int colour = PrintColourIndex(WellScreenColour(state, i));
+    const int colour = PrintColourIndex(WellPointColour(state, static_cast<int>(i)));
     const double r = WellDistance(state, i);
     display::LineSeries line{name, colour, {}};
     for (const double t : xs)

@@ -14,6 +14,7 @@
 #include "control/Wells.h"
 #include "display/Band.h"
 #include "display/Layout.h"
+#include "display/Markers.h"
 #include "platform/Console.h"
 #include "platform/FrameBuffer.h"
 
@@ -37,15 +38,12 @@ class WellsPlotter {
   void Erase();
 
  private:
-  struct Entry {
-    int X = 0, Y = 0;
-    platform::Image Background;
-  };
+  // The markers of one well, inside the box, numbered 1 to Count as they were drawn.
   struct Record {
-    int Count = 0;  // entries 0 to Count - 1 were drawn and saved
-    std::array<Entry, MaxPointsCount> Entries{};
+    display::MarkerRecord Markers{MaxPointsCount};
+    int Count = 0;
   };
-  void Save(Record& record, int x, int y, std::uint8_t colour);
+  void Save(Record& record, display::Pixel c, std::uint8_t colour);
 
   platform::FrameBuffer& Screen_;
   std::array<Record, MostWells> Records_{};
@@ -54,10 +52,7 @@ class WellsPlotter {
 };
 
 // One piece of the legend in its colour.
-struct LegendPiece {
-  std::string Text;
-  std::uint8_t Colour = display::colour::LightGrey;
-};
+using LegendPiece = display::BandPiece;
 
 // The legend as rows of pieces, at most three, each of BandColumns glyphs at most:
 // "Wells (W): [P1 r=30 m]  P2 r=90 m  P3 r=150 m", the selected well in brackets, each

@@ -27,8 +27,21 @@ struct BandLine {
 // The top of the glyphs of band row (0 to 6).
 constexpr int BandRowY(int row) { return BandTop + 1 + row * BandRowHeight; }
 
+// One piece of a band line in its colour.
+struct BandPiece {
+  std::string Text;
+  std::uint8_t Colour = colour::LightGrey;
+};
+
 // Clears the band and writes the first BandRows lines, each cut to BandColumns glyphs.
 // Nothing above row 417 is touched, and the drawing colour is left as it was.
 void DrawBand(platform::FrameBuffer& screen, const std::vector<BandLine>& lines);
+
+// After DrawBand(lines): each line of pieces that the band shows (a line whose text is
+// the pieces' texts in turn) is written again over itself, piece by piece in the pieces'
+// colours. The glyphs stay where DrawBand put them, so only their colour changes. The
+// drawing colour is left as it was.
+void ColourBandLines(platform::FrameBuffer& screen, const std::vector<BandLine>& lines,
+                     const std::vector<std::vector<BandPiece>>& pieces);
 
 }  // namespace kelmo::display

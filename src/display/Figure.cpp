@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/Transforms.h"
+#include "text/Utf8.h"
 
 namespace kelmo::display {
 
@@ -22,17 +23,23 @@ constexpr std::array<Rgb, 8> SeriesColours = {{
 }};
 
 PagePoint ToPage(int x, int y) { return {PageX(x), PageY(y)}; }
-PagePoint ToPage(ScreenPoint p) { return {PageX(p.X), PageY(p.Y)}; }
+
+PlotPlace PlaceOnFrame(const FrameDescription& frame, const DataPoint& p) {
+  return PlaceOnPlot(frame.GraphType, p.Abscissa, p.Drawdown, frame.Range);
+}
+
+// A place on the page before rounding: the figure draws its lines and markers there, so
+// that at print size they move smoothly rather than in whole screen pixels. None when
+// either coordinate has no place.
+std::optional<PagePoint> ToPage(const PlotPlace& place) {
+  const double x = Unrounded(place.X), y = Unrounded(place.Y);
+  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
+  return PagePoint{PageX(x), PageY(y)};
+}
 
 std::string TrimLeft(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-// Characters of a UTF-8 text, counting each code point once.
-std::size_t CodePoints(const std::string& s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Liang-Barsky: the part of the segment a-b inside the page box, as fractions 0 <= t0 <= t1
@@ -72,13 +79,13 @@ std::vector<std::vector<PagePoint>> ClippedLines(const FrameDescription& frame,
   };
   std::optional<PagePoint> previous;
   for (const DataPoint& p : points) {
-    const auto place = PlaceOnScreenUnrounded(frame, p);
+    const std::optional<PagePoint> place = ToPage(PlaceOnFrame(frame, p));
     if (!place) {
       close();
       previous.reset();
       continue;
     }
-    const PagePoint here = ToPage(*place);
+    const PagePoint here = *place;
     if (previous) {
       double t0 = 0, t1 = 0;
       if (ClipToBox(*previous, here, t0, t1)) {
@@ -99,11 +106,6 @@ std::vector<std::vector<PagePoint>> ClippedLines(const FrameDescription& frame,
   return lines;
 }
 
-bool InsideBox(const ScreenPlace& p) {
-  return p.X >= display::BoxLeft && p.X <= display::BoxRight && p.Y >= display::BoxTop &&
-         p.Y <= display::BoxBottom;
-}
-
 void AddMarker(Figure& figure, bool square, PagePoint at, Rgb colour) {
   constexpr double r = page::MarkerRadius;
   if (square)
@@ -116,9 +118,9 @@ void AddMarkers(Figure& figure, const FrameDescription& frame, const PointSeries
   const Rgb colour = SeriesColour(series.ColourIndex);
   for (const DataPoint& p : series.Points) {
     // Shown where the screen shows it (its rounded place inside the box), drawn unrounded.
-    const auto place = PlaceOnScreen(frame, p);
-    const auto exact = PlaceOnScreenUnrounded(frame, p);
-    if (place && exact && InsideBox(*place)) AddMarker(figure, square, ToPage(*exact), colour);
+    const PlotPlace place = PlaceOnFrame(frame, p);
+    const std::optional<PagePoint> exact = ToPage(place);
+    if (exact && InsideBox(Rounded(place))) AddMarker(figure, square, *exact, colour);
   }
 }
 
@@ -145,8 +147,8 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
   bottom = page::BoxTop;
   if (entries.empty() && lines.empty()) return;
   std::size_t longest = 0;
-  for (const auto& e : entries) longest = std::max(longest, CodePoints(e.Name) + 4);
-  for (const auto& l : lines) longest = std::max(longest, CodePoints(l));
+  for (const auto& e : entries) longest = std::max(longest, text::CountCodePoints(e.Name) + 4);
+  for (const auto& l : lines) longest = std::max(longest, text::CountCodePoints(l));
   // DejaVu Sans averages about 0.6 em a character in digits and lower case.
   const double width = std::max(page::MinimumLegendWidth,
                                 2 * page::LegendPadding + 0.6 * page::LegendTextSize * static_cast<double>(longest));
@@ -194,38 +196,6 @@ double PageY(double screenY) { return page::BoxTop + page::PageScale * (screenY 
 Rgb SeriesColour(int index) {
   constexpr int n = static_cast<int>(SeriesColours.size());
   return SeriesColours[static_cast<std::size_t>(((index % n) + n) % n)];
-}
-
-std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p) {
-  const PlotRange& r = frame.Range;
-  const double x = p.Abscissa, y = p.Drawdown;
-  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-  ScreenPlace place;
-  switch (frame.GraphType) {
-    case model::Linear: place = {LinearX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)}; break;
-    case model::Semilog: place = {LogX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)}; break;
-    case model::LogLog: place = {LogX(x, r.XMin, r.XMax), LogY(y, r.YMin, r.YMax)}; break;
-    case model::Root: place = {RootX(x, r.XMin, r.XMax), LinearY(y, r.YMin, r.YMax)}; break;
-    default: return std::nullopt;
-  }
-  if (place.X == OutsideCoordinate || place.Y == OutsideCoordinate) return std::nullopt;
-  return place;
-}
-
-std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p) {
-  const PlotRange& r = frame.Range;
-  const double x = p.Abscissa, y = p.Drawdown;
-  if (std::isnan(x) || std::isnan(y)) return std::nullopt;
-  ScreenPoint place;
-  switch (frame.GraphType) {
-    case model::Linear: place = {LinearXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
-    case model::Semilog: place = {LogXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
-    case model::LogLog: place = {LogXUnrounded(x, r.XMin, r.XMax), LogYUnrounded(y, r.YMin, r.YMax)}; break;
-    case model::Root: place = {RootXUnrounded(x, r.XMin, r.XMax), LinearYUnrounded(y, r.YMin, r.YMax)}; break;
-    default: return std::nullopt;
-  }
-  if (std::isnan(place.X) || std::isnan(place.Y)) return std::nullopt;
-  return place;
 }
 
 Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) {
@@ -313,13 +283,6 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
   figure.Height = std::ceil(std::max(page::MinimumHeight, bottom + page::Margin));
   std::get<FigureRect>(figure.Items.front()) = FigureRect{0, 0, figure.Width, figure.Height, std::nullopt, 0, ink::Page};
   return figure;
-}
-
-std::vector<std::string> FigureTexts(const Figure& figure) {
-  std::vector<std::string> out;
-  for (const auto& item : figure.Items)
-    if (const auto* t = std::get_if<FigureText>(&item)) out.push_back(t->Text);
-  return out;
 }
 
 }  // namespace kelmo::display

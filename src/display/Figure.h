@@ -4,71 +4,27 @@
 // description the screen is painted from and the data are placed with the screen's
 // transforms, so the figure shows the screen's scale, ranges, grid and tick labels.
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "display/FrameDescription.h"
+#include "platform/VectorFigure.h"
 
 namespace kelmo::display {
 
-struct Rgb {
-  std::uint8_t R = 0, G = 0, B = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-struct PagePoint {
-  double X = 0, Y = 0;  // y downward, origin at the top left corner of the page
-};
-
-enum class TextAnchor : std::uint8_t { Start, Middle, End };
-
-struct FigureLine {
-  PagePoint From, To;
-  Rgb Colour;
-  double Width = 1;
-};
-
-struct FigurePolyline {
-  std::vector<PagePoint> Points;
-  Rgb Colour;
-  double Width = 1;
-  bool Dashed = false;
-};
-
-struct FigureCircle {
-  PagePoint Centre;
-  double Radius = 1;
-  Rgb Stroke;
-  double Width = 1;
-  std::optional<Rgb> Fill;  // none: an open circle
-};
-
-struct FigureRect {
-  double X = 0, Y = 0, W = 0, H = 0;
-  std::optional<Rgb> Stroke;
-  double Width = 1;
-  std::optional<Rgb> Fill;
-};
-
-struct FigureText {
-  PagePoint At;  // on the baseline; the anchor says which end (or the middle) lies there
-  std::string Text;  // UTF-8
-  double Size = 10;  // font size in page units
-  bool Bold = false;
-  TextAnchor Anchor = TextAnchor::Start;
-  Rgb Colour;
-  bool Upright = false;  // turned a quarter counter-clockwise: reads upward
-};
-
-using FigurePrimitive = std::variant<FigureLine, FigurePolyline, FigureCircle, FigureRect, FigureText>;
-
-struct Figure {
-  double Width = 0, Height = 0;           // page size
-  std::vector<FigurePrimitive> Items;     // in painting order
-};
+// The figure's primitives belong to the painting layer; the display lays them out.
+using platform::Figure;
+using platform::FigureCircle;
+using platform::FigureLine;
+using platform::FigurePolyline;
+using platform::FigurePrimitive;
+using platform::FigureRect;
+using platform::FigureText;
+using platform::FigureTexts;
+using platform::PagePoint;
+using platform::Rgb;
+using platform::TextAnchor;
 
 // What goes on the frame. Points are (abscissa, drawdown) in days or metres and metres.
 struct DataPoint {
@@ -138,26 +94,8 @@ constexpr Rgb Model{200, 30, 30};
 // Colour of a series by its index, cycling through a set that prints apart.
 Rgb SeriesColour(int index);
 
-// The screen place of a data point on the frame's scale, with the screen's transforms;
-// nullopt when it has none (a NaN, a non-positive value on a logarithmic axis, an
-// unknown scale or a degenerate range). The place may lie outside the box.
-struct ScreenPlace {
-  int X = 0, Y = 0;
-};
-std::optional<ScreenPlace> PlaceOnScreen(const FrameDescription& frame, const DataPoint& p);
-
-// The same place before rounding: the figure draws its line and markers there, so that
-// at print size they move smoothly rather than in whole screen pixels.
-struct ScreenPoint {
-  double X = 0, Y = 0;
-};
-std::optional<ScreenPoint> PlaceOnScreenUnrounded(const FrameDescription& frame, const DataPoint& p);
-
 // Pure. The frame's texts, grid and ticks; the model line clipped to the box; the points
 // the screen would show inside the box; a legend box to the right of the plot.
 Figure BuildFigure(const FrameDescription& frame, const FigureContent& content);
-
-// Every text of the figure, in order, for a reader that cannot see glyph outlines.
-std::vector<std::string> FigureTexts(const Figure& figure);
 
 }  // namespace kelmo::display

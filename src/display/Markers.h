@@ -1,15 +1,46 @@
 #pragma once
-// Curve and observed-point markers: 5 x 5 squares inside the plot box. Curve markers
-// save what they cover so that EraseCurve can put it back, last point first.
+// Markers of the plot: 5 x 5 squares inside the plot box. Every marker that is taken off
+// again is kept in a MarkerRecord, which saves what each marker covers so that Erase can
+// put it back, last marker first: the curve, the model's derivative and the other wells'
+// markers each keep one.
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "display/Layout.h"
+#include "display/Transforms.h"
 #include "model/Scale.h"
 #include "platform/FrameBuffer.h"
 
 namespace kelmo::display {
+
+// The centre of a marker for (x, y) on the scale. A log/log drawdown below half the
+// minimum, and a NaN one, is placed below the box: no logarithm of zero or of a negative
+// drawdown is taken, and the marker is not drawn.
+Pixel MarkerCentre(model::GraphType graphType, double x, double y, const PlotRange& range);
+
+// A filled marker, and an open one (its 16 edge pixels), centred on c wherever c is.
+void DrawMarker(platform::FrameBuffer& screen, Pixel c, std::uint8_t colour);
+void DrawOpenMarker(platform::FrameBuffer& screen, Pixel c, std::uint8_t colour);
+
+// Markers numbered 1 to capacity, each with the block it covered.
+class MarkerRecord {
+ public:
+  explicit MarkerRecord(int capacity);
+
+  // Notes marker index at c; inside the box, saves the block under it (the frame and the
+  // markers drawn before it) and draws it. Other indices are ignored.
+  void Plot(platform::FrameBuffer& screen, int index, Pixel c, std::uint8_t colour);
+  // Puts back the blocks of markers count down to 1 that lay inside the box.
+  void Erase(platform::FrameBuffer& screen, int count) const;
+
+ private:
+  struct Entry {
+    Pixel Centre;
+    platform::Image Background;
+  };
+  std::vector<Entry> Entries_;  // entry 0 unused, so that marker i is entry i
+};
 
 class CurvePlotter {
  public:
@@ -28,24 +59,15 @@ class CurvePlotter {
   void PlotDerivativePoint(model::GraphType graphType, int index, double x, double y,
                            const PlotRange& range);
   void EraseDerivative(int pointsCount);
-  // The data's log-derivative: an open light magenta square (its 16 edge pixels),
-  // drawn again over itself on each pass like the observed points; nothing is saved.
+  // The data's log-derivative: an open light magenta square, drawn again over itself on
+  // each pass like the observed points; nothing is saved.
   void PlotObservedDerivativePoint(model::GraphType graphType, double x, double y,
                                    const PlotRange& range);
 
  private:
-  struct Entry {
-    int MarkerX = -1, MarkerY = -1;
-    platform::Image Background;
-  };
   platform::FrameBuffer& Screen_;
-  using Record = std::array<Entry, MaxCurvePoints + 1>;
-  // A marker of a record that is taken off again: the block under it saved first.
-  void PlotSaved(Record& record, model::GraphType graphType, int index, double x, double y,
-                 const PlotRange& range, std::uint8_t colour);
-  void EraseSaved(const Record& record, int pointsCount);
-  Record PlottedCurve_{};
-  Record PlottedDerivative_{};
+  MarkerRecord PlottedCurve_{MaxCurvePoints};
+  MarkerRecord PlottedDerivative_{MaxCurvePoints};
 };
 
 }  // namespace kelmo::display

@@ -14,11 +14,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "text/Utf8.h"
+
 namespace kelmo::platform {
 
 namespace {
-
-using namespace display;
 
 // Beyond this a page side is refused: PDF readers stop at 14400 points, and a PNG at two
 // pixels a unit would need gigabytes.
@@ -30,40 +30,9 @@ constexpr double MaxCoordinate = 1.0e6;
 bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= MaxCoordinate; }
 bool Usable(PagePoint p) { return Usable(p.X) && Usable(p.Y); }
 
-// Valid UTF-8 with no control characters: cairo refuses a malformed string (and then
-// draws nothing more), and XML allows no control characters. Each bad byte becomes '?'.
-std::string CleanText(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (c < 0x80) length = 1, cp = c;
-    else if ((c & 0xE0) == 0xC0) length = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) length = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) length = 4, cp = c & 0x07;
-    bool ok = length > 0 && i + length <= s.size();
-    for (std::size_t k = 1; ok && k < length; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      ok = (d & 0xC0) == 0x80;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are malformed too.
-    constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= Least[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (ok && (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0))) ok = false;
-    if (ok) {
-      out.append(s, i, length);
-      i += length;
-    } else {
-      out += '?';
-      ++i;
-    }
-  }
-  return out;
-}
+// Texts go to cairo and into XML as valid UTF-8 with no control characters: cairo refuses
+// a malformed string (and then draws nothing more), and XML allows no control characters.
+std::string CleanText(const std::string& s) { return text::CleanUtf8(s); }
 
 std::string EscapeXml(const std::string& s) {
   std::string out;

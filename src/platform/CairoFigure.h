@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "display/Figure.h"
+#include "platform/VectorFigure.h"
 
 namespace kelmo::platform {
 
@@ -20,7 +20,7 @@ constexpr double PngPixelsPerUnit = 2;
 // nullopt when cairo fails (a page too large or empty, no memory). An SVG also carries
 // the figure's texts as text, in its title and description, since cairo writes glyphs
 // as outlines.
-std::optional<std::string> RenderFigure(const display::Figure& figure, FigureFormat format);
+std::optional<std::string> RenderFigure(const Figure& figure, FigureFormat format);
 
 // Cairo and fontconfig keep the fonts they have looked up until the process ends, which a leak checker
 // reports. Call once before exit, after the last RenderFigure.

@@ -2,13 +2,10 @@
 // The standard 16-colour palette, used by the window and by the PNG files.
 
 #include <array>
-#include <cstdint>
+
+#include "platform/Rgb.h"
 
 namespace kelmo::platform {
-
-struct Rgb {
-  std::uint8_t R, G, B;
-};
 
 constexpr std::array<Rgb, 16> Palette = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},

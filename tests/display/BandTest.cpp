@@ -37,5 +37,35 @@ TEST(Band, KeepsSevenRowsAndCutsLongLinesInsideTheScreen) {
   EXPECT_TRUE(SameRegion(screen, expected, 0, 0, 639, 479));
 }
 
+// A line of pieces is written again where the band shows it, each piece in its colour
+// at the glyph places DrawBand used; pieces not shown, or past the last column, are not.
+TEST(Band, ColouredLinesChangeOnlyTheColourOfTheirGlyphs) {
+  FrameBuffer screen, expected;
+  std::vector<BandLine> lines;
+  for (int i = 0; i < 8; ++i) lines.push_back({"row " + std::to_string(i)});
+  lines[2].Text = "Wells: P1  P2";
+  lines[3].Text = std::string(77, '-') + "cut";
+  lines[7].Text = "hidden";  // the eighth line: not in the band
+  screen.SetColor(colour::White);
+  DrawBand(screen, lines);
+  ColourBandLines(screen, lines,
+                  {{{"Wells: ", colour::LightGrey}, {"P1", 11}, {"  "}, {"P2", 6}},
+                   {{std::string(77, '-')}, {"cut", colour::LightRed}},
+                   {{"hid"}, {"den", colour::Cyan}},
+                   {{"not a line", colour::Cyan}}});
+  EXPECT_EQ(screen.Color(), colour::White);
+
+  for (int i = 0; i < 7; ++i)
+    Text(expected, 1, 418 + 9 * i, "row " + std::to_string(i), colour::LightGrey);
+  expected.SetFillStyle(1, colour::Black);
+  expected.Bar(0, 436, 639, 453);
+  Text(expected, 1, 436, "Wells: ", colour::LightGrey);
+  Text(expected, 1 + 8 * 7, 436, "P1", 11);
+  Text(expected, 1 + 8 * 11, 436, "P2", 6);
+  Text(expected, 1, 445, std::string(77, '-'), colour::LightGrey);
+  Text(expected, 1 + 8 * 77, 445, "cu", colour::LightRed);
+  EXPECT_TRUE(SameRegion(screen, expected, 0, 0, 639, 479));
+}
+
 }  // namespace
 }  // namespace kelmo::display

@@ -157,6 +157,50 @@ TEST(Transforms, UnroundedPlacesAgreeWithTheScreensPixels) {
   EXPECT_EQ(LinearXUnrounded(inf, 0, 1), 32767);
 }
 
+// One placement for every scale: the ends of the axes fall on the box's edges (drawdown
+// grows downward on the linear axis, upward on the log one), and a place halfway between
+// pixels shows the rounding step apart from the place itself.
+TEST(Transforms, PlotPlacesPutTheAxisEndsOnTheBoxEdges) {
+  struct Case {
+    const char* Name;
+    model::GraphType Scale;
+    double X, Y;
+    PlotRange Range;
+    double RealX, RealY;
+    int PixelX, PixelY;
+  };
+  const PlotRange linear{0, 100, 0, 5}, semilog{0.01, 100, 0, 5}, logs{0.01, 100, 0.01, 100},
+      root{0, 36, 0, 5};
+  const Case cases[] = {
+      {"linear, both minima", model::Linear, 0, 0, linear, 50, 14, 50, 14},
+      {"linear, both maxima", model::Linear, 100, 5, linear, 600, 300, 600, 300},
+      {"semilog, both minima", model::Semilog, 0.01, 0, semilog, 50, 14, 50, 14},
+      {"semilog, both maxima", model::Semilog, 100, 5, semilog, 600, 300, 600, 300},
+      {"log/log, both minima", model::LogLog, 0.01, 0.01, logs, 50, 300, 50, 300},
+      {"log/log, both maxima", model::LogLog, 100, 100, logs, 600, 14, 600, 14},
+      {"root, both minima", model::Root, 0, 0, root, 50, 14, 50, 14},
+      {"root, both maxima", model::Root, 36, 5, root, 600, 300, 600, 300},
+      // 85.5 pixels from the top on the log axis, which is rounded before it is turned:
+      // 314 - 86 rather than 228.5 rounded up.
+      {"log/log, a quarter of each axis", model::LogLog, 0.1, 0.1, logs, 187.5, 228.5, 188, 228},
+      {"linear, a half pixel down", model::Linear, 50, 0.5 * 5 / 286, linear, 325, 14.5, 325, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const PlotPlace place = PlaceOnPlot(c.Scale, c.X, c.Y, c.Range);
+    EXPECT_NEAR(Unrounded(place.X), c.RealX, 1e-9);
+    EXPECT_NEAR(Unrounded(place.Y), c.RealY, 1e-9);
+    const Pixel pixel = Rounded(place);
+    EXPECT_EQ(pixel.X, c.PixelX);
+    EXPECT_EQ(pixel.Y, c.PixelY);
+    EXPECT_TRUE(InsideBox(pixel));
+  }
+  const Pixel unknown = Rounded(PlaceOnPlot(static_cast<model::GraphType>(7), 1, 1, logs));
+  EXPECT_EQ(unknown.X, OutsideCoordinate);
+  EXPECT_EQ(unknown.Y, OutsideCoordinate);
+  EXPECT_FALSE(InsideBox(unknown));
+}
+
 // Log/log drawdowns between half the minimum and the minimum go below the box.
 TEST(Transforms, SmallLogDrawdownLandsBelowTheBox) { EXPECT_GT(LogY(0.006, 0.01, 100), 300); }
 

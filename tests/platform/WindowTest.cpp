@@ -65,6 +65,20 @@ long Mismatches(const imagefiles::WindowDump& window, const std::uint8_t* indice
   return wrong;
 }
 
+// Ends a child: asked first, killed when it has not ended within a few seconds.
+void End(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// Each test has a virtual X server of its own. Every child a test starts, the server
+// last, is ended in TearDown, also when the test stopped part-way: none is left holding
+// the test runner's output.
 class VirtualDisplay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -73,13 +87,34 @@ class VirtualDisplay : public ::testing::Test {
         Missing = tool;
         return;
       }
-    // Xvfb picks a free display itself and tells its number through a pipe, so tests
-    // run side by side never race for one.
+    Folder = fs::temp_directory_path() / ("kelmo-window-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+  }
+  static void TearDownTestSuite() {
+    if (!Folder.empty()) fs::remove_all(Folder);
+  }
+  void SetUp() override {
+    if (!Missing.empty()) GTEST_SKIP() << Missing << " is not installed";
+    StartServer();
+    ASSERT_GT(Server, 0);
+    ASSERT_TRUE(Display >= 0 && fs::exists(Socket())) << "Xvfb did not start";
+  }
+  void TearDown() override {
+    for (const pid_t pid : Children) End(pid);
+    Children.clear();
+    if (Server > 0) End(Server);
+    Server = -1;
+  }
+
+  // Xvfb picks a free display itself and tells its number through a pipe, so tests
+  // run side by side never race for one.
+  void StartServer() {
     int ends[2];
     if (pipe(ends) != 0) return;
     Server = fork();
     if (Server == 0) {
       close(ends[0]);
+      std::freopen("/dev/null", "w", stdout);
       std::freopen("/dev/null", "w", stderr);
       const std::string fd = std::to_string(ends[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -89,7 +124,7 @@ class VirtualDisplay : public ::testing::Test {
     close(ends[1]);
     char number[16] = {};
     std::size_t length = 0;
-    while (length < sizeof number - 1) {
+    while (Server > 0 && length < sizeof number - 1) {
       const ssize_t count = read(ends[0], number + length, sizeof number - 1 - length);
       if (count <= 0 || number[length + count - 1] == '\n') {
         if (count > 0) length += count;
@@ -103,23 +138,45 @@ class VirtualDisplay : public ::testing::Test {
     name += std::to_string(Display);
     setenv("DISPLAY", name.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    Folder = fs::temp_directory_path() / ("kelmo-window-" + std::to_string(getpid()));
-    fs::create_directories(Folder);
-  }
-  static void TearDownTestSuite() {
-    if (Server > 0) {
-      kill(Server, SIGTERM);
-      waitpid(Server, nullptr, 0);
-    }
-    if (!Folder.empty()) fs::remove_all(Folder);
-  }
-  void SetUp() override {
-    if (!Missing.empty()) GTEST_SKIP() << Missing << " is not installed";
-    ASSERT_GT(Server, 0);
-    ASSERT_TRUE(Display >= 0 && fs::exists(Socket())) << "Xvfb did not start";
   }
 
-  static fs::path Socket() {
+  // Runs a program in a folder with standard input from /dev/null and its output in
+  // files there; returns its pid. TearDown ends it if the test has not waited for it.
+  pid_t Start(const fs::path& folder, const std::vector<std::string>& arguments) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen("out.txt", "w", stdout);
+      std::freopen("err.txt", "w", stderr);
+      std::vector<char*> argv;
+      for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid > 0) Children.push_back(pid);
+    return pid;
+  }
+
+  // The exit code, or -1 when the program has not ended within the time (it is then
+  // killed).
+  int Wait(pid_t pid, std::chrono::seconds limit) {
+    std::erase(Children, pid);
+    const auto deadline = Clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path Socket() const {
     std::string name = "X";  // built in two steps: GCC 12 warns falsely on "X" + to_string
     name += std::to_string(Display);
     return fs::path("/tmp/.X11-unix") / name;
@@ -144,9 +201,10 @@ class VirtualDisplay : public ::testing::Test {
   }
 
   static inline std::string Missing;
-  static inline int Display = -1;
-  static inline pid_t Server = -1;
   static inline fs::path Folder;
+  int Display = -1;
+  pid_t Server = -1;
+  std::vector<pid_t> Children;  // started and not yet waited for
 };
 
 // Waits, pumping the window's events, until a key is there or the deadline passes.
@@ -223,37 +281,6 @@ TEST_F(VirtualDisplay, WindowShowsTheFrameAndGivesDosKeys) {
   typist.join();
   EXPECT_EQ(got, Expected);
   window.Close();
-}
-
-// Runs a program in a folder with standard input from /dev/null; returns its pid.
-pid_t Start(const fs::path& folder, const std::vector<std::string>& arguments) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("out.txt", "w", stdout);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// The exit code, or -1 when the program has not ended within the time.
-int Wait(pid_t pid, std::chrono::seconds limit) {
-  const auto deadline = Clock::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(VirtualDisplay, ProgramWindowMatchesHeadlessForTheSameKeys) {
