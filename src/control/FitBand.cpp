@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/NumberText.h"
+
 namespace kelmo::control {
 
 namespace {
@@ -24,10 +26,11 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
   std::vector<std::string> items;
   for (int s = 0; s < static_cast<int>(model::SlotCount); ++s) {
     if (!result.Free[s]) continue;
-    const char* unit = fit::FitUnit(s);
-    std::string item = Format("%s = %.4g", model::ParamLabel[s].data(), result.Params[s]);
-    if (result.StdError[s]) item += Format(" +- %.2g", *result.StdError[s]);
-    if (*unit) item += Format(" %s", unit);
+    const std::string unit(fit::FitUnit(result.Solution, s));
+    std::string item = std::string(fit::FitLabel(result.Solution, s)) + " = " +
+                       text::SignificantText(result.Params[s], 4);
+    if (result.StdError[s]) item += " +- " + text::SignificantText(*result.StdError[s], 2);
+    if (!unit.empty()) item += " " + unit;
     items.push_back(item);
   }
   // Two values to a line where they fit side by side.

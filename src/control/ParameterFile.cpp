@@ -11,6 +11,8 @@
 
 #include "control/Settings.h"
 #include "control/Wells.h"
+#include "solutions/SolutionTable.h"
+#include "text/NumberText.h"
 
 namespace kelmo::control {
 
@@ -26,23 +28,22 @@ struct Keyword {
   std::string_view Text;
   Choice Value;
 };
-// Line 1's keywords: the solutions that have one (Theis is any other text).
-constexpr std::array<Keyword<SolutionType>, 6> SolutionKeywords() {
-  return {{{"DisBound", DischargeBoundary},
-           {"RechBound", RechargeBoundary},
-           {"SemiBound", Semibounded},
-           {"Leaky", LeakyArtesian},
-           {"Strip", StripAquifer},
-           {"SemiStrip", SemiboundedStrip}}};
+// Line 1's keywords: every solution of the solution table but Theis, which is any other
+// text (its own keyword included).
+std::vector<Keyword<SolutionType>> SolutionKeywords() {
+  std::vector<Keyword<SolutionType>> keywords;
+  const auto table = solutions::SolutionTable();
+  for (std::size_t i = 1; i < table.size(); ++i)
+    keywords.push_back({table[i].Info->Keyword, static_cast<SolutionType>(i)});
+  return keywords;
 }
 constexpr std::array<Keyword<GraphType>, 3> ScaleKeywords = {
     {{"LinGrap", Linear}, {"LogGrap", LogLog}, {"RootGrap", Root}}};
 constexpr std::string_view DistanceKeyword = "DistDd";
 
 // Keywords match the whole field exactly, case included.
-template <typename Choice, std::size_t N>
-Choice MatchKeyword(const std::string& field, const std::array<Keyword<Choice>, N>& keywords,
-                    Choice otherwise) {
+template <typename Choice, typename Keywords>
+Choice MatchKeyword(const std::string& field, const Keywords& keywords, Choice otherwise) {
   for (const Keyword<Choice>& k : keywords)
     if (field == k.Text) return k.Value;
   return otherwise;
@@ -62,11 +63,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // The keyword that the first 11 columns of a line nearly match, when they match none
 // exactly: the same letters in another case, or a keyword followed, after a space, by
 // more text within the 11 columns (which spoils the field).
-template <typename Choice, std::size_t N>
-std::optional<std::string_view> NearKeyword(std::string_view columns,
-                                            const std::array<Keyword<Choice>, N>& keywords) {
+template <typename Keywords>
+std::optional<std::string_view> NearKeyword(std::string_view columns, const Keywords& keywords) {
   const std::string field = RemoveSpaces(columns);
-  for (const Keyword<Choice>& k : keywords) {
+  for (const auto& k : keywords) {
     if (EqualsIgnoringCase(field, k.Text)) return k.Text;
     for (std::size_t space = columns.find(' '); space != std::string_view::npos;
          space = columns.find(' ', space + 1)) {
@@ -78,12 +78,8 @@ std::optional<std::string_view> NearKeyword(std::string_view columns,
   return std::nullopt;
 }
 
-// The shortest text that reads back as the value, for the messages.
-std::string ShowValue(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
-}
+// A value as the messages show it: nine significant digits.
+std::string ShowValue(double v) { return text::SignificantText(v, 9); }
 
 std::string LinePrefix(int line) {
   return "Line " + std::to_string(line) + " of " + std::string(ParameterFileName);
@@ -308,7 +304,7 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
     return choice;
   };
   static constexpr std::array<Keyword<bool>, 1> DistanceKeywords = {{{DistanceKeyword, true}}};
-  static constexpr auto Solutions = SolutionKeywords();
+  static const auto Solutions = SolutionKeywords();
   state.SolutionType = keywordLine(1, Solutions, Theis, "Theis");
   state.GraphType = keywordLine(2, ScaleKeywords, Semilog, "semilog");
   state.DistanceMode = keywordLine(3, DistanceKeywords, false, "time curve");

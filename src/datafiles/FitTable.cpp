@@ -3,21 +3,12 @@
 
 #include "datafiles/FitTable.h"
 
+#include "solutions/SolutionTable.h"
 #include "text/NumberText.h"
 
 namespace kelmo::datafiles {
 
 namespace {
-
-namespace slot = model::slot;
-
-constexpr const char* Units[] = {"days", "m2/day", "-", "m3/day", "m",
-                                 "days", "m",      "m", "m",      "m2/day"};
-
-// The solution as the screen's choice bar names it.
-constexpr const char* SolutionNames[] = {"Theis",       "Discharge boundary", "Recharge boundary",
-                                         "Semibounded", "Leaky",              "Strip",
-                                         "Semibounded strip"};
 
 std::string Real(double v) { return text::ShortestText(v); }
 
@@ -31,19 +22,23 @@ void Row(std::string& out, const std::string& quantity, const std::string& value
 std::string FitTableText(const FitTableContent& content) {
   std::string out = "quantity,value,standard_error,unit\r\n";
   const bool current = fit::FitIsCurrent(content.LastFit, content.Solution, content.Params);
-  for (int s = 1; s < 10; ++s) {
-    if (!model::UsedParam(content.Solution, content.DistanceMode, s)) continue;
+  const solutions::SolutionEntry* entry = solutions::FindSolution(content.Solution);
+  const int abscissa = content.DistanceMode ? model::slot::PiezDist : model::slot::Time;
+  // The solution's parameters in the order its table entry lists them, but the abscissa.
+  for (const model::ParamInfo& param : entry != nullptr ? entry->Info->Params
+                                                        : std::span<const model::ParamInfo>()) {
+    const int s = param.Slot;
+    if (s == abscissa) continue;
     std::string standardError;
     if (content.Held[s] && fit::FittableParam(content.Solution, s))
       standardError = "held";
     else if (current && content.LastFit->Free[s] && content.LastFit->StdError[s])
       standardError = Real(*content.LastFit->StdError[s]);
-    Row(out, std::string(model::ParamLabel[s]), Real(content.Params[s]), standardError,
-        Units[s]);
+    Row(out, std::string(param.Label), Real(content.Params[s]), standardError,
+        std::string(param.Unit));
   }
-  const int solution = content.Solution;
-  Row(out, "solution", solution >= 0 && solution < model::SolutionCount ? SolutionNames[solution] : "",
-      "", "");
+  // The solution as the screen's choice bar names it.
+  Row(out, "solution", entry != nullptr ? std::string(entry->Info->ChoiceName) : "", "", "");
   const fit::GoodnessOfFit& g = content.Goodness;
   const bool any = g.Points > 0;
   Row(out, "rmse", any ? Real(g.Rmse) : "", "", "m");

@@ -1,7 +1,8 @@
 #pragma once
 // Derivatives of the model drawdown with respect to the logarithms of the fitted
-// parameters, in closed form, for Theis and the single-image solutions (discharge and
-// recharge boundary, semibounded aquifer): the Jacobian of the fit without differences.
+// parameters, in closed form where the solution table gives them (Theis and the
+// single-image solutions: discharge and recharge boundary, semibounded aquifer): the
+// Jacobian of the fit without differences.
 
 #include <span>
 
@@ -10,7 +11,7 @@
 
 namespace kelmo::fit {
 
-// Theis, DischargeBoundary, RechargeBoundary and Semibounded.
+// Whether solution's table entry has a closed-form gradient.
 bool HasClosedFormGradient(model::SolutionType solution);
 
 // gradient[k] = d s / d ln p for p the parameter in slots[k] (Trans, Storage, BoundDist

@@ -1,7 +1,8 @@
-// The automatic fit. Each free parameter p is carried as x = ln p, so it stays positive
-// and a step in x is a relative change of p, the way a hydraulic parameter varies; x is
-// bounded by the logarithms of FitBounds. Ceres' Levenberg-Marquardt minimises the sum of
-// squared residuals observed - model over every usable point of every well (FitCosts),
+// The automatic fit. A free parameter p is carried as x = ln p, so it stays positive
+// and a step in x is a relative change of p, the way a hydraulic parameter varies (or,
+// where the solution table says so, as x = p, for a value that may be zero or negative);
+// x is bounded by FitBounds in the same form. Ceres' Levenberg-Marquardt minimises the sum
+// of squared residuals observed - model over every usable point of every well (FitCosts),
 // from the start and, when that ends poorly, from straight-line estimates (FitRestarts);
 // the standard errors come from the Jacobian at the minimum (StandardErrors).
 
@@ -17,12 +18,11 @@
 #include "fit/FitRestarts.h"
 #include "fit/GoodnessOfFit.h"
 #include "fit/StandardErrors.h"
+#include "solutions/SolutionTable.h"
 
 namespace kelmo::fit {
 
 namespace {
-
-namespace slot = model::slot;
 
 // Ceres reports through glog; its messages have no place on the user's terminal.
 void SilenceSolverLogging() {
@@ -34,29 +34,23 @@ bool Positive(double v) { return v > 0.0 && v < std::numeric_limits<double>::inf
 
 }  // namespace
 
-ParamBounds FitBounds(int slotIndex) {
-  switch (slotIndex) {
-    case slot::Trans:
-    case slot::TransB: return {1e-6, 1e7};
-    case slot::Storage: return {1e-9, 1.0};
-    case slot::LeakCoef:
-    case slot::BoundDist:
-    case slot::Width: return {1e-3, 1e7};
-    default: return {0.0, 0.0};
-  }
+ParamBounds FitBounds(model::SolutionType solution, int slotIndex) {
+  return solutions::FitRangeOf(solution, slotIndex);
 }
 
 bool FittableParam(model::SolutionType solution, int slotIndex) {
-  if (slotIndex < 0 || slotIndex > 9) return false;
-  if (slotIndex == slot::LastObserved || slotIndex == slot::DischRate ||
-      slotIndex == slot::PiezDist || slotIndex == slot::Time)
-    return false;
-  return model::RelevantParam(solution, slotIndex);
+  return solutions::FittableSlot(solution, slotIndex);
+}
+
+bool FittedInLogSpace(model::SolutionType solution, int slotIndex) {
+  const model::ParamInfo* param = solutions::SolutionParam(solution, slotIndex);
+  return param == nullptr || param->LogFit;
 }
 
 model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags& held) {
   model::SlotFlags free{};
-  for (int s = 0; s < 10; ++s) free[s] = FittableParam(solution, s) && !held[s];
+  for (std::size_t s = 0; s < model::SlotCount; ++s)
+    free[s] = FittableParam(solution, static_cast<int>(s)) && !held[s];
   return free;
 }
 
@@ -68,9 +62,12 @@ FitResult FitParameters(const FitRequest& request) {
   result.Params = request.Start;
   result.Free = FreeSlots(request.Solution, request.Held);
 
-  FitProblem problem{request.Solution, request.Start, {}, {}};
-  for (int s = 0; s < 10; ++s)
-    if (result.Free[s]) problem.Slots.push_back(s);
+  FitProblem problem{request.Solution, request.Start, {}, {}, {}};
+  for (std::size_t s = 0; s < model::SlotCount; ++s) {
+    if (!result.Free[s]) continue;
+    problem.Slots.push_back(static_cast<int>(s));
+    problem.LogSpace.push_back(FittedInLogSpace(request.Solution, static_cast<int>(s)));
+  }
   bool anyPositive = false, anyNonzero = false;
   for (const WellObservations& well : request.Wells) {
     if (!std::isfinite(well.Distance)) continue;
@@ -117,18 +114,21 @@ FitResult FitParameters(const FitRequest& request) {
     result.Message = text::NeedsPositiveDrawdowns();
     return result;
   }
-  for (int s : problem.Slots)
-    if (!Positive(request.Start[s])) {
-      result.Message = text::NeedsPositiveStart(s);
+  for (int k = 0; k < p; ++k) {
+    const int s = problem.Slots[k];
+    const double v = request.Start[s];
+    if (problem.LogSpace[k] ? !Positive(v) : !std::isfinite(v)) {
+      result.Message = text::NeedsPositiveStart(request.Solution, s);
       return result;
     }
+  }
   if (start.Undefined > 0) {
     result.Message = text::UndefinedAtStart(start.Undefined);
     return result;
   }
 
   std::vector<double> startX(p);
-  for (int k = 0; k < p; ++k) startX[k] = std::log(request.Start[problem.Slots[k]]);
+  for (int k = 0; k < p; ++k) startX[k] = ToX(problem, k, request.Start[problem.Slots[k]]);
   const SearchResult search = SearchMinimum(problem, request.Wells, startX);
 
   result.Ok = true;
@@ -144,12 +144,16 @@ FitResult FitParameters(const FitRequest& request) {
   AddStandardErrors(problem, x, result);
   for (int k = 0; k < p; ++k) {
     const int s = problem.Slots[k];
-    const ParamBounds b = FitBounds(s);
+    const ParamBounds b = FitBounds(request.Solution, s);
     const double value = result.Params[s];
-    if (value <= b.Lower * (1.0 + 1e-9))
-      result.Warnings.push_back(text::RanToBound(s, b.Lower, false));
-    else if (value >= b.Upper * (1.0 - 1e-9))
-      result.Warnings.push_back(text::RanToBound(s, b.Upper, true));
+    // Within 1e-9 of the bound: relative for a parameter in log space, of the range for
+    // one fitted as itself.
+    const double lowerSlack = problem.LogSpace[k] ? b.Lower * 1e-9 : (b.Upper - b.Lower) * 1e-9;
+    const double upperSlack = problem.LogSpace[k] ? b.Upper * 1e-9 : lowerSlack;
+    if (value <= b.Lower + lowerSlack)
+      result.Warnings.push_back(text::RanToBound(request.Solution, s, b.Lower, false));
+    else if (value >= b.Upper - upperSlack)
+      result.Warnings.push_back(text::RanToBound(request.Solution, s, b.Upper, true));
   }
   return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Automatic fit of the free parameters of a solution to observed drawdowns of one or
 // several observation wells: least squares over every residual of every well, each at
-// its own distance, solved by Levenberg-Marquardt in log space (Ceres Solver). The cost
+// its own distance, solved by Levenberg-Marquardt (Ceres Solver), each parameter in log
+// space or as itself as the solution table says. The cost
 // functions are in FitCosts, the search with its restarts in FitRestarts, the standard
 // errors in StandardErrors; the band's text of a result is the control layer's.
 
@@ -10,19 +11,19 @@
 
 namespace kelmo::fit {
 
-// The range a fitted parameter may take (its own unit); the fit works in log space
-// between the logarithms of these bounds.
-struct ParamBounds {
-  double Lower;
-  double Upper;
-};
-// Trans and TransB 1e-6 to 1e7 m2/day, Storage 1e-9 to 1, LeakCoef, BoundDist and
-// Width 1e-3 to 1e7 m. Slots that are never fitted get {0, 0}.
-ParamBounds FitBounds(int slotIndex);
+// The range a fitted parameter may take (its own unit), as the solution table gives it;
+// a parameter fitted in log space is searched between the logarithms of these bounds.
+using ParamBounds = model::FitRange;
+// {0, 0} for a slot the solution never fits.
+ParamBounds FitBounds(model::SolutionType solution, int slotIndex);
 
-// The slots a fit may change for solution: Trans and Storage, and BoundDist,
-// TransB, LeakCoef or Width as the solution uses them. Never DischRate, PiezDist, Time.
+// The slots a fit may change for solution, as its table entry says: for the seven,
+// Trans and Storage, and BoundDist, TransB, LeakCoef or Width as the solution uses them;
+// never DischRate, PiezDist, Time.
 bool FittableParam(model::SolutionType solution, int slotIndex);
+// Whether the fit carries the parameter of slot as its logarithm (so it stays positive
+// and a step is a relative change) rather than as itself.
+bool FittedInLogSpace(model::SolutionType solution, int slotIndex);
 // The fittable slots that are not held.
 model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags& held);
 

@@ -1,5 +1,6 @@
 // Cost functions of the fit. Theis and the single-image solutions (discharge and recharge
-// boundary, semibounded) have their Jacobian in closed form (DrawdownGradient.cpp), which
+// boundary, semibounded) have their Jacobian in closed form (their solution table entry's
+// gradient, through DrawdownGradient.h), which
 // takes the place of the differences in the solver and in the standard errors. The closed
 // form is the slope of the exact well function; the handbook approximation's own slope
 // differs from it by at most 4.3e-4 of it (measured; the worst just above u = 1), which
@@ -14,6 +15,7 @@
 #include <ceres/dynamic_numeric_diff_cost_function.h>
 
 #include "fit/DrawdownGradient.h"
+#include "fit/Fit.h"
 #include "solutions/Drawdown.h"
 
 namespace kelmo::fit {
@@ -88,16 +90,34 @@ std::unique_ptr<ceres::CostFunction> MakeNumericCost(const FitProblem& problem) 
 
 }  // namespace
 
+double FromX(const FitProblem& problem, std::size_t k, double x) {
+  return problem.LogSpace[k] ? std::exp(x) : x;
+}
+
+double ToX(const FitProblem& problem, std::size_t k, double value) {
+  return problem.LogSpace[k] ? std::log(value) : value;
+}
+
+model::FitRange XBounds(const FitProblem& problem, std::size_t k) {
+  const model::FitRange b = FitBounds(problem.Solution, problem.Slots[k]);
+  return {ToX(problem, k, b.Lower), ToX(problem, k, b.Upper)};
+}
+
 ParamSet ParamsAt(const FitProblem& problem, const double* x) {
   ParamSet params = problem.Base;
   for (std::size_t k = 0; k < problem.Slots.size(); ++k)
-    params[problem.Slots[k]] = std::exp(x[k]);
+    params[problem.Slots[k]] = FromX(problem, k, x[k]);
   return params;
+}
+
+bool ClosedFormJacobian(const FitProblem& problem) {
+  if (!HasClosedFormGradient(problem.Solution)) return false;
+  return std::all_of(problem.LogSpace.begin(), problem.LogSpace.end(), [](bool v) { return v; });
 }
 
 std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem,
                                                       ceres::NumericDiffMethodType method) {
-  if (HasClosedFormGradient(problem.Solution)) return std::make_unique<ClosedFormCost>(problem);
+  if (ClosedFormJacobian(problem)) return std::make_unique<ClosedFormCost>(problem);
   switch (method) {
     case ceres::CENTRAL: return MakeNumericCost<ceres::CENTRAL>(problem);
     case ceres::RIDDERS: return MakeNumericCost<ceres::RIDDERS>(problem);

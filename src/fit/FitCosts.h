@@ -1,6 +1,7 @@
 #pragma once
 // The least-squares problem of a fit as Ceres sees it (internal to the fit): each free
-// parameter p carried as x = ln p, the residuals observed - model over every usable point
+// parameter p carried as x = ln p (or x = p where its solution fits it as itself), the
+// residuals observed - model over every usable point
 // of every well, each at its own well's distance.
 
 #include <memory>
@@ -24,12 +25,23 @@ struct FitProblem {
   model::ParamSet Base;    // start values; the free slots are overwritten per evaluation
   std::vector<int> Slots;  // free slots, in slot order
   std::vector<FitPoint> Points;
+  std::vector<bool> LogSpace;  // per free slot: x = ln p; otherwise x = p
 };
 
-// Base with the free slots at exp(x).
+// The parameter value of free slot k at x[k], and x[k] for a value.
+double FromX(const FitProblem& problem, std::size_t k, double x);
+double ToX(const FitProblem& problem, std::size_t k, double value);
+// The bounds of x[k]: FitBounds of its slot, in the form the slot is carried in.
+model::FitRange XBounds(const FitProblem& problem, std::size_t k);
+
+// Base with the free slots at their values for x.
 model::ParamSet ParamsAt(const FitProblem& problem, const double* x);
 
-// The closed-form Jacobian where DrawdownGradient has one; otherwise differences of the
+// Whether the Jacobian is the closed form of the solution table's gradient: the solution
+// has one and every free slot is carried in log space, as the gradient is written.
+bool ClosedFormJacobian(const FitProblem& problem);
+
+// The closed-form Jacobian where ClosedFormJacobian; otherwise differences of the
 // given kind (one block of Slots.size() values, Points.size() residuals). The cost keeps
 // a reference to problem.
 std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem,

@@ -18,7 +18,6 @@
 #include <ceres/problem.h>
 #include <ceres/solver.h>
 
-#include "fit/DrawdownGradient.h"
 #include "fit/Fit.h"
 #include "fit/StartEstimate.h"
 
@@ -48,16 +47,16 @@ bool SamePoint(const Run& a, const Run& b) {
 
 Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIterations) {
   for (std::size_t k = 0; k < x.size(); ++k) {
-    const ParamBounds b = FitBounds(problem.Slots[k]);
-    x[k] = std::clamp(x[k], std::log(b.Lower), std::log(b.Upper));
+    const model::FitRange b = XBounds(problem, k);
+    x[k] = std::clamp(x[k], b.Lower, b.Upper);
   }
   ceres::Problem solverProblem;
   solverProblem.AddResidualBlock(MakeCostFunction(problem, ceres::FORWARD).release(), nullptr,
                                  x.data());
   for (std::size_t k = 0; k < x.size(); ++k) {
-    const ParamBounds b = FitBounds(problem.Slots[k]);
-    solverProblem.SetParameterLowerBound(x.data(), static_cast<int>(k), std::log(b.Lower));
-    solverProblem.SetParameterUpperBound(x.data(), static_cast<int>(k), std::log(b.Upper));
+    const model::FitRange b = XBounds(problem, k);
+    solverProblem.SetParameterLowerBound(x.data(), static_cast<int>(k), b.Lower);
+    solverProblem.SetParameterUpperBound(x.data(), static_cast<int>(k), b.Upper);
   }
   ceres::Solver::Options options;
   options.minimizer_type = ceres::TRUST_REGION;
@@ -65,9 +64,8 @@ Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIteration
   // With the exact Jacobian of the closed form the normal equations (p x p, p at most
   // 4, scaled by Ceres to unit column norms) lose nothing that matters and cost less
   // than the QR of the n x p Jacobian; differenced Jacobians keep the QR.
-  options.linear_solver_type = HasClosedFormGradient(problem.Solution)
-                                   ? ceres::DENSE_NORMAL_CHOLESKY
-                                   : ceres::DENSE_QR;
+  options.linear_solver_type =
+      ClosedFormJacobian(problem) ? ceres::DENSE_NORMAL_CHOLESKY : ceres::DENSE_QR;
   options.max_num_iterations = maxIterations;
   // Noise-free data fit to the last digits; the relative tests are what ends a run.
   options.function_tolerance = 1e-12;
@@ -116,6 +114,9 @@ std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
       bool hasExtra = false;
       for (std::size_t k = 0; k < problem.Slots.size(); ++k) {
         const int s = problem.Slots[k];
+        // A parameter fitted as itself (not a length, a transmissivity or a storage
+        // coefficient) keeps its start value.
+        if (!problem.LogSpace[k]) continue;
         if (s == slot::Trans) {
           x[k] = std::log(line.Trans);
         } else if (s == slot::Storage) {
@@ -147,8 +148,10 @@ bool Doubtful(const FitProblem& problem, const Run& run, double exactSsr) {
 }  // namespace
 
 bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_t k) {
-  const ParamBounds b = FitBounds(problem.Slots[k]);
-  return x[k] <= std::log(b.Lower) + 1e-9 || x[k] >= std::log(b.Upper) - 1e-9;
+  const model::FitRange b = XBounds(problem, k);
+  // In log space 1e-9 is relative; for a parameter fitted as itself, of its range.
+  const double slack = problem.LogSpace[k] ? 1e-9 : (b.Upper - b.Lower) * 1e-9;
+  return x[k] <= b.Lower + slack || x[k] >= b.Upper - slack;
 }
 
 SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,

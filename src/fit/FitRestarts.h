@@ -16,18 +16,18 @@ inline constexpr int FitEvaluationBudget = 4000;
 inline constexpr int MaxIterationsPerRun = 200;
 
 struct SearchResult {
-  std::vector<double> X;  // ln of the free parameters, in problem.Slots order
+  std::vector<double> X;  // the free parameters as x (FitCosts.h), in problem.Slots order
   double Ssr;             // m2 at X
   bool StoppedAtBudget;   // the kept run, or the restarts, ended on the budget
   int Evaluations;        // used of FitEvaluationBudget
 };
 
-// startX: ln of the start values of the free slots. wells: the observations the points
+// startX: the start values of the free slots as x. wells: the observations the points
 // of problem were taken from, for the straight-line estimates of the restarts.
 SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
                            const std::vector<double>& startX);
 
-// Whether x[k] lies on a bound of FitBounds(problem.Slots[k]) (in x).
+// Whether x[k] lies on a bound of XBounds(problem, k).
 bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_t k);
 
 }  // namespace kelmo::fit

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "solutions/SolutionTable.h"
+
 namespace kelmo::fit {
 
 namespace {
@@ -12,7 +14,9 @@ std::string Format(const char* format, auto... args) {
   return text;
 }
 
-const char* Label(int slotIndex) { return model::ParamLabel[slotIndex].data(); }
+std::string Label(model::SolutionType solution, int slotIndex) {
+  return std::string(FitLabel(solution, slotIndex));
+}
 
 }  // namespace
 
@@ -25,11 +29,13 @@ bool FitIsCurrent(const std::optional<FitResult>& lastFit, model::SolutionType s
   return true;
 }
 
-const char* FitUnit(int slotIndex) {
-  constexpr const char* Units[] = {"days", "m2/day", "", "m3/day", "m",
-                                   "days", "m",      "m", "m",     "m2/day"};
-  return slotIndex >= 0 && slotIndex < static_cast<int>(model::SlotCount) ? Units[slotIndex]
-                                                                          : "";
+std::string_view FitLabel(model::SolutionType solution, int slotIndex) {
+  return solutions::SlotParamFor(solution, slotIndex).Label;
+}
+
+std::string_view FitUnit(model::SolutionType solution, int slotIndex) {
+  const std::string_view unit = solutions::SlotParamFor(solution, slotIndex).Unit;
+  return unit == "-" ? std::string_view() : unit;
 }
 
 namespace text {
@@ -45,8 +51,8 @@ std::string NeedsNonzeroDrawdowns() {
 std::string NeedsPositiveDrawdowns() {
   return "Fit needs drawdowns: every observed drawdown is negative";
 }
-std::string NeedsPositiveStart(int s) {
-  return Format("Fit needs a positive start value of %s", Label(s));
+std::string NeedsPositiveStart(model::SolutionType solution, int s) {
+  return Format("Fit needs a positive start value of %s", Label(solution, s).c_str());
 }
 std::string UndefinedAtStart(int points) {
   return Format("No model drawdown at %d points for the start values", points);
@@ -58,16 +64,17 @@ std::string NoErrorsWithoutDegreesOfFreedom() {
 std::string NoErrorsModelUndefined() {
   return "No standard errors: model undefined near the fit";
 }
-std::string NoErrorsNoEffect(int s) {
-  return Format("No standard errors: %s has no effect on the fit", Label(s));
+std::string NoErrorsNoEffect(model::SolutionType solution, int s) {
+  return Format("No standard errors: %s has no effect on the fit", Label(solution, s).c_str());
 }
 std::string NoErrorsNotApart() { return "No standard errors: parameters cannot be told apart"; }
-std::string Correlated(int a, int b, double correlation) {
-  return Format("%s and %s are correlated (r = %.3f)", Label(a), Label(b), correlation);
+std::string Correlated(model::SolutionType solution, int a, int b, double correlation) {
+  return Format("%s and %s are correlated (r = %.3f)", Label(solution, a).c_str(),
+                Label(solution, b).c_str(), correlation);
 }
-std::string RanToBound(int s, double bound, bool upper) {
-  return Format("%s ran to its %s bound %g %s", Label(s), upper ? "upper" : "lower", bound,
-                FitUnit(s));
+std::string RanToBound(model::SolutionType solution, int s, double bound, bool upper) {
+  return Format("%s ran to its %s bound %g %s", Label(solution, s).c_str(),
+                upper ? "upper" : "lower", bound, std::string(FitUnit(solution, s)).c_str());
 }
 
 }  // namespace text

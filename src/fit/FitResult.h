@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Parameters.h"
@@ -45,8 +46,10 @@ struct FitResult {
 bool FitIsCurrent(const std::optional<FitResult>& lastFit, model::SolutionType solution,
                   const model::ParamSet& params);
 
-// The unit of a parameter as the fit's texts write it ("" for Storage).
-const char* FitUnit(int slotIndex);
+// The label and the unit of the parameter in slot of solution as the fit's texts write
+// them, from the solution table (the unit "" for a dimensionless value such as Storage).
+std::string_view FitLabel(model::SolutionType solution, int slotIndex);
+std::string_view FitUnit(model::SolutionType solution, int slotIndex);
 
 // The texts of a fit's Message and Warnings, each under 78 characters.
 namespace text {
@@ -55,15 +58,15 @@ std::string NeedsPoints();
 std::string NeedsMorePoints(int freeParameters);
 std::string NeedsNonzeroDrawdowns();
 std::string NeedsPositiveDrawdowns();
-std::string NeedsPositiveStart(int slotIndex);
+std::string NeedsPositiveStart(model::SolutionType solution, int slotIndex);
 std::string UndefinedAtStart(int points);
 std::string StartKept();
 std::string NoErrorsWithoutDegreesOfFreedom();
 std::string NoErrorsModelUndefined();
-std::string NoErrorsNoEffect(int slotIndex);
+std::string NoErrorsNoEffect(model::SolutionType solution, int slotIndex);
 std::string NoErrorsNotApart();
-std::string Correlated(int slotA, int slotB, double correlation);
-std::string RanToBound(int slotIndex, double bound, bool upper);
+std::string Correlated(model::SolutionType solution, int slotA, int slotB, double correlation);
+std::string RanToBound(model::SolutionType solution, int slotIndex, double bound, bool upper);
 }  // namespace text
 
 }  // namespace kelmo::fit

@@ -5,20 +5,9 @@
 // which damps the noise that adjacent points would amplify; the weighted central form is
 // second-order in ln t for unequal spacings.
 //
-// Model: every solution but the leaky one is a sum of Theis terms q_k W(u_k)/(4 pi T) with
-// u_k = d_k^2 S/(4 T t), and d W(u)/d ln t = -u dW/du = e^-u (W = E1), so the derivative is
-// the same sum with W(u_k) replaced by e^-u_k. For the leaky aquifer the same differentiation
-// under the Hantush-Jacob integral gives Q/(4 pi T) exp(-u - beta^2/(4u)). These are the
-// derivatives of the exact solutions; our well functions approximate those to 2e-7 (W(u),
-// u < 1), 5e-5 relative (W(u), u >= 1) and 0.5 % (leaky); their slopes differ from the exact
-// ones by up to about 4e-6, 4e-4 and, within each leaky method, 2e-5 (measured); across the
-// borders where the leaky function changes method its value steps and its slope is not
-// meaningful.
-//
-// The strips are summed here image by image rather than differenced: the drawdown's image
-// series stops once a term falls below 1/10000 of its sum, so the drawdown steps by about
-// 2e-4 of itself wherever the image count changes, and a difference quotient across such a
-// step is wrong by up to the size of the derivative itself.
+// Model: the solution table's closed-form derivative in ln t (solutions/
+// ImageWellDerivatives.cpp for the seven), or, for a solution without one, a central
+// difference of its drawdown.
 
 #include "fit/LogDerivative.h"
 
@@ -26,9 +15,8 @@
 #include <cmath>
 #include <limits>
 
-#include "solutions/BoundaryDrawdown.h"
 #include "solutions/Drawdown.h"
-#include "special/TheisWellFunction.h"
+#include "solutions/SolutionTable.h"
 
 namespace kelmo::fit {
 
@@ -66,44 +54,6 @@ std::vector<SortedPoint> UsablePoints(const std::vector<Observation>& points) {
     k = end;
   }
   return usable;
-}
-
-// q * e^exponent / (4 pi T), formed through logarithms so that neither a large q/T nor a
-// small e^exponent leaves the double range on its own.
-double ImageTerm(double q, double T, double exponent) {
-  if (q == 0.0) return 0.0;
-  const double magnitude =
-      std::exp(std::log(std::fabs(q)) - std::log(special::FourPi * std::fabs(T)) + exponent);
-  return (q < 0.0) != (T < 0.0) ? -magnitude : magnitude;
-}
-
-// u = r^2 S/(4 T t), formed as the drawdown code forms it.
-double TheisArgument(double r, double S, double T, double t) {
-  return (r * r * S) / (4.0 * T * t);
-}
-
-// Longest image series the strip derivative sums before it gives up (NaN). The drawdown's own
-// series stops at 32767 images with a coarser rule; this one needs about 1.7 times as many
-// images for the same time, so it is allowed a margin beyond that.
-constexpr int MaxDerivativeImages = 100000;
-
-// Strip derivative relative to Q/(4 pi T): e^-u0 + 2 sum over n of c^n e^-u_n, image n at
-// sqrt((n Width)^2 + r^2). Terms shrink in magnitude for |c| <= 1; the series stops once a
-// term's share is below 1e-13 of the total (the remaining tail then stays below about 1e-9
-// of it, the tail of a Gaussian series being at most n/(2 u_n) terms' worth).
-double StripBracket(double r, double S, double T, double t, double Width, double c) {
-  double total = std::exp(-TheisArgument(r, S, T, t));
-  double weight = 1.0;
-  for (int n = 1; n <= MaxDerivativeImages; ++n) {
-    weight *= c;
-    const double across = n * Width;
-    const double distance = std::sqrt(across * across + r * r);
-    const double term = 2.0 * weight * std::exp(-TheisArgument(distance, S, T, t));
-    if (!std::isfinite(term)) return NaN;
-    total += term;
-    if (std::fabs(term) <= 1e-13 * std::fabs(total)) return total;
-  }
-  return NaN;
 }
 
 }  // namespace
@@ -145,49 +95,21 @@ std::vector<std::optional<double>> DataLogDerivative(const std::vector<Observati
 
 double ModelLogDerivative(model::SolutionType solution, const model::ParamSet& params, double r,
                           double t) {
-  namespace slot = model::slot;
   if (!(std::isfinite(t) && t > 0.0)) return NaN;
-  if (std::isnan(solutions::ComputeDrawdown(solution, params, r, t))) return NaN;
-  const double S = params[slot::Storage], T = params[slot::Trans], Q = params[slot::DischRate];
-  const double u = TheisArgument(r, S, T, t);
+  const double drawdown = solutions::ComputeDrawdown(solution, params, r, t);
+  if (std::isnan(drawdown)) return NaN;
+  const solutions::SolutionEntry* entry = solutions::FindSolution(solution);
+  if (entry == nullptr) return NaN;
   double d = NaN;
-  switch (solution) {
-    case model::Theis: d = ImageTerm(Q, T, -u); break;
-    case model::DischargeBoundary:
-    case model::RechargeBoundary:
-    case model::Semibounded: {
-      const double ri = solutions::BoundaryImageDistance(r, params[slot::BoundDist]);
-      double imageQ = solution == model::DischargeBoundary ? Q : -Q;
-      if (solution == model::Semibounded) {
-        const double ratio = params[slot::TransB] / T;
-        imageQ = Q * (1.0 - ratio) / (ratio + 1.0);
-      }
-      d = ImageTerm(Q, T, -u) + ImageTerm(imageQ, T, -TheisArgument(ri, S, T, t));
-      break;
-    }
-    case model::LeakyArtesian: {
-      const double beta = (1.0 / params[slot::LeakCoef]) * r;
-      const double c = beta * beta * 0.25;
-      // u = 0 (S = 0) puts the whole aquifer at steady state at once: no change with time.
-      d = u == 0.0 ? 0.0 : ImageTerm(Q, T, -u - c / u);
-      break;
-    }
-    case model::StripAquifer:
-    case model::SemiboundedStrip: {
-      double c = 1.0;
-      if (solution == model::SemiboundedStrip) {
-        const double ratio = params[slot::TransB] / T;
-        c = (1.0 - ratio) / (ratio + 1.0);
-      }
-      const double bracket = StripBracket(r, S, T, t, params[slot::Width], c);
-      if (bracket == 0.0 || std::isnan(bracket)) {
-        d = bracket;
-      } else {
-        const double magnitude = ImageTerm(Q, T, std::log(std::fabs(bracket)));
-        d = bracket < 0.0 ? -magnitude : magnitude;
-      }
-      break;
-    }
+  if (entry->LogTimeDerivative != nullptr) {
+    d = entry->LogTimeDerivative(params, r, t);
+  } else {
+    // No closed form: a central difference in ln t, its step the cube root of the
+    // rounding error, which balances that error against the second-order truncation.
+    const double h = 6e-6;
+    const double later = solutions::ComputeDrawdown(solution, params, r, t * std::exp(h));
+    const double earlier = solutions::ComputeDrawdown(solution, params, r, t * std::exp(-h));
+    d = (later - earlier) / (2.0 * h);
   }
   return std::isfinite(d) ? d : NaN;
 }

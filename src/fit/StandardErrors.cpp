@@ -1,7 +1,7 @@
-// Standard errors: the covariance of x = ln p is s^2 (J^T J)^-1 with s^2 = SSR/(n - p),
+// Standard errors: the covariance of x (ln p, or p itself) is s^2 (J^T J)^-1 with s^2 = SSR/(n - p),
 // J the Jacobian of the residuals in x at the minimum (closed form, or central
 // differences accurate to the square of the step), from ceres::Covariance by dense SVD;
-// to first order se(p) = p se(x). The correlations are those of x, which to first order
+// to first order se(p) = p se(x) for x = ln p. The correlations are those of x, which to first order
 // equal those of p.
 //
 // Ceres judges whether the parameters can be told apart by the reciprocal condition
@@ -82,7 +82,7 @@ Curvature CurvatureAt(const FitProblem& problem, std::vector<double> x) {
     double squares = 0.0;
     for (int i = 0; i < n; ++i) squares += jacobian[i * p + k] * jacobian[i * p + k];
     if (!(squares > 0.0) || !std::isfinite(squares))
-      return {{}, text::NoErrorsNoEffect(problem.Slots[k])};
+      return {{}, text::NoErrorsNoEffect(problem.Solution, problem.Slots[k])};
     scale[k] = 1.0 / std::sqrt(squares);
   }
 
@@ -127,13 +127,14 @@ void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x,
   const double s2 = result.Ssr / (n - p);
   for (int j = 0; j < p; ++j) {
     const int s = problem.Slots[j];
-    result.StdError[s] = result.Params[s] * std::sqrt(std::max(s2 * c[j * p + j], 0.0));
+    const double errorOfX = std::sqrt(std::max(s2 * c[j * p + j], 0.0));
+    result.StdError[s] = problem.LogSpace[j] ? result.Params[s] * errorOfX : errorOfX;
   }
   for (int j = 0; j < p; ++j)
     for (int k = j + 1; k < p; ++k) {
       const double corr = c[j * p + k] / std::sqrt(c[j * p + j] * c[k * p + k]);
       if (std::fabs(corr) > CorrelationWarning)
-        result.Warnings.push_back(text::Correlated(problem.Slots[j], problem.Slots[k], corr));
+        result.Warnings.push_back(text::Correlated(problem.Solution, problem.Slots[j], problem.Slots[k], corr));
     }
 }
 

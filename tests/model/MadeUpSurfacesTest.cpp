@@ -135,24 +135,22 @@ TEST(MadeUpSolution, LeftAndRightVisitItsFieldsInOrder) {
   EXPECT_EQ(state.SelectedParam, 6);
 }
 
-// The fit still decides with its own rules; they must agree with the table for every
-// solution, the made-up one included.
+// The fit's slot rules are the table's, for every solution, the made-up one included.
 TEST(SolutionTableAgreement, FitSlotRulesMatchTheTable) {
-  for (int s = 0; s < SolutionCount; ++s)
+  for (int s = 0; s <= SolutionCount; ++s)
     for (int i = 0; i < static_cast<int>(SlotCount); ++i) {
       SCOPED_TRACE(std::to_string(s) + " " + std::to_string(i));
       const auto solution = static_cast<SolutionType>(s);
       EXPECT_EQ(fit::FittableParam(solution, i), solutions::FittableSlot(s, i));
       if (!solutions::FittableSlot(s, i)) continue;
-      EXPECT_EQ(fit::FitBounds(i).Lower, solutions::FitRangeOf(s, i).Lower);
-      EXPECT_EQ(fit::FitBounds(i).Upper, solutions::FitRangeOf(s, i).Upper);
+      EXPECT_EQ(fit::FitBounds(solution, i).Lower, solutions::FitRangeOf(s, i).Lower);
+      EXPECT_EQ(fit::FitBounds(solution, i).Upper, solutions::FitRangeOf(s, i).Upper);
     }
 }
 
-// The table's derivatives are the fit's own mathematics moved beside the solutions: they
-// must give the fit's numbers bit for bit, so that the fit can call them unchanged. The
-// fit's tests check those numbers against differences of the drawdown.
-TEST(SolutionTableAgreement, DerivativesAreTheFitsToTheLastBit) {
+// The fit and the log-derivative take their derivatives from the table: the same numbers
+// bit for bit. The fit's tests check those numbers against differences of the drawdown.
+TEST(SolutionTableAgreement, TheFitsDerivativesAreTheTablesToTheLastBit) {
   const std::array<int, 4> slots = {slot::Trans, slot::Storage, slot::BoundDist, slot::TransB};
   struct Case {
     double T, S, BoundDist, Width, TransB, LeakCoef, R, Time;

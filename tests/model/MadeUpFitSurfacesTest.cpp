@@ -1,0 +1,117 @@
+// The made-up solution of MadeUpSolutionTest.cpp on the surfaces of the fit and the files
+// beside the curve: line 1 of the parameter file, the fit (its skin fitted as itself, so
+// that it may come out negative), the fit's band lines, KelmoFit.csv and the model
+// log-derivative.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "control/Fakes.h"
+#include "control/FitBand.h"
+#include "control/ParameterFile.h"
+#include "datafiles/FitTable.h"
+#include "fit/Fit.h"
+#include "fit/LogDerivative.h"
+#include "solutions/Drawdown.h"
+
+namespace kelmo {
+namespace {
+
+using namespace model;
+
+constexpr SolutionType MadeUp = static_cast<SolutionType>(SolutionCount);
+constexpr int WellRadiusSlot = slot::BoundDist, SkinSlot = slot::LeakCoef;
+
+// T 60 m2/day, S 1e-3, a skin of -1.5 (a well developed beyond its radius), Q 200 m3/day.
+ParamSet Truth() {
+  ParamSet p = DefaultParams;
+  p[slot::Trans] = 60, p[slot::Storage] = 1e-3;
+  p[WellRadiusSlot] = 0.1, p[SkinSlot] = -1.5;
+  return p;
+}
+
+// s = Q/(4 pi T) (W(u) + 2 Skin) at r = 20 m, 30 times spaced evenly in log time from
+// 1e-3 to 1 day; W from its convergent series (Abramowitz and Stegun 5.1.11), summed to
+// 1e-17 of its terms, independent of the program's well function.
+fit::WellObservations SyntheticWell(const ParamSet& p) {
+  const double r = 20, T = p[slot::Trans], S = p[slot::Storage], Q = p[slot::DischRate];
+  fit::WellObservations well{r, {}};
+  for (int i = 0; i < 30; ++i) {
+    const double t = std::pow(10.0, -3.0 + 3.0 * i / 29.0);
+    const double u = r * r * S / (4 * T * t);
+    double w = -std::numbers::egamma_v<double> - std::log(u), term = -1;
+    for (int k = 1; k < 200 && std::fabs(term) > 1e-17; ++k) {
+      term *= -u / k;
+      w += term / k;
+    }
+    well.Points.push_back({t, Q / (4 * std::numbers::pi * T) * (w + 2 * p[SkinSlot])});
+  }
+  return well;
+}
+
+TEST(MadeUpSolution, LineOneOfTheParameterFileChoosesItByItsKeyword) {
+  control::test::FakePlatform P;
+  std::string file = "MadeUp\r\n";
+  for (int line = 2; line <= 15; ++line) file += "\r\n";
+  P.Files.Files["KelmoIn.txt"] = file + "\r\n";
+  control::ModelState state;
+  control::ReadParameterFile(state, P.Console, P.Files);
+  EXPECT_EQ(state.SolutionType, MadeUp);
+}
+
+TEST(MadeUpSolution, TheFitFindsItsParametersAndWritesThemUnderItsLabels) {
+  const ParamSet truth = Truth();
+  ParamSet start = truth;
+  start[slot::Trans] = 150, start[slot::Storage] = 1e-2, start[SkinSlot] = 2;
+  SlotFlags held{};
+  held[WellRadiusSlot] = true;  // 0.1 m has no effect at 20 m
+  const fit::FitResult result = fit::FitParameters({MadeUp, start, held, {SyntheticWell(truth)}});
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_NEAR(result.Params[slot::Trans], 60, 1e-5 * 60);
+  EXPECT_NEAR(result.Params[slot::Storage], 1e-3, 1e-4 * 1e-3);
+  EXPECT_NEAR(result.Params[SkinSlot], -1.5, 1e-5);
+  EXPECT_FALSE(result.Free[WellRadiusSlot]);
+
+  const std::vector<std::string> band = control::FitBandLines(result);
+  ASSERT_FALSE(band.empty());
+  EXPECT_NE(band[0].find("Trans = 60"), std::string::npos) << band[0];
+  std::string all;
+  for (const std::string& line : band) all += line + "\n";
+  // The skin has no unit; the held radius is not fitted.
+  EXPECT_NE(all.find("Skin = -1.5"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Skin = -1.5 +- 0 -"), std::string::npos) << all;
+  EXPECT_EQ(all.find("WellRad"), std::string::npos) << all;
+
+  datafiles::FitTableContent content{MadeUp, false, result.Params, held, fit::GoodnessOfFit(),
+                                     result};
+  const std::string table = datafiles::FitTableText(content);
+  EXPECT_NE(table.find("\r\nStorage,0.00"), std::string::npos) << table;
+  EXPECT_NE(table.find("\r\nWellRad,0.1,held,m\r\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("\r\nSkin,"), std::string::npos) << table;
+  EXPECT_NE(table.find(",-\r\nsolution,Made-up well,,\r\n"), std::string::npos) << table;
+  EXPECT_EQ(table.find("LeakCoef"), std::string::npos) << table;
+}
+
+TEST(MadeUpSolution, ItsModelLogDerivativeIsTheTheisOneAtTheLargerRadius) {
+  // The skin adds a constant: ds/d ln t = Q/(4 pi T) e^-u, u = r^2 S/(4 T t). The
+  // derivative is a difference of the program's well function, whose slope differs from
+  // the exact one by up to 4e-6 of it below u = 1 and 4e-4 above (its approximations).
+  const ParamSet p = Truth();
+  struct Case {
+    double Time, Tolerance;
+  };
+  for (const Case c : {Case{1e-4, 5e-4}, Case{1e-2, 1e-5}, Case{1.0, 1e-5}, Case{100.0, 1e-5}}) {
+    SCOPED_TRACE(c.Time);
+    const double u = 20.0 * 20.0 * 1e-3 / (4 * 60 * c.Time);
+    const double expected = 200 / (4 * std::numbers::pi * 60) * std::exp(-u);
+    EXPECT_NEAR(fit::ModelLogDerivative(MadeUp, p, 20, c.Time), expected,
+                c.Tolerance * expected);
+  }
+}
+
+}  // namespace
+}  // namespace kelmo
