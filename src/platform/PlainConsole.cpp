@@ -1,12 +1,18 @@
 #include "platform/PlainConsole.h"
 
+#include <string>
+
+#include "text/Utf8.h"
+
 namespace kelmo::platform {
 
 namespace {
 
-// An empty view may carry a null pointer, which fwrite must not be given.
+// Its control characters shown escaped, as on the terminal, since standard output is
+// often one. An empty view may carry a null pointer, which fwrite must not be given.
 void WriteText(std::FILE* out, std::string_view text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), out);
+  const std::string clean = text::EscapeControls(text);
+  if (!clean.empty()) std::fwrite(clean.data(), 1, clean.size(), out);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "text/Utf8.h"
+
 namespace kelmo::platform {
 
 namespace {
@@ -80,8 +82,10 @@ void TerminalConsole::TextBackground(int colour) {
   Hold(AnsiTextBackground(colour));
 }
 
+// Text may carry a file name or a value from a file: its control characters are shown
+// escaped, never sent as the sequences they would start.
 void TerminalConsole::Write(std::string_view text) {
-  Hold(text);
+  Hold(text::EscapeControls(text));
   if (text.empty()) return;
   // Text left at the cursor is a prompt: a key wait follows, so it must be seen now.
   // Text that ends its line is a line like any other.
@@ -89,7 +93,7 @@ void TerminalConsole::Write(std::string_view text) {
 }
 
 void TerminalConsole::WriteLine(std::string_view text) {
-  Hold(text);
+  Hold(text::EscapeControls(text));
   Hold("\n");  // the terminal's output processing turns it into CR LF
   if (!InScreen_) Flush();
 }

@@ -61,4 +61,29 @@ std::string CleanUtf8(std::string_view text, char replacement) {
   return out;
 }
 
+std::string EscapeControls(std::string_view text) {
+  constexpr char Hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto point = DecodeUtf8(text, at);
+    if (!point || (point->Value < 0x20 && point->Value != '\n') || point->Value == 0x7F) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      out += "\\x";
+      out += Hex[byte >> 4];
+      out += Hex[byte & 0xF];
+      at += 1;
+    } else if (point->Value >= 0x80 && point->Value < 0xA0) {
+      out += "\\u00";
+      out += Hex[point->Value >> 4];
+      out += Hex[point->Value & 0xF];
+      at += point->Length;
+    } else {
+      out.append(text.substr(at, point->Length));
+      at += point->Length;
+    }
+  }
+  return out;
+}
+
 }  // namespace kelmo::text

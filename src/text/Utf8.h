@@ -26,4 +26,9 @@ std::size_t CountCodePoints(std::string_view text);
 // replaced by one replacement character.
 std::string CleanUtf8(std::string_view text, char replacement = '?');
 
+// The text as a terminal may be given it: each control character but the line feed, and
+// each malformed byte, written as \xNN (C0, DEL and malformed bytes) or \uNNNN (C1), so
+// that no escape sequence in a file name or a value reaches the terminal.
+std::string EscapeControls(std::string_view text);
+
 }  // namespace kelmo::text

@@ -79,5 +79,20 @@ TEST(Utf8, CountsCodePointsAndCleansMalformedBytesAndControls) {
   EXPECT_EQ(CleanUtf8("T \xE2\x82\xAC\x01\xC0\xAF\x7F\xC2\x85ok"), "T \xE2\x82\xAC?????ok");
 }
 
+TEST(Utf8, EscapesEveryControlButTheLineFeedForTheTerminal) {
+  struct Case {
+    std::string Text, Escaped;
+  };
+  const Case cases[] = {
+      {"\x1b[31m6", "\\x1b[31m6"},                        // a colour sequence
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},        // a window title (OSC)
+      {"obs\tfile\r", "obs\\x09file\\x0d"},
+      {"\xC2\x9B" "2J", "\\u009b2J"},                      // the C1 form of CSI
+      {"\xFF\x7F", "\\xff\\x7f"},
+      {"m\xC2\xB3/day\n", "m\xC2\xB3/day\n"},               // text and a line end pass
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControls(c.Text), c.Escaped) << c.Escaped;
+}
+
 }  // namespace
 }  // namespace kelmo::text
