@@ -77,19 +77,20 @@ double StripBracket(double r, double S, double T, double t, double Width, double
   return NaN;
 }
 
-}  // namespace
-
-namespace slot = model::slot;
-
-bool HasClosedFormGradient(model::SolutionType solution) {
+// The solutions whose every term is one of a pumped well and at most one image.
+bool SingleImage(model::SolutionType solution) {
   return solution == model::Theis || solution == model::DischargeBoundary ||
          solution == model::RechargeBoundary || solution == model::Semibounded;
 }
 
+}  // namespace
+
+namespace slot = model::slot;
+
 bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& params, double r,
                        double t, double drawdown, std::span<const int> slots,
                        std::span<double> gradient) {
-  if (!HasClosedFormGradient(solution) || gradient.size() < slots.size()) return false;
+  if (!SingleImage(solution) || gradient.size() < slots.size()) return false;
   const double T = params[slot::Trans], S = params[slot::Storage], Q = params[slot::DischRate];
   const double a = params[slot::BoundDist];
   const double A = Q / (special::FourPi * T);

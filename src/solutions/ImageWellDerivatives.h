@@ -10,12 +10,10 @@
 
 namespace kelmo::solutions {
 
-// Theis, DischargeBoundary, RechargeBoundary and Semibounded.
-bool HasClosedFormGradient(model::SolutionType solution);
-
 // gradient[k] = d s / d ln p for p the parameter in slots[k] (Trans, Storage, BoundDist
 // or TransB), at distance r (m) and time t (days); drawdown is s there, as the
-// dispatcher gives it. False, with gradient unspecified, for another solution or slot,
+// dispatcher gives it; for Theis, DischargeBoundary, RechargeBoundary and Semibounded.
+// False, with gradient unspecified, for another solution or slot,
 // or where a derivative is not finite.
 bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& params, double r,
                        double t, double drawdown, std::span<const int> slots,
