@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include "control/FitBand.h"
-#include "control/WellTables.h"
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
 #include "fit/GoodnessOfFit.h"
@@ -79,7 +78,7 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
 
 bool Fit(ModelState& state) {
   if (!ObservedShown(state)) {
-    if (state.ShowObserved && state.ObservedCount > 0)
+    if (state.ShowObserved && !SelectedPoints(state).empty())
       Say(state, "Fit compares with the observed points against time: press 2, then 8");
     else
       Say(state, "Fit needs observed points: none are shown");
@@ -93,7 +92,7 @@ bool Fit(ModelState& state) {
     return false;
   }
   const model::ParamSet before = state.ParamSet;
-  for (int s = 1; s <= 9; ++s)
+  for (std::size_t s = 1; s < model::SlotCount; ++s)
     if (result.Free[s]) state.ParamSet[s] = result.Params[s];
   result.Params = state.ParamSet;
   state.BeforeFit = before;
@@ -104,7 +103,7 @@ bool Fit(ModelState& state) {
 
 bool Hold(ModelState& state) {
   const int s = state.SelectedParam;
-  if (s < 1 || s > 9) return false;
+  if (s < 1 || s >= static_cast<int>(model::SlotCount)) return false;
   if (!model::RelevantParam(state.SolutionType, s)) {
     Say(state, Label(s) + " is not used by this solution; nothing to hold");
   } else if (!fit::FittableParam(state.SolutionType, s)) {
@@ -123,7 +122,7 @@ bool Undo(ModelState& state) {
     return false;
   }
   const model::ParamSet now = state.ParamSet;
-  for (int s = 1; s <= 9; ++s) state.ParamSet[s] = (*state.BeforeFit)[s];
+  for (std::size_t s = 1; s < model::SlotCount; ++s) state.ParamSet[s] = (*state.BeforeFit)[s];
   state.BeforeFit.reset();
   state.LastFit.reset();
   Say(state, "Back to the values before the fit");
@@ -132,26 +131,17 @@ bool Undo(ModelState& state) {
 
 }  // namespace
 
-bool IsFitKey(KeyCode key) {
-  return key == key::Fit || key == key::Hold || key == key::UndoFit || key == key::UndoFitUpper;
-}
-
 bool ObservedShown(const ModelState& state) {
-  return state.ShowObserved && !state.DistanceMode && state.ObservedCount > 0;
+  return state.ShowObserved && !state.DistanceMode && !SelectedPoints(state).empty();
 }
 
 std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
-  if (SeveralWells(state)) {
-    std::vector<fit::WellObservations> wells;
-    for (std::size_t i = 0; i < state.Wells.size(); ++i)
-      wells.push_back({WellDistance(state, i), WellPoints(state, i)});
-    return wells;
-  }
-  fit::WellObservations well{state.ParamSet[slot::PiezDist], {}};
-  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
-  for (int i = 1; i <= count; ++i)
-    well.Points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
-  return {well};
+  // Without observed data, one well with no points, as an empty well reads.
+  if (state.Wells.empty()) return {{state.ParamSet[slot::PiezDist], {}}};
+  std::vector<fit::WellObservations> wells;
+  for (std::size_t i = 0; i < state.Wells.size(); ++i)
+    wells.push_back({WellDistance(state, i), state.Wells[i].Points});
+  return wells;
 }
 
 bool FitIsCurrent(const ModelState& state) {
