@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "display/FrameDescription.h"
 #include "platform/PngWriter.h"
 #include "solutions/Drawdown.h"
+#include "text/NumberText.h"
 
 namespace kelmo::control {
 
@@ -31,11 +31,11 @@ static_assert(std::size(Units) == model::SlotCount);
 // A failure in the band: yellow, which the graph screen itself never uses.
 constexpr std::uint8_t FailureColour = 14;
 
-// %g with the exponent's padding taken off: 1.2e-5 rather than 1.2e-05.
+// %g with the exponent's padding taken off: 1.2e-5 rather than 1.2e-05. A NaN keeps the
+// sign the C library prints for it.
 std::string Number(double v, int digits) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*g", digits, v);
-  std::string s = text;
+  if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+  const std::string s = text::SignificantText(v, digits);
   const auto e = s.find('e');
   if (e == std::string::npos || e + 2 >= s.size()) return s;
   const char sign = s[e + 1];

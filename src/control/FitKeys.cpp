@@ -7,24 +7,19 @@
 #include "control/FitKeys.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "control/FitBand.h"
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
 #include "fit/GoodnessOfFit.h"
+#include "text/NumberText.h"
 
 namespace kelmo::control {
 
 namespace {
 
 namespace slot = model::slot;
-
-std::string Format(const char* format, auto... args) {
-  char text[96];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
 
 void Say(ModelState& state, const std::string& text) { state.KeyMessages.push_back({text}); }
 
@@ -44,8 +39,9 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   for (std::size_t i = 0; i < misfit.Wells.size(); ++i) {
     const fit::WellGoodness& w = misfit.Wells[i];
     const std::string name = state.Wells[i].Name.substr(0, 12);
-    items.push_back(w.Points > 0 ? Format(" %s RMSE %.3g n=%d", name.c_str(), w.Rmse, w.Points)
-                                 : Format(" %s n=0", name.c_str()));
+    items.push_back(w.Points > 0 ? " " + name + " RMSE " + text::SignificantText(w.Rmse, 3) +
+                                       " n=" + std::to_string(w.Points)
+                                 : " " + name + " n=0");
   }
   std::vector<std::string> out{"Wells:"};
   std::vector<std::size_t> lastLineItems;  // lengths before each item of the last line
@@ -63,7 +59,7 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   if (shown < items.size()) {
     // Room for the count: take items off the end of the last line until it fits.
     for (;;) {
-      const std::string more = Format(" and %d more", static_cast<int>(items.size() - shown));
+      const std::string more = " and " + std::to_string(items.size() - shown) + " more";
       if (out.back().size() + more.size() <= Width || lastLineItems.empty()) {
         out.back() += more;
         break;
@@ -165,7 +161,9 @@ void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lin
   }
   if (!ObservedShown(state)) return;
   const fit::GoodnessOfFit misfit = CurrentMisfit(state);
-  if (misfit.Points > 0) lines.push_back({Format("RMSE %.4g m, n = %d", misfit.Rmse, misfit.Points)});
+  if (misfit.Points > 0)
+    lines.push_back({"RMSE " + text::SignificantText(misfit.Rmse, 4) + " m, n = " +
+                     std::to_string(misfit.Points)});
   AppendWellMisfits(state, misfit, lines);
   if (!misfit.Message.empty()) lines.push_back({misfit.Message});
 }
