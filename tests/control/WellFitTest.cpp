@@ -108,13 +108,14 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
     std::vector<std::size_t> Wells;  // of ThreeWells
     std::size_t Selected;            // in Wells; its distance is Truth's PiezDist
   };
-  const Case Cases[] = {{"one well", {1}, 0}, {"two wells", {0, 1}, 1}, {"three wells", {0, 1, 2}, 1}};
+  const Case Cases[] = {
+      {"one well", {1}, 0}, {"two wells", {0, 1}, 1}, {"three wells", {0, 1, 2}, 1}};
   const model::SolutionType Solutions[] = {model::Theis,         model::DischargeBoundary,
                                            model::RechargeBoundary, model::Semibounded,
                                            model::LeakyArtesian, model::StripAquifer};
   for (const model::SolutionType solution : Solutions)
     for (const Case& c : Cases) {
-      SCOPED_TRACE(testing::Message() << c.Name << ", solution " << solution);
+      SCOPED_TRACE(testing::Message() << c.Name << ", solution " << static_cast<int>(solution));
       std::vector<WellSpec> specs;
       std::vector<fit::WellObservations> data;
       int total = 0;
