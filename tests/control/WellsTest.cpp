@@ -381,6 +381,40 @@ TEST(SelectedWell, KeyWWithOneWellOrNoneOnlySaysSo) {
   }
 }
 
+// A selection outside the list, as a test or an old state may leave it, reads as the
+// nearest well: one well is selected, it stands at PiezDist, and the others at their own.
+TEST(SelectedWell, TheSelectionStaysInsideTheList) {
+  struct Case {
+    int Wells, Selected;
+    int Expected;  // -1: no well
+  };
+  const Case Cases[] = {{0, 0, -1}, {0, 3, -1}, {1, 0, 0}, {1, 4, 0},
+                        {3, -1, 0}, {3, 1, 1},  {3, 5, 2}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Wells << " wells, selection " << c.Selected);
+    ModelState state = ThreeWells();
+    state.Wells.resize(static_cast<std::size_t>(c.Wells));
+    state.Selected = c.Selected;
+    state.ParamSet[slot::PiezDist] = 7;
+    if (c.Expected < 0) {
+      EXPECT_EQ(SelectedWell(state), nullptr);
+      EXPECT_TRUE(SelectedPoints(state).empty());
+    } else {
+      EXPECT_EQ(SelectedWell(state), &state.Wells[static_cast<std::size_t>(c.Expected)]);
+    }
+    const double own[] = {30, 90, 150};
+    for (int w = 0; w < c.Wells; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      EXPECT_EQ(IsSelectedWell(state, i), w == c.Expected) << w;
+      EXPECT_EQ(WellDistance(state, i), w == c.Expected ? 7 : own[w]) << w;
+      EXPECT_EQ(WellPointColour(state, i) == display::colour::LightBlue, w == c.Expected) << w;
+    }
+    EXPECT_FALSE(IsSelectedWell(state, static_cast<std::size_t>(c.Wells)));
+    EXPECT_EQ(WellDistance(state, static_cast<std::size_t>(c.Wells)), 7) << "past the list";
+    EXPECT_EQ(SeveralWells(state), c.Wells >= 2);
+  }
+}
+
 TEST(SelectedWell, ColoursFollowTheSelection) {
   ModelState state = ThreeWells();
   state.Wells.resize(8, state.Wells[0]);
