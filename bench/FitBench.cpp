@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "control/FitKeys.h"
+#include "control/ObservedData.h"
+#include "control/Wells.h"
 #include "fit/Fit.h"
 #include "solutions/Drawdown.h"
 
@@ -100,9 +103,7 @@ void BM_LiveMisfitLine(benchmark::State& state) {
   graph.ParamSet = ThreeAway(solution);
   graph.ShowObserved = true;
   const fit::WellObservations well = Well(solution, 20.0, 35, 1e-3, 10.0);
-  graph.ObservedCount = static_cast<std::int16_t>(well.Points.size());
-  for (std::size_t i = 0; i < well.Points.size(); ++i)
-    graph.ObservedSet[i + 1] = {well.Points[i].Time, well.Points[i].Drawdown};
+  control::ShowObservations(graph, well.Points);
   for (auto _ : state) {
     std::vector<display::BandLine> lines;
     control::AppendFitLines(graph, lines);
@@ -124,12 +125,9 @@ void BM_LiveMisfitLinesFourWells(benchmark::State& state) {
                                          Well(solution, 50.0, 12, 1e-2, 20.0),
                                          Well(solution, 120.0, 12, 3e-2, 30.0)};
   const char* names[] = {"P1", "P2", "P3", "P4"};
-  for (int i = 0; i < 4; ++i) graph.Wells.push_back({names[i], wells[i].Distance, wells[i].Points});
-  graph.SelectedWell = 0;
-  graph.ParamSet[slot::PiezDist] = wells[0].Distance;
-  graph.ObservedCount = static_cast<std::int16_t>(wells[0].Points.size());
-  for (std::size_t i = 0; i < wells[0].Points.size(); ++i)
-    graph.ObservedSet[i + 1] = {wells[0].Points[i].Time, wells[0].Points[i].Drawdown};
+  std::vector<control::ObservationWell> listed;
+  for (int i = 0; i < 4; ++i) listed.push_back({names[i], wells[i].Distance, wells[i].Points});
+  control::SetWells(graph, std::move(listed));  // the first selected, at its distance
   for (auto _ : state) {
     std::vector<display::BandLine> lines;
     control::AppendFitLines(graph, lines);

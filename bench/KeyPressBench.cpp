@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "control/CurveSampling.h"
 #include "control/DerivativeView.h"
+#include "control/ObservedData.h"
 #include "control/PlotRanges.h"
 #include "control/Wells.h"
 #include "control/WellsView.h"
@@ -51,12 +54,12 @@ void BM_UpOrDownWithDerivative(benchmark::State& bench) {
   state.PointsCount = 100;
   state.ShowDerivative = true;
   state.ShowObserved = true;
-  state.ObservedCount = 100;
+  std::vector<model::Observation> points;
   for (int i = 1; i <= 100; ++i) {
     const double t = 0.1 * std::pow(2500.0, (i - 1) / 99.0);
-    state.ObservedSet[i] = {t, 0.27 * std::log(2.25 * 60 * t / (400 * 0.05))};
+    points.push_back({t, 0.27 * std::log(2.25 * 60 * t / (400 * 0.05))});
   }
-  state.ParamSet[0] = state.ObservedSet[100].Abscissa;
+  control::ShowObservations(state, std::move(points));
   platform::NullConsole console;
   platform::FrameBuffer frame;
   display::CurvePlotter plotter(frame);
@@ -83,15 +86,16 @@ void BM_UpOrDownFourWells(benchmark::State& bench) {
   state.SolutionType = static_cast<model::SolutionType>(bench.range(0));
   state.PointsCount = 100;
   state.ShowObserved = true;
+  std::vector<control::ObservationWell> listed;
   for (const double r : {20.0, 45.0, 90.0, 150.0}) {
     control::ObservationWell well{std::to_string(static_cast<int>(r)) + " m", r, {}};
     for (int i = 1; i <= 100; ++i) {
       const double t = 0.1 * std::pow(2500.0, (i - 1) / 99.0);
       well.Points.push_back({t, 0.27 * std::log(2.25 * 60 * t / (r * r * 0.05))});
     }
-    state.Wells.push_back(well);
+    listed.push_back(well);
   }
-  control::SelectWell(state, 0);
+  control::SetWells(state, std::move(listed));
   platform::NullConsole console;
   platform::FrameBuffer frame;
   display::CurvePlotter plotter(frame);

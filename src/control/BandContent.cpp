@@ -15,7 +15,7 @@ namespace {
 constexpr int MaxStartupRows = 6;
 
 void AppendStartupMessages(const ModelState& state, std::vector<display::BandLine>& lines) {
-  if (state.LastKey || state.StartupMessages.empty()) return;
+  if (state.KeyRead || state.StartupMessages.empty()) return;
   const int free = display::BandRows - static_cast<int>(lines.size());
   if (free <= 0) return;
   const int count = static_cast<int>(state.StartupMessages.size());

@@ -29,10 +29,8 @@ double LastSampleTime(const ModelState& state) {
 void SampleCurve(ModelState& state, platform::Console& console, display::CurvePlotter& plotter) {
   const display::PlotRange& range = state.PlotRange;
   if (state.ShowObserved && !state.DistanceMode) {
-    const int observed = std::min<int>(state.ObservedCount, model::TableSize);
-    for (int i = 1; i <= observed; ++i)
-      plotter.PlotObservedPoint(state.GraphType, state.ObservedSet[i].Abscissa,
-                                state.ObservedSet[i].Drawdown, range);
+    for (const model::Observation& p : SelectedPoints(state))
+      plotter.PlotObservedPoint(state.GraphType, p.Time, p.Drawdown, range);
   }
   PlotDerivatives(state, plotter);
 

@@ -39,14 +39,9 @@ bool DerivativeShown(const ModelState& state) {
   return state.ShowDerivative && !state.DistanceMode;
 }
 
-std::vector<fit::Observation> ShownObservations(const ModelState& state) {
-  std::vector<fit::Observation> points;
-  if (!state.ShowObserved) return points;
-  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
-  points.reserve(static_cast<std::size_t>(count));
-  for (int i = 1; i <= count; ++i)
-    points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
-  return points;
+const std::vector<model::Observation>& ShownObservations(const ModelState& state) {
+  static const std::vector<model::Observation> none;
+  return state.ShowObserved ? SelectedPoints(state) : none;
 }
 
 bool ToggleDerivative(ModelState& state) {
@@ -68,11 +63,6 @@ bool ChangeDerivativeSpacing(ModelState& state, platform::FrameBuffer& screen,
   return true;
 }
 
-bool LeftCurveAsItWas(const ModelState& state, std::optional<KeyCode> lastKey) {
-  return state.DistanceMode &&
-         (lastKey == key::Derivative || lastKey == key::DerivativeUpper);
-}
-
 double DerivativeTop(const ModelState& state, double yTop) {
   if (!DerivativeShown(state)) return yTop;
   double top = yTop;
@@ -89,7 +79,7 @@ double DerivativeTop(const ModelState& state, double yTop) {
 void PlotDerivatives(const ModelState& state, display::CurvePlotter& plotter) {
   if (!DerivativeShown(state)) return;
   const display::PlotRange& range = state.PlotRange;
-  const std::vector<fit::Observation> points = ShownObservations(state);
+  const std::vector<model::Observation>& points = ShownObservations(state);
   const std::vector<std::optional<double>> observed =
       fit::DataLogDerivative(points, state.DerivativeSpacing);
   for (std::size_t i = 0; i < points.size(); ++i)
@@ -126,7 +116,7 @@ bool WriteDerivativeTable(ModelState& state, platform::FileSystem& files) {
 
 void AddDerivativeToFigure(const ModelState& state, display::FigureContent& content) {
   if (!DerivativeShown(state)) return;
-  const std::vector<fit::Observation> points = ShownObservations(state);
+  const std::vector<model::Observation>& points = ShownObservations(state);
   const std::vector<std::optional<double>> observed =
       fit::DataLogDerivative(points, state.DerivativeSpacing);
   display::PointSeries markers{ObservedDerivativeName, ObservedDerivativeColour, {}};

@@ -28,22 +28,19 @@ constexpr int FigureDerivativeSamples = 241;
 // Whether the derivative is on the graph: switched on, and drawdown against time.
 bool DerivativeShown(const ModelState& state);
 
-// The observed points the graph shows (none when it shows none), in file order.
-std::vector<fit::Observation> ShownObservations(const ModelState& state);
+// The observed points the graph shows: the selected well's (none when it shows none), in
+// file order.
+const std::vector<model::Observation>& ShownObservations(const ModelState& state);
 
 // Key D. In time mode it switches the derivative and returns true: the graph is then
 // redrawn, as after keys 1 to 7. In distance mode it changes nothing, says in the band
-// that the derivative needs time mode and returns false.
+// that the derivative needs time mode and returns false: the curve stays as it is.
 bool ToggleDerivative(ModelState& state);
 
 // Key L: the spacing prompt; true when a spacing was confirmed (the graph is then
 // redrawn), false when the keys ran out first.
 bool ChangeDerivativeSpacing(ModelState& state, platform::FrameBuffer& screen,
                              const ReadKeyFn& readKey);
-
-// Whether the pass after this key finds the curve still on an unchanged frame, so that
-// it must not plot it again (Left and Right aside): key D in distance mode.
-bool LeftCurveAsItWas(const ModelState& state, std::optional<KeyCode> lastKey);
 
 // yTop, or the largest finite derivative the graph shows when that is larger: the data's
 // and the model's at the curve's PointsCount sample times.

@@ -64,7 +64,6 @@ std::string NoObservedPoints(const std::string& reason) {
 // with the file's own lines for too few records and for more than the table holds.
 void UseDisplayForm(ModelState& state, platform::Console& console,
                     const observations::ObservationFile& file, bool useFileQR) {
-  state.ObservedCount = static_cast<std::int16_t>(file.Records);
   if (file.Failure) {
     ReportBadDisplayFile(state, console,
                          NoObservedPoints("Only " + std::to_string(file.Records) +

@@ -20,13 +20,13 @@ struct Settings;
 enum class DisplayFileOutcome { Done, KeysExhausted };
 
 // Reads state.DisplayFileName (several wells when it names several files: Wells.h) with
-// the settings KelmoIn.txt gives each file, and sets ObservedCount, ObservedSet and
-// ShowObserved; with the answer y or Y, DischRate and PiezDist from the file; and slot
-// LastObserved to the time of the last observation. A display file is asked about before
-// it is read, a text file only when it gives Q or r. A file that cannot be read or holds
-// too few observations is reported on the console, with the reason, and leaves
-// ShowObserved false. Every message also goes to state.StartupMessages, for the first
-// graph screen.
+// the settings KelmoIn.txt gives each file, and sets Wells (one file of one well: a list
+// of one) and ShowObserved; with the answer y or Y, DischRate and PiezDist from the file;
+// and slot LastObserved to the time of the last observation. A display file is asked
+// about before it is read, a text file only when it gives Q or r. A file that cannot be
+// read or holds too few observations is reported on the console, with the reason, and
+// leaves ShowObserved false and the wells as they were. Every message also goes to
+// state.StartupMessages, for the first graph screen.
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files,
                                    const Settings& settings);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "display/FrameDescription.h"
 #include "platform/PngWriter.h"
 #include "solutions/Drawdown.h"
+#include "text/NumberText.h"
 
 namespace kelmo::control {
 
@@ -26,15 +26,16 @@ namespace slot = model::slot;
 // Units of the parameter slots, as the legend writes them.
 constexpr const char* Units[] = {"days", "m2/day", "-", "m3/day", "m",
                                  "days", "m",      "m", "m",      "m2/day"};
+static_assert(std::size(Units) == model::SlotCount);
 
 // A failure in the band: yellow, which the graph screen itself never uses.
 constexpr std::uint8_t FailureColour = 14;
 
-// %g with the exponent's padding taken off: 1.2e-5 rather than 1.2e-05.
+// %g with the exponent's padding taken off: 1.2e-5 rather than 1.2e-05. A NaN keeps the
+// sign the C library prints for it.
 std::string Number(double v, int digits) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*g", digits, v);
-  std::string s = text;
+  if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+  const std::string s = text::SignificantText(v, digits);
   const auto e = s.find('e');
   if (e == std::string::npos || e + 2 >= s.size()) return s;
   const char sign = s[e + 1];
@@ -107,7 +108,7 @@ std::vector<std::string> LegendLines(const ModelState& state) {
   const int solution = state.SolutionType;
   if (wells && solution >= 0 && solution < model::SolutionCount)
     lines.push_back(std::string(model::SolutionReportName[solution]));
-  for (int s = 1; s < 10; ++s) {
+  for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
     if (!model::UsedParam(state.SolutionType, state.DistanceMode, s)) continue;
     if (wells && s == slot::PiezDist) continue;
     std::string line = std::string(model::ParamLabel[s]) + " = " + Number(state.ParamSet[s], 4);
@@ -129,20 +130,27 @@ bool WriteRendered(platform::FileSystem& files, const std::string& name, platfor
   return bytes && files.ReplaceFile(name, *bytes);
 }
 
+// Observed points as the figure draws them: time as the abscissa.
+display::PointSeries ObservedSeries(std::string name, int colour,
+                                    const std::vector<model::Observation>& points) {
+  display::PointSeries series{std::move(name), colour, {}};
+  series.Points.reserve(points.size());
+  for (const model::Observation& p : points) series.Points.push_back({p.Time, p.Drawdown});
+  return series;
+}
+
 void AddWellSeries(const ModelState& state, display::FigureContent& content) {
   const std::vector<double> xs = Abscissae(state.GraphType, state.PlotRange);
   for (std::size_t i = 0; i < state.Wells.size(); ++i) {
     const std::string name = WellLegendName(state, i);
-    const int colour = PrintColourIndex(WellPointColour(state, static_cast<int>(i)));
+    const int colour = PrintColourIndex(WellPointColour(state, i));
     const double r = WellDistance(state, i);
     display::LineSeries line{name, colour, {}};
     for (const double t : xs)
       line.Points.push_back({t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t)});
     content.WellLines.push_back(std::move(line));
     if (!state.ShowObserved) continue;
-    display::PointSeries observed{name, colour, {}};
-    for (const model::Observation& p : WellPoints(state, i)) observed.Points.push_back({p.Time, p.Drawdown});
-    content.Observed.push_back(std::move(observed));
+    content.Observed.push_back(ObservedSeries(name, colour, WellPoints(state, i)));
   }
 }
 
@@ -167,11 +175,7 @@ display::FigureContent FigureContentOf(const ModelState& state) {
     content.Model.Points.push_back({x, s});
   }
   if (state.ShowObserved && !state.DistanceMode) {
-    display::PointSeries observed{"Observed", 0, {}};
-    const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
-    for (int i = 1; i <= count; ++i)
-      observed.Points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
-    content.Observed.push_back(std::move(observed));
+    content.Observed.push_back(ObservedSeries("Observed", 0, SelectedPoints(state)));
   }
   AddDerivativeToFigure(state, content);
   content.Legend = LegendLines(state);

@@ -7,25 +7,19 @@
 #include "control/FitKeys.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "control/FitBand.h"
-#include "control/WellTables.h"
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
 #include "fit/GoodnessOfFit.h"
+#include "text/NumberText.h"
 
 namespace kelmo::control {
 
 namespace {
 
 namespace slot = model::slot;
-
-std::string Format(const char* format, auto... args) {
-  char text[96];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
 
 void Say(ModelState& state, const std::string& text) { state.KeyMessages.push_back({text}); }
 
@@ -45,8 +39,9 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   for (std::size_t i = 0; i < misfit.Wells.size(); ++i) {
     const fit::WellGoodness& w = misfit.Wells[i];
     const std::string name = state.Wells[i].Name.substr(0, 12);
-    items.push_back(w.Points > 0 ? Format(" %s RMSE %.3g n=%d", name.c_str(), w.Rmse, w.Points)
-                                 : Format(" %s n=0", name.c_str()));
+    items.push_back(w.Points > 0 ? " " + name + " RMSE " + text::SignificantText(w.Rmse, 3) +
+                                       " n=" + std::to_string(w.Points)
+                                 : " " + name + " n=0");
   }
   std::vector<std::string> out{"Wells:"};
   std::vector<std::size_t> lastLineItems;  // lengths before each item of the last line
@@ -64,7 +59,7 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   if (shown < items.size()) {
     // Room for the count: take items off the end of the last line until it fits.
     for (;;) {
-      const std::string more = Format(" and %d more", static_cast<int>(items.size() - shown));
+      const std::string more = " and " + std::to_string(items.size() - shown) + " more";
       if (out.back().size() + more.size() <= Width || lastLineItems.empty()) {
         out.back() += more;
         break;
@@ -79,7 +74,7 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
 
 bool Fit(ModelState& state) {
   if (!ObservedShown(state)) {
-    if (state.ShowObserved && state.ObservedCount > 0)
+    if (state.ShowObserved && !SelectedPoints(state).empty())
       Say(state, "Fit compares with the observed points against time: press 2, then 8");
     else
       Say(state, "Fit needs observed points: none are shown");
@@ -93,7 +88,7 @@ bool Fit(ModelState& state) {
     return false;
   }
   const model::ParamSet before = state.ParamSet;
-  for (int s = 1; s <= 9; ++s)
+  for (std::size_t s = 1; s < model::SlotCount; ++s)
     if (result.Free[s]) state.ParamSet[s] = result.Params[s];
   result.Params = state.ParamSet;
   state.BeforeFit = before;
@@ -104,7 +99,7 @@ bool Fit(ModelState& state) {
 
 bool Hold(ModelState& state) {
   const int s = state.SelectedParam;
-  if (s < 1 || s > 9) return false;
+  if (s < 1 || s >= static_cast<int>(model::SlotCount)) return false;
   if (!model::RelevantParam(state.SolutionType, s)) {
     Say(state, Label(s) + " is not used by this solution; nothing to hold");
   } else if (!fit::FittableParam(state.SolutionType, s)) {
@@ -123,7 +118,7 @@ bool Undo(ModelState& state) {
     return false;
   }
   const model::ParamSet now = state.ParamSet;
-  for (int s = 1; s <= 9; ++s) state.ParamSet[s] = (*state.BeforeFit)[s];
+  for (std::size_t s = 1; s < model::SlotCount; ++s) state.ParamSet[s] = (*state.BeforeFit)[s];
   state.BeforeFit.reset();
   state.LastFit.reset();
   Say(state, "Back to the values before the fit");
@@ -132,26 +127,17 @@ bool Undo(ModelState& state) {
 
 }  // namespace
 
-bool IsFitKey(KeyCode key) {
-  return key == key::Fit || key == key::Hold || key == key::UndoFit || key == key::UndoFitUpper;
-}
-
 bool ObservedShown(const ModelState& state) {
-  return state.ShowObserved && !state.DistanceMode && state.ObservedCount > 0;
+  return state.ShowObserved && !state.DistanceMode && !SelectedPoints(state).empty();
 }
 
 std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
-  if (SeveralWells(state)) {
-    std::vector<fit::WellObservations> wells;
-    for (std::size_t i = 0; i < state.Wells.size(); ++i)
-      wells.push_back({WellDistance(state, i), WellPoints(state, i)});
-    return wells;
-  }
-  fit::WellObservations well{state.ParamSet[slot::PiezDist], {}};
-  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
-  for (int i = 1; i <= count; ++i)
-    well.Points.push_back({state.ObservedSet[i].Abscissa, state.ObservedSet[i].Drawdown});
-  return {well};
+  // Without observed data, one well with no points, as an empty well reads.
+  if (state.Wells.empty()) return {{state.ParamSet[slot::PiezDist], {}}};
+  std::vector<fit::WellObservations> wells;
+  for (std::size_t i = 0; i < state.Wells.size(); ++i)
+    wells.push_back({WellDistance(state, i), state.Wells[i].Points});
+  return wells;
 }
 
 bool FitIsCurrent(const ModelState& state) {
@@ -175,7 +161,9 @@ void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lin
   }
   if (!ObservedShown(state)) return;
   const fit::GoodnessOfFit misfit = CurrentMisfit(state);
-  if (misfit.Points > 0) lines.push_back({Format("RMSE %.4g m, n = %d", misfit.Rmse, misfit.Points)});
+  if (misfit.Points > 0)
+    lines.push_back({"RMSE " + text::SignificantText(misfit.Rmse, 4) + " m, n = " +
+                     std::to_string(misfit.Points)});
   AppendWellMisfits(state, misfit, lines);
   if (!misfit.Message.empty()) lines.push_back({misfit.Message});
 }

@@ -15,15 +15,11 @@
 
 namespace kelmo::control {
 
-// Keys 8, 9, u and U. They may change the parameters but never the axes, so the curve
-// on screen is erased after them, as after Up and Down, and plotted again.
-bool IsFitKey(KeyCode key);
-
 // Observed points are on the graph: the data were read and the abscissa is time.
 bool ObservedShown(const ModelState& state);
 
-// ObservedSet slots 1 to ObservedCount as one observation well at PiezDist; with two
-// or more wells loaded, every well at its own distance, in well order.
+// Every well's points at its own distance (WellDistance), in well order: one well at
+// PiezDist for one file, and one with no points without observed data.
 std::vector<fit::WellObservations> ObservedWells(const ModelState& state);
 
 // The last fit still describes the model: it succeeded, for the solution shown, and
@@ -32,6 +28,8 @@ bool FitIsCurrent(const ModelState& state);
 
 // Carries out key 8, 9, u or U on the state (ParamSet, Held, LastFit, BeforeFit) and
 // puts what the key has to say in KeyMessages. True when a parameter value changed.
+// They may change the parameters but never the axes: the curve loop erases the curve
+// after them, as after Up and Down, and plots it again.
 // Key 8 without observed points on the graph, or with fewer usable points than free
 // parameters, changes nothing and says why.
 bool HandleFitKey(ModelState& state, KeyCode key);

@@ -50,13 +50,13 @@ void StepSelection(ModelState& state, int step) {
 }
 
 // The table-file failure: the text screen, the message, a key, and the end of the run.
-KeyOutcome ReportDataFileFailure(GraphSession& session, const std::string& message) {
+KeyEffect ReportDataFileFailure(GraphSession& session, const std::string& message) {
   CloseGraphics(session.State, session.Io.Screen);
   session.Io.Console.WriteLine(message);
   session.Io.Console.WriteLine("The file may be in use.");
   if (!PressAnyKey(session.Io.Console, session.Io.TextKeys))
-    return KeyOutcome::KeysExhausted;
-  return KeyOutcome::DataFilesFailed;
+    return KeyEffect::KeysExhausted;
+  return KeyEffect::DataFilesFailed;
 }
 
 // What a successful key '7' wrote, in the order it wrote them.
@@ -76,7 +76,7 @@ void SelectPreviousParam(ModelState& state) { StepSelection(state, -1); }
 
 void SelectNextParam(ModelState& state) { StepSelection(state, 1); }
 
-KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
+KeyEffect HandleKey(GraphSession& session) {
   ModelState& state = session.State;
   platform::FrameBuffer& frame = session.Io.Frame;
   platform::Keyboard& keys = session.Io.Screen.Keys();
@@ -88,36 +88,38 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
                        solutions::SolutionDescription(state.SolutionType).MenuItem,
                        state.ParamSet, state.SelectedParam, state.GraphType, state.DistanceMode,
                        state.Held);
-  display::DrawBand(frame, ComposeBand(state));
-  DrawWellLegend(frame, state, ComposeBand(state));
+  const std::vector<display::BandLine> band = ComposeBand(state);
+  display::DrawBand(frame, band);
+  DrawWellLegend(frame, state, band);
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
-  if (!read) return KeyOutcome::KeysExhausted;
-  pressed = *read;
+  if (!read) return KeyEffect::KeysExhausted;
+  const KeyCode pressed = *read;
+  state.KeyRead = true;  // the start-up messages go
   state.KeyMessages.clear();
 
   switch (pressed) {
-    case key::Esc: return KeyOutcome::Quit;
+    case key::Esc: return KeyEffect::Quit;
     case key::Up:
     case key::Down:
-      if (!StepSelectedParam(state, pressed == key::Up)) return KeyOutcome::Refused;
-      return KeyOutcome::Continue;
-    case key::Left: SelectPreviousParam(state); return KeyOutcome::Continue;
-    case key::Right: SelectNextParam(state); return KeyOutcome::Continue;
-    case key::Figures: WriteFigures(state, frame, session.Io.Files); return KeyOutcome::Continue;
+      if (!StepSelectedParam(state, pressed == key::Up)) return KeyEffect::Refused;
+      return KeyEffect::ReplotCurve;
+    case key::Left: SelectPreviousParam(state); return KeyEffect::Nothing;
+    case key::Right: SelectNextParam(state); return KeyEffect::Nothing;
+    case key::Figures: WriteFigures(state, frame, session.Io.Files); return KeyEffect::Nothing;
     case key::Redraw: break;
     case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
     case key::Solution:
       if (!ChooseSolution(frame, state.SolutionType, readKey))
-        return KeyOutcome::KeysExhausted;
+        return KeyEffect::KeysExhausted;
       break;
     case key::Scale:
       if (!ChooseGraphType(frame, state.GraphType, readKey))
-        return KeyOutcome::KeysExhausted;
+        return KeyEffect::KeysExhausted;
       break;
     case key::PointsCount: {
       const std::optional<int> count = PromptPointsCount(
           frame, state.PointsCount, state.StartTime, state.StepRatio, state.DistanceMode, readKey);
-      if (!count) return KeyOutcome::KeysExhausted;
+      if (!count) return KeyEffect::KeysExhausted;
       // The prompt only steps within 6 to 100 from the count it was given.
       state.PointsCount = static_cast<std::int16_t>(std::clamp(*count, -32768, MaxPointsCount));
       break;
@@ -125,7 +127,7 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     case key::Adjustment: {
       const std::optional<double> factor =
           PromptAdjustFactor(frame, state.AdjustFactor, readKey);
-      if (!factor) return KeyOutcome::KeysExhausted;
+      if (!factor) return KeyEffect::KeysExhausted;
       state.AdjustFactor = *factor;
       break;
     }
@@ -154,55 +156,50 @@ KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed) {
     }
     case key::Derivative:
     case key::DerivativeUpper:
-      if (!ToggleDerivative(state)) return KeyOutcome::Continue;
+      if (!ToggleDerivative(state)) return KeyEffect::Nothing;
       break;
     case key::DerivativeSpacing:
     case key::DerivativeSpacingUpper:
-      if (!ChangeDerivativeSpacing(state, frame, readKey)) return KeyOutcome::KeysExhausted;
+      if (!ChangeDerivativeSpacing(state, frame, readKey)) return KeyEffect::KeysExhausted;
       break;
     case key::Fit:
     case key::Hold:
     case key::UndoFit:
-    case key::UndoFitUpper: HandleFitKey(state, pressed); return KeyOutcome::Continue;
+    case key::UndoFitUpper:
+      // Whether or not a value changed: the band says what the key did.
+      HandleFitKey(state, pressed);
+      return KeyEffect::ReplotCurve;
     case key::NextWell:
     case key::NextWellUpper:
-      if (!SelectNextWell(state)) return KeyOutcome::Continue;
+      if (!SelectNextWell(state)) return KeyEffect::Nothing;
       break;
-    default: return KeyOutcome::Continue;  // not in the command set
+    default: return KeyEffect::Nothing;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);
-  return KeyOutcome::Continue;
+  return KeyEffect::RedrawFrame;
 }
 
 RunEnd CurveLoop(GraphSession& session) {
   ModelState& state = session.State;
   // The other wells' markers, for as long as the graph is worked on.
   WellsPlotter wells(session.Io.Frame);
+  KeyEffect effect = KeyEffect::RedrawFrame;  // the frame RunGraphScreen drew
   for (;;) {
-    if (state.LastKey != key::Left && state.LastKey != key::Right &&
-        state.LastKey != key::Figures && !LeftCurveAsItWas(state, state.LastKey) &&
-        !WellKeyLeftCurve(state, state.LastKey)) {
+    if (effect == KeyEffect::RedrawFrame || effect == KeyEffect::ReplotCurve) {
       wells.Plot(state, session.Io.Console);
       SampleCurve(state, session.Io.Console, session.Plotter);
     }
-    KeyCode pressed = 0;
-    KeyOutcome outcome = HandleKey(session, pressed);
     // A refused Up or Down leaves the curve drawn: no erase, no replot, the next key.
-    while (outcome == KeyOutcome::Refused) {
-      state.LastKey = pressed;  // a key was read: the start-up messages go
-      outcome = HandleKey(session, pressed);
-    }
-    if (outcome == KeyOutcome::KeysExhausted) return RunEnd::KeysExhausted;
-    if (outcome == KeyOutcome::DataFilesFailed) return RunEnd::Finished;
-    state.LastKey = pressed;
-    // Esc, Up and Down leave the frame as it is, so the old curve is taken off it; so do
-    // the fit keys, which may change the values.
-    if (pressed == key::Esc || pressed == key::Up || pressed == key::Down || IsFitKey(pressed)) {
+    do effect = HandleKey(session);
+    while (effect == KeyEffect::Refused);
+    if (effect == KeyEffect::KeysExhausted) return RunEnd::KeysExhausted;
+    if (effect == KeyEffect::DataFilesFailed) return RunEnd::Finished;
+    if (effect == KeyEffect::ReplotCurve || effect == KeyEffect::Quit) {
       session.Plotter.EraseCurve(state.PointsCount);
       EraseDerivative(state, session.Plotter);
       wells.Erase();
     }
-    if (outcome == KeyOutcome::Quit) return RunEnd::Finished;
+    if (effect == KeyEffect::Quit) return RunEnd::Finished;
   }
 }
 

@@ -22,12 +22,20 @@ struct GraphSession {
 
 RunEnd CurveLoop(GraphSession& session);
 
-// Refused: an Up or Down that would have lost the parameter; nothing changed, and the
-// curve loop reads the next key on the same pass.
-enum class KeyOutcome { Continue, Quit, DataFilesFailed, KeysExhausted, Refused };
+// What a key did to the graph, and so what the curve loop does next.
+enum class KeyEffect {
+  Nothing,          // the screen stays as it is (Left, Right, key 6, a key that says why not)
+  ReplotCurve,      // the values changed on the same frame: the curve is erased, then plotted
+  RedrawFrame,      // the frame was drawn again: the curve is plotted on it
+  Quit,             // Esc: the curve is erased and the loop ends
+  DataFilesFailed,  // key 7 could not write its files: the run ends, the screen closed
+  KeysExhausted,    // the keys ran out
+  Refused,          // an Up or Down that would have lost the parameter: nothing changed,
+                    // and the loop reads the next key on the same pass
+};
 
-// Draws the menu bar, reads one command key into pressed and carries it out.
-KeyOutcome HandleKey(GraphSession& session, KeyCode& pressed);
+// Draws the menu bar and the band, reads one command key and carries it out.
+KeyEffect HandleKey(GraphSession& session);
 
 // Move SelectedParam to the slot of the previous or next menu field that the solution
 // uses and that is not the abscissa, in field order (for the seven image-well solutions,

@@ -3,8 +3,10 @@
 // curve. Program control owns the one value of it and hands it by reference to what
 // needs it; a test builds a fresh one per case.
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,10 +25,10 @@
 namespace kelmo::control {
 
 // One observation well: its name, its distance from the pumped well and its observed
-// drawdowns (at most TableSize of them).
+// drawdowns (at most TableSize of them, in time order).
 struct ObservationWell {
   std::string Name;
-  double Distance = 0;  // m
+  double Distance = 0;  // m; the selected well's is PiezDist (see WellDistance)
   std::vector<model::Observation> Points;
 };
 
@@ -49,8 +51,8 @@ constexpr std::int16_t PointsCount = 75;
 constexpr int MaxPointsCount = display::MaxCurvePoints;
 
 struct ModelState {
-  // Slot 0: time of the last observed point (0 without observed data); slots 1 to 9
-  // the aquifer and well parameters.
+  // Slot 0: time of the last observed point of the selected well (0 without observed
+  // data); the other slots the aquifer and well parameters.
   model::ParamSet ParamSet = defaults::Params;
   model::SolutionType SolutionType = defaults::SolutionType;
   model::GraphType GraphType = defaults::GraphType;
@@ -60,17 +62,15 @@ struct ModelState {
   std::int16_t PointsCount = defaults::PointsCount;  // never above MaxPointsCount
   double StepRatio = std::sqrt(std::sqrt(2.0));     // ratio of successive sample times
   double AdjustFactor = std::sqrt(2.0);             // Up multiplies, Down divides by it
-  std::uint8_t SelectedParam = 1;                   // 1 to 9
+  std::uint8_t SelectedParam = 1;                   // 1 to SlotCount - 1
   std::string DisplayFileName;                      // up to 255 characters
   bool ShowObserved = false;
-  std::int16_t ObservedCount = 0;
-  model::ObservedSet ObservedSet{};  // slots 1 to ObservedCount
-  model::CurveTable CurveTable{};    // slots 1 to PointsCount: the last curve
+  model::CurveTable CurveTable{};  // slots 1 to PointsCount: the last curve
   double XStart = 0, XEnd = 0, YTop = 0;
   display::PlotRange PlotRange;
   bool GraphicsOpen = false;
-  // The key of the previous pass of the curve loop; none before the first key.
-  std::optional<KeyCode> LastKey;
+  // A command key has been read on the graph screen: the start-up messages are gone.
+  bool KeyRead = false;
   // The band below the key legend: the text phase's messages, shown again on the first
   // graph screen until the first key, and what the last key has to say, until the next.
   std::vector<std::string> StartupMessages;
@@ -84,11 +84,50 @@ struct ModelState {
   // in log cycles of the data derivative.
   bool ShowDerivative = false;
   double DerivativeSpacing = 0.2;
-  // Several observation wells in one analysis. With two or more, Wells holds them all
-  // and the selected one is also in ObservedSet (and its distance in PiezDist), so the
-  // single-well paths read it as they read one well; empty for one well or none.
+  // The observation wells, in the order of their files and series: one well is a list
+  // of one, no observed data an empty list. The selected well's points are the observed
+  // points of the graph; with several, the others are drawn beside them and the fit uses
+  // them all. Selected is read through SelectedIndex, which keeps it inside the list.
   std::vector<ObservationWell> Wells;
-  int SelectedWell = 0;
+  int Selected = 0;
 };
+
+// Two or more wells: the analysis is a joint one (the legend, the other wells' markers,
+// a table and a figure series per well, the misfit of each).
+inline bool SeveralWells(const ModelState& state) { return state.Wells.size() >= 2; }
+
+// The index of the selected well, inside the list (0 for an empty list).
+inline std::size_t SelectedIndex(const ModelState& state) {
+  if (state.Wells.empty() || state.Selected < 0) return 0;
+  return std::min(static_cast<std::size_t>(state.Selected), state.Wells.size() - 1);
+}
+
+// The selected well; none without observed data.
+inline const ObservationWell* SelectedWell(const ModelState& state) {
+  return state.Wells.empty() ? nullptr : &state.Wells[SelectedIndex(state)];
+}
+
+inline bool IsSelectedWell(const ModelState& state, std::size_t i) {
+  return i < state.Wells.size() && i == SelectedIndex(state);
+}
+
+// The points of the selected well, empty without observed data.
+inline const std::vector<model::Observation>& SelectedPoints(const ModelState& state) {
+  static const std::vector<model::Observation> none;
+  const ObservationWell* well = SelectedWell(state);
+  return well ? well->Points : none;
+}
+
+// The distance of well i as the model uses it. The truth for the selected well is slot
+// PiezDist, which the menu bar shows and Up, Down and the parameter file set; its
+// entry's Distance is only what it had when it was last left, and is never read while it
+// is selected. Every other well's is its own. Key W stores PiezDist in the well it leaves
+// and loads the next well's into PiezDist (SelectWell). PiezDist also for an index past
+// the list.
+inline double WellDistance(const ModelState& state, std::size_t i) {
+  if (i >= state.Wells.size() || IsSelectedWell(state, i))
+    return state.ParamSet[model::slot::PiezDist];
+  return state.Wells[i].Distance;
+}
 
 }  // namespace kelmo::control

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <utility>
 
 #include "control/PlotRanges.h"
+#include "control/Wells.h"
 #include "display/PowersOfTen.h"
-#include "model/CurvePoint.h"
 
 namespace kelmo::control {
 
@@ -23,12 +23,9 @@ double PowerAtOrBelow(double x) {
 
 }  // namespace
 
-void ShowObservations(ModelState& state, const std::vector<model::Observation>& points) {
-  const int count = static_cast<int>(std::min<std::size_t>(points.size(), model::TableSize));
-  state.ObservedCount = static_cast<std::int16_t>(count);
-  for (int i = 1; i <= count; ++i)
-    state.ObservedSet[i] = {points[i - 1].Time, points[i - 1].Drawdown};
-  state.ParamSet[model::slot::LastObserved] = count > 0 ? state.ObservedSet[count].Abscissa : 0;
+void ShowObservations(ModelState& state, std::vector<model::Observation> points) {
+  SetWells(state, {{state.DisplayFileName, state.ParamSet[model::slot::PiezDist],
+                    std::move(points)}});
 }
 
 void WriteObservationMessages(ModelState& state, platform::Console& console,
@@ -38,27 +35,32 @@ void WriteObservationMessages(ModelState& state, platform::Console& console,
 }
 
 void WidenToObserved(ModelState& state) {
-  if (!state.ShowObserved || state.DistanceMode) return;
-  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
-  const bool logTime = state.GraphType == model::Semilog || state.GraphType == model::LogLog;
-  // A point with no place on the axes (a NaN or infinite value, or a time not above 0
-  // on a log time axis) is not plotted, and widens nothing.
+  if (!state.ShowObserved) return;
+  std::vector<model::Observation> places;  // abscissa as Time
+  if (state.DistanceMode) {
+    for (const WellAtTime& p : WellsAtTime(state)) places.push_back({p.Distance, p.Drawdown});
+  } else {
+    for (const ObservationWell& well : state.Wells)
+      places.insert(places.end(), well.Points.begin(), well.Points.end());
+  }
+  const bool logX = state.GraphType == model::Semilog || state.GraphType == model::LogLog;
+  // A point with no place on the axes (a NaN or infinite value, or an abscissa not above
+  // 0 on a log axis) is not plotted, and widens nothing.
   bool any = false;
-  double firstTime = 0, lastTime = 0, largest = 0;
-  for (int i = 1; i <= count; ++i) {
-    const model::ObservedPoint& point = state.ObservedSet[i];
-    if (!std::isfinite(point.Abscissa) || !std::isfinite(point.Drawdown)) continue;
-    if (logTime && !(point.Abscissa > 0)) continue;
-    firstTime = any ? std::min(firstTime, point.Abscissa) : point.Abscissa;
-    lastTime = any ? std::max(lastTime, point.Abscissa) : point.Abscissa;
-    largest = any ? std::max(largest, point.Drawdown) : point.Drawdown;
+  double first = 0, last = 0, largest = 0;
+  for (const model::Observation& p : places) {
+    if (!std::isfinite(p.Time) || !std::isfinite(p.Drawdown)) continue;
+    if (logX && !(p.Time > 0)) continue;
+    first = any ? std::min(first, p.Time) : p.Time;
+    last = any ? std::max(last, p.Time) : p.Time;
+    largest = any ? std::max(largest, p.Drawdown) : p.Drawdown;
     any = true;
   }
   if (!any) return;
 
   display::PlotRange& range = state.PlotRange;
-  if (logTime && firstTime < range.XMin) range.XMin = PowerAtOrBelow(firstTime);
-  if (lastTime > range.XMax) range.XMax = logTime ? PowerCeil(lastTime) : NiceCeil(lastTime);
+  if (logX && first < range.XMin) range.XMin = PowerAtOrBelow(first);
+  if (last > range.XMax) range.XMax = logX ? PowerCeil(last) : NiceCeil(last);
   if (largest > range.YMax)
     range.YMax = state.GraphType == model::LogLog ? PowerCeil(largest) : NiceCeil(largest);
 }

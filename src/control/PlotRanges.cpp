@@ -7,7 +7,6 @@
 #include "control/CurveSampling.h"
 #include "control/DerivativeView.h"
 #include "control/ObservedData.h"
-#include "control/Wells.h"
 #include "display/GraphFrame.h"
 #include "display/PowersOfTen.h"
 
@@ -140,7 +139,6 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
       break;
   }
   WidenToObserved(state);
-  WidenToWells(state);
   display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range);
 }
 

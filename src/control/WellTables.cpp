@@ -1,12 +1,11 @@
-// The wells' curve tables. The selected well reads as the single-well paths read it
-// (ObservedSet, PiezDist, the CurveTable), so that its table is KelmoOut.csv byte for
-// byte; each other well gets the same sample times at its own distance.
+// The wells' curve tables. The selected well's is the CurveTable, the curve on screen at
+// PiezDist, so that its table is KelmoOut.csv byte for byte; each other well gets the
+// same sample times at its own distance.
 
 #include "control/WellTables.h"
 
 #include <algorithm>
 
-#include "control/Wells.h"
 #include "datafiles/TableExport.h"
 #include "display/Layout.h"
 #include "solutions/Drawdown.h"
@@ -17,27 +16,9 @@ namespace {
 namespace slot = model::slot;
 }  // namespace
 
-bool SeveralWells(const ModelState& state) { return state.Wells.size() >= 2; }
-
-bool IsSelectedWell(const ModelState& state, std::size_t i) {
-  return state.SelectedWell >= 0 && static_cast<std::size_t>(state.SelectedWell) == i;
-}
-
-double WellDistance(const ModelState& state, std::size_t i) {
-  return WellDistance(state, static_cast<int>(std::min<std::size_t>(i, MostWells)));
-}
-
-std::vector<model::Observation> WellPoints(const ModelState& state, std::size_t i) {
-  if (i < state.Wells.size() && !IsSelectedWell(state, i)) {
-    const auto& points = state.Wells[i].Points;
-    const std::size_t count = std::min<std::size_t>(points.size(), model::TableSize);
-    return {points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count)};
-  }
-  std::vector<model::Observation> points;
-  const int count = std::clamp<int>(state.ObservedCount, 0, model::TableSize);
-  for (int k = 1; k <= count; ++k)
-    points.push_back({state.ObservedSet[k].Abscissa, state.ObservedSet[k].Drawdown});
-  return points;
+const std::vector<model::Observation>& WellPoints(const ModelState& state, std::size_t i) {
+  static const std::vector<model::Observation> none;
+  return i < state.Wells.size() ? state.Wells[i].Points : none;
 }
 
 std::string WellTableName(std::size_t n) { return "KelmoOut_" + std::to_string(n) + ".csv"; }

@@ -1,6 +1,7 @@
 #pragma once
-// Several observation wells in one analysis: where each well stands for the model, and
-// key 7's curve table of each well, KelmoOut_<n>.csv.
+// Several observation wells in one analysis: each well's points, and key 7's curve
+// table of each well, KelmoOut_<n>.csv. Where each well stands for the model is
+// WellDistance (ModelState.h).
 
 #include <cstddef>
 #include <string>
@@ -12,20 +13,9 @@
 
 namespace kelmo::control {
 
-// Two or more wells are loaded: the analysis is a joint one.
-bool SeveralWells(const ModelState& state);
-
-// Whether well i is the selected one.
-bool IsSelectedWell(const ModelState& state, std::size_t i);
-
-// The distance of well i as the model uses it: PiezDist for the selected well (the
-// distance of the curve on screen, even after the arrow keys moved it), the well's own
-// distance for the others.
-double WellDistance(const ModelState& state, std::size_t i);
-
-// The observed points of well i: ObservedSet slots 1 to ObservedCount for the selected
-// well (the points on screen), the well's own points for the others.
-std::vector<model::Observation> WellPoints(const ModelState& state, std::size_t i);
+// The observed points of well i (for the selected well the points on screen); none for
+// an index past the list.
+const std::vector<model::Observation>& WellPoints(const ModelState& state, std::size_t i);
 
 // "KelmoOut_<n>.csv", n from 1 in well order.
 std::string WellTableName(std::size_t n);

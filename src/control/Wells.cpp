@@ -10,8 +10,6 @@
 
 #include "control/ObservedData.h"
 #include "control/Settings.h"
-#include "control/PlotRanges.h"
-#include "display/PowersOfTen.h"
 #include "observations/ObservationFile.h"
 
 namespace kelmo::control {
@@ -46,19 +44,6 @@ std::optional<bool> AskUseFilesQ(platform::Console& console, platform::Keyboard&
       console, keys,
       {"   About to read " + wells + ".  Should the Q value of their files",
        " take precedence over that in KelmoIn.txt? Each well keeps its own r."});
-}
-
-// The largest power of ten of the axis table not above x (x > 0), with no allowance:
-// x must not fall left of the axis.
-double PowerAtOrBelow(double x) {
-  int k = display::PowerOfTenMinExponent;
-  while (k < display::PowerOfTenMaxExponent && display::PowerOfTen(k + 1) <= x) ++k;
-  return display::PowerOfTen(k);
-}
-
-int ClampedSelection(const ModelState& state) {
-  const int count = static_cast<int>(state.Wells.size());
-  return std::clamp(state.SelectedWell, 0, std::max(count - 1, 0));
 }
 
 }  // namespace
@@ -167,78 +152,74 @@ DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
     if (*useFilesQ) state.ParamSet[slot::DischRate] = *withQ->DischRate;
   }
 
-  state.Wells.clear();
+  std::vector<ObservationWell> used;
   for (WellRead& well : wells)
-    state.Wells.push_back({std::move(well.Name), well.Distance.value_or(parameterDistance),
-                           std::move(well.Points)});
-  SelectWell(state, 0);
-  // One well is shown as one file's: the state keeps no list of one.
-  if (state.Wells.size() == 1) state.Wells.clear();
+    used.push_back({std::move(well.Name), well.Distance.value_or(parameterDistance),
+                    std::move(well.Points)});
+  SetWells(state, std::move(used));
   return DisplayFileOutcome::Done;
 }
 
-void SelectWell(ModelState& state, int index) {
-  if (index < 0 || index >= static_cast<int>(state.Wells.size())) return;
-  state.SelectedWell = index;
-  const ObservationWell& well = state.Wells[static_cast<std::size_t>(index)];
-  ShowObservations(state, well.Points);
+void SetWells(ModelState& state, std::vector<ObservationWell> wells) {
+  for (ObservationWell& well : wells)
+    if (well.Points.size() > static_cast<std::size_t>(model::TableSize))
+      well.Points.resize(static_cast<std::size_t>(model::TableSize));
+  state.Wells = std::move(wells);
+  state.Selected = 0;
+  state.ParamSet[slot::LastObserved] = 0;
+  SelectWell(state, 0);
+}
+
+void SelectWell(ModelState& state, std::size_t index) {
+  if (index >= state.Wells.size()) return;
+  state.Selected = static_cast<int>(index);
+  const ObservationWell& well = state.Wells[index];
   state.ParamSet[slot::PiezDist] = well.Distance;
+  state.ParamSet[slot::LastObserved] = well.Points.empty() ? 0 : well.Points.back().Time;
 }
 
 bool SelectNextWell(ModelState& state) {
-  const int count = static_cast<int>(state.Wells.size());
-  if (count < 2) {
-    const bool observed = state.ShowObserved && state.ObservedCount > 0;
+  if (!SeveralWells(state)) {
+    const bool observed = state.ShowObserved && !SelectedPoints(state).empty();
     state.KeyMessages.push_back(
         {observed ? "One observation well: key W chooses among several (line 16: a.txt;b.txt)"
                   : "No observation wells: key W chooses among several (line 16: a.txt;b.txt)",
          display::colour::LightGrey});
     return false;
   }
-  const int selected = ClampedSelection(state);
-  state.Wells[static_cast<std::size_t>(selected)].Distance = state.ParamSet[slot::PiezDist];
-  SelectWell(state, (selected + 1) % count);
+  const std::size_t selected = SelectedIndex(state);
+  state.Wells[selected].Distance = state.ParamSet[slot::PiezDist];
+  SelectWell(state, (selected + 1) % state.Wells.size());
   return true;
-}
-
-bool WellKeyLeftCurve(const ModelState& state, std::optional<KeyCode> lastKey) {
-  return (lastKey == key::NextWell || lastKey == key::NextWellUpper) && state.Wells.size() < 2;
-}
-
-double WellDistance(const ModelState& state, int index) {
-  if (index == ClampedSelection(state)) return state.ParamSet[slot::PiezDist];
-  if (index < 0 || index >= static_cast<int>(state.Wells.size()))
-    return state.ParamSet[slot::PiezDist];
-  return state.Wells[static_cast<std::size_t>(index)].Distance;
 }
 
 namespace {
 
-std::uint8_t OtherColour(const ModelState& state, int index) {
-  const int selected = ClampedSelection(state);
-  const int order = index < selected ? index : index - 1;
-  constexpr int Colours = static_cast<int>(std::size(display::colour::OtherWellColours));
-  return display::colour::OtherWellColours[std::clamp(order, 0, Colours - 1)];
+std::uint8_t OtherColour(const ModelState& state, std::size_t i) {
+  const std::size_t selected = SelectedIndex(state);
+  const std::size_t order = i < selected ? i : i - 1;
+  constexpr std::size_t Colours = std::size(display::colour::OtherWellColours);
+  return display::colour::OtherWellColours[std::min(order, Colours - 1)];
 }
 
 }  // namespace
 
-std::uint8_t WellPointColour(const ModelState& state, int index) {
-  return index == ClampedSelection(state) ? display::colour::LightBlue : OtherColour(state, index);
+std::uint8_t WellPointColour(const ModelState& state, std::size_t i) {
+  return IsSelectedWell(state, i) ? display::colour::LightBlue : OtherColour(state, i);
 }
 
-std::uint8_t WellCurveColour(const ModelState& state, int index) {
-  return index == ClampedSelection(state) ? display::colour::LightGreen : OtherColour(state, index);
+std::uint8_t WellCurveColour(const ModelState& state, std::size_t i) {
+  return IsSelectedWell(state, i) ? display::colour::LightGreen : OtherColour(state, i);
 }
 
 std::vector<WellAtTime> WellsAtTime(const ModelState& state) {
   std::vector<WellAtTime> points;
-  if (state.Wells.size() < 2) return points;
+  if (!SeveralWells(state)) return points;
   const double time = state.ParamSet[slot::Time];
-  for (int i = 0; i < static_cast<int>(state.Wells.size()); ++i) {
+  for (std::size_t i = 0; i < state.Wells.size(); ++i) {
     std::optional<WellAtTime> nearest;
     double nearestGap = 0;
-    for (const model::Observation& p : state.Wells[static_cast<std::size_t>(i)].Points) {
+    for (const model::Observation& p : state.Wells[i].Points) {
       if (!std::isfinite(p.Time) || !std::isfinite(p.Drawdown)) continue;
       const double gap = std::fabs(p.Time - time);
       // A NaN Time gives NaN gaps: the first finite point is then taken.
@@ -250,38 +231,6 @@ std::vector<WellAtTime> WellsAtTime(const ModelState& state) {
     if (nearest) points.push_back(*nearest);
   }
   return points;
-}
-
-void WidenToWells(ModelState& state) {
-  if (!state.ShowObserved || state.Wells.size() < 2) return;
-  struct Place {
-    double X, Y;
-  };
-  std::vector<Place> places;
-  if (state.DistanceMode) {
-    for (const WellAtTime& p : WellsAtTime(state)) places.push_back({p.Distance, p.Drawdown});
-  } else {
-    for (const ObservationWell& well : state.Wells)
-      for (const model::Observation& p : well.Points) places.push_back({p.Time, p.Drawdown});
-  }
-  const bool logX = state.GraphType == model::Semilog || state.GraphType == model::LogLog;
-  // As for one well's points: a point with no place on the axes widens nothing.
-  bool any = false;
-  double first = 0, last = 0, largest = 0;
-  for (const Place& p : places) {
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
-    if (logX && !(p.X > 0)) continue;
-    first = any ? std::min(first, p.X) : p.X;
-    last = any ? std::max(last, p.X) : p.X;
-    largest = any ? std::max(largest, p.Y) : p.Y;
-    any = true;
-  }
-  if (!any) return;
-  display::PlotRange& range = state.PlotRange;
-  if (logX && first < range.XMin) range.XMin = PowerAtOrBelow(first);
-  if (last > range.XMax) range.XMax = logX ? PowerCeil(last) : NiceCeil(last);
-  if (largest > range.YMax)
-    range.YMax = state.GraphType == model::LogLog ? PowerCeil(largest) : NiceCeil(largest);
 }
 
 }  // namespace kelmo::control

@@ -4,11 +4,8 @@
 // text file with a well or distance column); the selected well, which key W moves on;
 // and the wells' observations at the Time parameter, for drawdown against distance.
 //
-// With two or more wells, ModelState::Wells holds them all and the selected well is
-// also what one well is for the rest of the program: its points in ObservedSet (slots 1
-// to ObservedCount), its last time in slot LastObserved and its distance in PiezDist.
-// While a well is selected PiezDist is its distance, which Up and Down may change; key W
-// keeps the changed value in its entry before it moves on.
+// The wells are ModelState::Wells (one well is a list of one), the selection, its
+// distance and its last time are read through ModelState.h's accessors.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,9 +74,13 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
 DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
                             platform::Keyboard& keys, WellsRead read);
 
-// Makes well index the selected one: its points, last time and distance become
-// ObservedSet, ObservedCount, slot LastObserved and PiezDist. Index within Wells.
-void SelectWell(ModelState& state, int index);
+// Makes wells the observation wells of the state, each well's points cut to TableSize,
+// and selects the first. An empty list leaves no observed data (slot LastObserved 0).
+void SetWells(ModelState& state, std::vector<ObservationWell> wells);
+
+// Makes well index the selected one: its distance becomes PiezDist and the time of its
+// last point slot LastObserved. An index past the list changes nothing.
+void SelectWell(ModelState& state, std::size_t index);
 
 // Key W: with two or more wells, keeps PiezDist as the selected well's distance, selects
 // the next (after the last, the first) and returns true: the graph is then redrawn, as
@@ -87,36 +88,26 @@ void SelectWell(ModelState& state, int index);
 // stays as it is and the result is false.
 bool SelectNextWell(ModelState& state);
 
-// Whether the pass after this key finds the curve still on an unchanged frame, so that
-// it must not plot it again: key W with fewer than two wells.
-bool WellKeyLeftCurve(const ModelState& state, std::optional<KeyCode> lastKey);
-
 // A distance or rate as the messages and the legend write it: at most three decimals,
-// fewer for larger values, trailing zeros dropped ("30", "12.5", "0.25").
+// fewer for larger values, trailing zeros dropped ("30", "12.5", "0.25"). Decimals, not
+// significant digits: 1234.56 is "1235" and 0.0004 is "0".
 std::string ShortNumber(double value);
 
-// The distance of well index: PiezDist for the selected well, its own for the others.
-double WellDistance(const ModelState& state, int index);
-
-// The colours of well index: light blue points and a light green curve for the selected
-// well; the others, in order, one colour of OtherWellColours each for both.
-std::uint8_t WellPointColour(const ModelState& state, int index);
-std::uint8_t WellCurveColour(const ModelState& state, int index);
+// The colours of well i: light blue points and a light green curve for the selected
+// well; the others, in order, one colour of OtherWellColours each for both (the last
+// colour for any beyond them).
+std::uint8_t WellPointColour(const ModelState& state, std::size_t i);
+std::uint8_t WellCurveColour(const ModelState& state, std::size_t i);
 
 // Drawdown against distance: each well's observation at the time nearest the Time
 // parameter (the earlier of two as near), placed at the well's distance. None with
 // fewer than two wells; a well with no finite observation has none.
 struct WellAtTime {
-  int Well;
+  std::size_t Well;
   double Distance;  // m
   double Time;      // days
   double Drawdown;  // m
 };
 std::vector<WellAtTime> WellsAtTime(const ModelState& state);
-
-// After the ranges of the current scale are set, with two or more wells and observed
-// points shown: widens them, as for the selected well's points, to every well's points
-// (time mode) or to the wells' points at Time against their distances (distance mode).
-void WidenToWells(ModelState& state);
 
 }  // namespace kelmo::control

@@ -10,8 +10,9 @@ namespace kelmo::control {
 
 namespace {
 
-int ShownWells(const ModelState& state) {
-  return static_cast<int>(std::min(state.Wells.size(), MostWells));
+// The start-up step keeps MostWells wells; the plotter's records hold no more.
+std::size_t ShownWells(const ModelState& state) {
+  return SeveralWells(state) ? std::min(state.Wells.size(), MostWells) : 0;
 }
 
 // Legend names are cut so that eight wells fit on three rows whatever their names.
@@ -30,33 +31,32 @@ void WellsPlotter::Save(Record& record, display::Pixel c, std::uint8_t colour) {
 void WellsPlotter::Plot(const ModelState& state, platform::Console& console) {
   Plotted_ = 0;
   for (Record& record : Records_) record.Count = 0;
-  const int wells = ShownWells(state);
-  if (wells < 2) return;
+  const std::size_t wells = ShownWells(state);
+  if (wells == 0) return;
   const display::PlotRange& range = state.PlotRange;
-  const int selected = std::clamp(state.SelectedWell, 0, wells - 1);
 
   if (state.DistanceMode) {
     if (!state.ShowObserved) return;
     std::vector<WellAtTime> points = WellsAtTime(state);
     // The selected well's point last, on top of the others.
-    std::stable_partition(points.begin(), points.end(),
-                          [selected](const WellAtTime& p) { return p.Well != selected; });
+    std::stable_partition(points.begin(), points.end(), [&state](const WellAtTime& p) {
+      return !IsSelectedWell(state, p.Well);
+    });
     for (const WellAtTime& p : points) {
       if (p.Well >= wells) continue;
       const display::Pixel c =
           display::MarkerCentre(state.GraphType, p.Distance, p.Drawdown, range);
-      if (display::InsideBox(c))
-        Save(Records_[static_cast<std::size_t>(p.Well)], c, WellPointColour(state, p.Well));
+      if (display::InsideBox(c)) Save(Records_[p.Well], c, WellPointColour(state, p.Well));
       Order_[static_cast<std::size_t>(Plotted_++)] = p.Well;
     }
     return;
   }
 
   if (state.ShowObserved)
-    for (int w = 0; w < wells; ++w) {
-      if (w == selected) continue;
+    for (std::size_t w = 0; w < wells; ++w) {
+      if (IsSelectedWell(state, w)) continue;
       const std::uint8_t colour = WellPointColour(state, w);
-      for (const model::Observation& p : state.Wells[static_cast<std::size_t>(w)].Points) {
+      for (const model::Observation& p : state.Wells[w].Points) {
         const display::Pixel c =
             display::MarkerCentre(state.GraphType, p.Time, p.Drawdown, range);
         if (display::InsideBox(c)) display::DrawMarker(Screen_, c, colour);
@@ -65,11 +65,11 @@ void WellsPlotter::Plot(const ModelState& state, platform::Console& console) {
 
   // At the curve's sample times, formed by the same repeated products.
   const int n = std::min<int>(state.PointsCount, MaxPointsCount);
-  for (int w = 0; w < wells; ++w) {
-    if (w == selected) continue;
+  for (std::size_t w = 0; w < wells; ++w) {
+    if (IsSelectedWell(state, w)) continue;
     const double r = WellDistance(state, w);
     const std::uint8_t colour = WellCurveColour(state, w);
-    Record& record = Records_[static_cast<std::size_t>(w)];
+    Record& record = Records_[w];
     double t = state.StartTime;
     for (int i = 1; i <= n; ++i) {
       if (i > 1) t *= state.StepRatio;
@@ -83,7 +83,7 @@ void WellsPlotter::Plot(const ModelState& state, platform::Console& console) {
 
 void WellsPlotter::Erase() {
   for (int k = Plotted_ - 1; k >= 0; --k) {
-    Record& record = Records_[static_cast<std::size_t>(Order_[static_cast<std::size_t>(k)])];
+    Record& record = Records_[Order_[static_cast<std::size_t>(k)]];
     record.Markers.Erase(Screen_, record.Count);
     record.Count = 0;
   }
@@ -92,17 +92,16 @@ void WellsPlotter::Erase() {
 
 std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state) {
   std::vector<std::vector<LegendPiece>> rows;
-  const int wells = ShownWells(state);
-  if (wells < 2) return rows;
+  const std::size_t wells = ShownWells(state);
+  if (wells == 0) return rows;
   std::vector<LegendPiece> row = {{"Wells (W): ", display::colour::LightGrey}};
   std::size_t width = row.front().Text.size();
   bool rowStart = true;  // no gap before the first well of a row
-  const int selected = std::clamp(state.SelectedWell, 0, wells - 1);
-  for (int w = 0; w < wells; ++w) {
-    const ObservationWell& well = state.Wells[static_cast<std::size_t>(w)];
+  for (std::size_t w = 0; w < wells; ++w) {
+    const ObservationWell& well = state.Wells[w];
     std::string text = well.Name.substr(0, LegendNameLength) + " r=" +
                        ShortNumber(WellDistance(state, w)) + " m";
-    if (w == selected) text = "[" + text + "]";
+    if (IsSelectedWell(state, w)) text = "[" + text + "]";
     const LegendPiece gap{"  ", display::colour::LightGrey};
     const std::size_t needed = (rowStart ? 0 : gap.Text.size()) + text.size();
     if (!rowStart && width + needed > display::BandColumns && rows.size() + 1 < LegendRows) {

@@ -47,7 +47,7 @@ class WellsPlotter {
 
   platform::FrameBuffer& Screen_;
   std::array<Record, MostWells> Records_{};
-  std::array<int, MostWells> Order_{};  // wells in the order they were plotted
+  std::array<std::size_t, MostWells> Order_{};  // wells in the order they were plotted
   int Plotted_ = 0;
 };
 

@@ -250,8 +250,8 @@ TEST_F(Ranges, SmallDrawdownsAtTheTop) {
 
 TEST_F(Ranges, SamplesByRepeatedMultiplication) {
   State.ShowObserved = true;
-  State.ObservedCount = 8;
-  for (int i = 1; i <= 8; ++i) State.ObservedSet[i] = {0.1 * i, 0.2 * i};
+  State.Wells = {{"obs", 0, {}}};
+  for (int i = 1; i <= 8; ++i) State.Wells[0].Points.push_back({0.1 * i, 0.2 * i});
   Redraw();
   display::CurvePlotter plotter(Frame);
   SampleCurve(State, Console, plotter);
@@ -270,8 +270,7 @@ TEST_F(Ranges, SamplesByRepeatedMultiplication) {
   ModelState d;
   d.DistanceMode = true;
   d.ShowObserved = true;
-  d.ObservedCount = 8;
-  d.ObservedSet = State.ObservedSet;
+  d.Wells = State.Wells;
   platform::FrameBuffer frame;
   RedrawGraph(d, Console, frame);
   display::CurvePlotter distancePlotter(frame);

@@ -12,12 +12,14 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/BandContent.h"
 #include "control/CurveSampling.h"
 #include "control/Fakes.h"
 #include "control/MainLoop.h"
+#include "control/ObservedData.h"
 #include "control/PlotRanges.h"
 #include "control/Prompts.h"
 #include "display/GraphFrame.h"
@@ -55,20 +57,17 @@ struct TheisData {
   double Time(int i) const { return First * std::pow(Span, (i - 1) / double(Count - 1)); }
 };
 
-void PutObservations(ModelState& state, const TheisData& data) {
+void PutObservations(ModelState& state, std::vector<model::Observation> points) {
   state.ShowObserved = true;
-  state.ObservedCount = static_cast<std::int16_t>(data.Count);
-  for (int i = 1; i <= data.Count; ++i)
-    state.ObservedSet[i] = {data.Time(i),
-                            TheisReference(data.Q, data.Trans, data.Storage, data.R, data.Time(i))};
-  state.ParamSet[slot::LastObserved] = data.Time(data.Count);
+  ShowObservations(state, std::move(points));
 }
 
-void PutObservations(ModelState& state, const std::vector<model::ObservedPoint>& points) {
-  state.ShowObserved = true;
-  state.ObservedCount = static_cast<std::int16_t>(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) state.ObservedSet[i + 1] = points[i];
-  state.ParamSet[slot::LastObserved] = points.back().Abscissa;
+void PutObservations(ModelState& state, const TheisData& data) {
+  std::vector<model::Observation> points;
+  for (int i = 1; i <= data.Count; ++i)
+    points.push_back(
+        {data.Time(i), TheisReference(data.Q, data.Trans, data.Storage, data.R, data.Time(i))});
+  PutObservations(state, std::move(points));
 }
 
 // Frames the graph and plots one pass, as the first pass of the curve loop does.
@@ -309,7 +308,7 @@ TEST(DerivativeMarkers, LogLogLeavesOutDerivativesNotAboveZero) {
     ModelState state;
     state.GraphType = c.Scale;
     state.ShowDerivative = true;
-    std::vector<model::ObservedPoint> points;
+    std::vector<model::Observation> points;
     for (int i = 0; i < 30; ++i) {
       const double t = 0.1 * std::pow(10.0, i / 10.0);
       points.push_back({t, 1.5 + c.Slope * std::log(t)});
@@ -341,7 +340,7 @@ TEST(DerivativeBand, SaysItIsOnWhileItIsShown) {
     state.ShowDerivative = c.On;
     state.DistanceMode = c.Distance;
     state.DerivativeSpacing = c.Spacing;
-    state.LastKey = '1';
+    state.KeyRead = true;
     std::vector<std::string> texts;
     for (const auto& line : ComposeBand(state)) texts.push_back(line.Text);
     EXPECT_EQ(texts, c.Lines);

@@ -31,16 +31,22 @@ struct Reader {
   FakeKeyboard Keys{'y'};
   FakeFileSystem Files;
   ModelState State;
-  std::int16_t& Count = State.ObservedCount;
-  model::ObservedSet& Points = State.ObservedSet;
   bool& Show = State.ShowObserved;
   model::ParamSet& Params = State.ParamSet;
 
+  // A well from before the step: a step that reads no points leaves it (Count -7).
   explicit Reader(const std::string& file) {
     Files.Files[Name] = file;
-    Count = -7;
+    State.Wells = {{"before", 1, std::vector<model::Observation>(7)}};
     Show = true;
     Params = Defaults;
+  }
+  // The observed points the step left, and how many (-7 for the well from before).
+  const std::vector<model::Observation>& Points() const { return SelectedPoints(State); }
+  int Count() const {
+    return State.Wells.size() == 1 && State.Wells[0].Name == "before"
+               ? -7
+               : static_cast<int>(Points().size());
   }
   DisplayFileOutcome Run(const std::string& name = Name) {
     State.DisplayFileName = name;
@@ -72,10 +78,10 @@ TEST(DisplayFile, SuccessfulReadAsksOnceAndTakesQAndRWithYes) {
   Reader reader(DisplayFile(42, Series(10, 175)));
   EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
   EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
-  EXPECT_EQ(reader.Count, 10);
+  EXPECT_EQ(reader.Count(), 10);
   for (int i = 1; i <= 10; ++i) {
-    EXPECT_EQ(reader.Points[i].Abscissa, 0.01 * i);
-    EXPECT_EQ(reader.Points[i].Drawdown, 0.1 * i);
+    EXPECT_EQ(reader.Points()[i - 1].Time, 0.01 * i);
+    EXPECT_EQ(reader.Points()[i - 1].Drawdown, 0.1 * i);
   }
   EXPECT_TRUE(reader.Show);
   EXPECT_EQ(reader.Params[slot::PiezDist], 42);
@@ -99,7 +105,7 @@ TEST(DisplayFile, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
     EXPECT_EQ(reader.Run(c.Name), DisplayFileOutcome::Done);
     EXPECT_EQ(reader.Console.Events, Joined({Opening, BadFile(c.Name, c.Reason)}));
     EXPECT_FALSE(reader.Show);
-    EXPECT_EQ(reader.Count, -7);
+    EXPECT_EQ(reader.Count(), -7);
     EXPECT_EQ(reader.Params, Defaults);
     EXPECT_EQ(reader.Keys.Bytes.size(), 1u) << "the answer key must not be read";
   }
@@ -150,14 +156,14 @@ TEST(DisplayFile, RecordRulesInTheirOrder) {
     SCOPED_TRACE(c.Rule);
     Reader reader(c.File);
     ASSERT_EQ(reader.Run(), DisplayFileOutcome::Done);
-    EXPECT_EQ(reader.Count, c.Accepted);
     if (c.Accepted >= 8) {
+      EXPECT_EQ(reader.Count(), c.Accepted);
       EXPECT_TRUE(reader.Show);
       EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
-      EXPECT_EQ(reader.Points[1].Abscissa, c.FirstTime);
+      EXPECT_EQ(reader.Points()[0].Time, c.FirstTime);
       EXPECT_EQ(reader.Params[slot::DischRate], c.DischRate);
       EXPECT_EQ(reader.Params[slot::PiezDist], 20);
-      EXPECT_EQ(reader.Params[slot::LastObserved], reader.Points[c.Accepted].Abscissa);
+      EXPECT_EQ(reader.Params[slot::LastObserved], reader.Points()[c.Accepted - 1].Time);
     } else {
       EXPECT_FALSE(reader.Show);
       EXPECT_EQ(reader.Console.Events,
@@ -165,7 +171,7 @@ TEST(DisplayFile, RecordRulesInTheirOrder) {
                         BadFile(Name, "Only " + std::to_string(c.Accepted) +
                                           " usable records, 8 are needed")}));
       EXPECT_EQ(reader.Params, Defaults) << "nothing of a failed file is used";
-      EXPECT_EQ(reader.Points[1].Abscissa, 0);
+      EXPECT_EQ(reader.Count(), -7) << "nor are its records";
     }
   }
 }
@@ -173,8 +179,8 @@ TEST(DisplayFile, RecordRulesInTheirOrder) {
 TEST(DisplayFile, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
   Reader reader(DisplayFile(20, Series(250)));
   EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
-  EXPECT_EQ(reader.Count, 200);
-  EXPECT_EQ(reader.Points[200].Abscissa, 0.01 * 200);
+  EXPECT_EQ(reader.Count(), 200);
+  EXPECT_EQ(reader.Points()[199].Time, 0.01 * 200);
   EXPECT_EQ(reader.Params[slot::LastObserved], 0.01 * 200);
   EXPECT_TRUE(reader.Show);
   EXPECT_EQ(reader.Console.Events,
@@ -185,7 +191,7 @@ TEST(DisplayFile, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
 TEST(DisplayFile, ExactlyTwoHundredRecordsNeedNoNote) {
   Reader reader(DisplayFile(20, Series(200)));
   reader.Run();
-  EXPECT_EQ(reader.Count, 200);
+  EXPECT_EQ(reader.Count(), 200);
   EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
 }
 
@@ -204,7 +210,7 @@ TEST(DisplayFile, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
     reader.Keys.Bytes = c.Bytes;
     reader.Keys.Bytes.push_back('!');  // the next key of the program
     EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
-    EXPECT_EQ(reader.Count, 9);
+    EXPECT_EQ(reader.Count(), 9);
     EXPECT_EQ(reader.Params[slot::DischRate], c.Yes ? 175 : 150);
     EXPECT_EQ(reader.Params[slot::PiezDist], c.Yes ? 42 : 35);
     EXPECT_EQ(reader.Keys.Bytes, std::deque<std::uint8_t>{'!'})
@@ -219,10 +225,10 @@ TEST(DisplayFile, UsedUpKeyScriptStopsAtTheQuestion) {
     reader.Keys.Bytes = bytes;
     EXPECT_EQ(reader.Run(), DisplayFileOutcome::KeysExhausted);
     EXPECT_EQ(reader.Console.Events, Joined({Opening, Question}));
-    EXPECT_EQ(reader.Count, -7);
+    EXPECT_EQ(reader.Count(), -7);
     EXPECT_TRUE(reader.Show);
     EXPECT_EQ(reader.Params, Defaults);
-    EXPECT_EQ(reader.Points[1].Abscissa, 0);
+    EXPECT_EQ(reader.Points()[0].Time, 0);
   }
 }
 
@@ -232,8 +238,8 @@ TEST(DisplayFile, NonFiniteTimeIsNotZeroAndIsAccepted) {
   records[2].Time = nan;
   Reader reader(DisplayFile(20, records));
   reader.Run();
-  EXPECT_EQ(reader.Count, 9);
-  EXPECT_TRUE(std::isnan(reader.Points[3].Abscissa));
+  EXPECT_EQ(reader.Count(), 9);
+  EXPECT_TRUE(std::isnan(reader.Points()[2].Time));
   EXPECT_EQ(reader.Params[slot::LastObserved], 0.09);
 }
 
@@ -243,10 +249,10 @@ TEST(DisplayFile, CurveFileReadsBackAsTheSamePointsWithItsQAndR) {
     table[i] = {0.000694444 * std::pow(2.0, 0.25 * (i - 1)), 0.037 * i};
   Reader reader(datafiles::CurveFileBytes(75, table, 200, 20));
   EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
-  ASSERT_EQ(reader.Count, 75);
+  ASSERT_EQ(reader.Count(), 75);
   for (int i = 1; i <= 75; ++i) {
-    EXPECT_EQ(reader.Points[i].Abscissa, table[i].Abscissa);
-    EXPECT_EQ(reader.Points[i].Drawdown, table[i].Drawdown);
+    EXPECT_EQ(reader.Points()[i - 1].Time, table[i].Abscissa);
+    EXPECT_EQ(reader.Points()[i - 1].Drawdown, table[i].Drawdown);
   }
   EXPECT_EQ(reader.Params[slot::DischRate], 200);
   EXPECT_EQ(reader.Params[slot::PiezDist], 20);

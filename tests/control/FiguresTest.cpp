@@ -117,11 +117,7 @@ TEST(FigureContent, ObservedPointsOnlyWhereTheScreenShowsThem) {
     ModelState state;
     state.ShowObserved = c.Show;
     state.DistanceMode = c.Distance;
-    state.ObservedCount = 3;
-    state.ObservedSet[1] = {0.5, 0.2};
-    state.ObservedSet[2] = {2, 0.7};
-    state.ObservedSet[3] = {8, 1.1};
-    state.ObservedSet[4] = {9, 9};  // beyond the count
+    state.Wells = {{"obs", 0, {{0.5, 0.2}, {2, 0.7}, {8, 1.1}}}};
     const auto content = FigureContentOf(state);
     if (!c.Expected) {
       EXPECT_TRUE(content.Observed.empty());

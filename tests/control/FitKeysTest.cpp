@@ -42,7 +42,7 @@ constexpr ParamSet Truth = {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10};
 ParamSet Away(model::SolutionType solution, double factor) {
   ParamSet start = Truth;
   bool up = true;
-  for (int s = 1; s <= 9; ++s) {
+  for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
     if (!fit::FittableParam(solution, s)) continue;
     start[s] = up ? Truth[s] * factor : Truth[s] / factor;
     up = !up;
@@ -58,9 +58,7 @@ ModelState Observed(model::SolutionType solution, const ParamSet& start,
   state.SolutionType = solution;
   state.ParamSet = start;
   state.ShowObserved = true;
-  state.ObservedCount = static_cast<std::int16_t>(well.Points.size());
-  for (std::size_t i = 0; i < well.Points.size(); ++i)
-    state.ObservedSet[i + 1] = {well.Points[i].Time, well.Points[i].Drawdown};
+  state.Wells = {{"obs", start[slot::PiezDist], well.Points}};
   return state;
 }
 
@@ -81,15 +79,11 @@ bool HasLineStarting(const std::vector<display::BandLine>& lines, const std::str
   return false;
 }
 
-TEST(FitKeys, KeysReachTheGraphAndAreFitKeys) {
+// What each of them makes the curve loop do is HandleKey's (MainLoopTest).
+TEST(FitKeys, KeysReachTheGraph) {
   const KeySet keys = CommandKeys();
-  for (KeyCode k : {key::Fit, key::Hold, key::UndoFit, key::UndoFitUpper}) {
-    SCOPED_TRACE(static_cast<int>(k));
-    EXPECT_TRUE(keys.test(k));
-    EXPECT_TRUE(IsFitKey(k));
-  }
-  for (KeyCode k : {key::Up, key::Down, key::Esc, key::WriteData, KeyCode{'0'}, KeyCode{'d'}})
-    EXPECT_FALSE(IsFitKey(k)) << static_cast<int>(k);
+  for (KeyCode k : {key::Fit, key::Hold, key::UndoFit, key::UndoFitUpper})
+    EXPECT_TRUE(keys.test(k)) << static_cast<int>(k);
 }
 
 // Noise-free observations of known parameters: key 8 from a start a factor 2 away gives
@@ -103,7 +97,7 @@ TEST(FitKeys, KeyEightReturnsTheParametersOfSyntheticObservations) {
     const ParamSet start = Away(solution, 2.0);
     ModelState state = ObservedTruth(solution, start);
     EXPECT_TRUE(HandleFitKey(state, key::Fit));
-    for (int s = 1; s <= 9; ++s) {
+    for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
       if (fit::FittableParam(solution, s))
         EXPECT_NEAR(state.ParamSet[s], Truth[s], 1e-6 * Truth[s]) << model::ParamLabel[s];
       else
@@ -151,7 +145,7 @@ TEST(FitKeys, KeyNineHoldsTheSelectedParameter) {
     EXPECT_TRUE(HandleFitKey(state, key::Fit));
     EXPECT_EQ(state.ParamSet[c.Held], c.HeldValue);
     EXPECT_FALSE(state.LastFit->Free[c.Held]);
-    for (int s = 1; s <= 9; ++s)
+    for (int s = 1; s < static_cast<int>(model::SlotCount); ++s)
       if (s != c.Held && fit::FittableParam(c.Solution, s)) {
         EXPECT_NE(state.ParamSet[s], start[s]) << model::ParamLabel[s];
         if (c.FreeFitsTruth) {
@@ -237,7 +231,7 @@ TEST(FitKeys, KeyEightRefusesWithoutEnoughObservedPoints) {
   }
   {
     ModelState empty = ObservedTruth(model::Theis, Away(model::Theis, 2.0));
-    empty.ObservedCount = 0;
+    empty.Wells[0].Points.clear();
     cases.push_back({"no points read", empty, "Fit needs observed points: none are shown"});
   }
   {
@@ -259,7 +253,7 @@ TEST(FitKeys, KeyEightRefusesWithoutEnoughObservedPoints) {
   }
   {
     ModelState unusable = ObservedTruth(model::Theis, Away(model::Theis, 2.0), 8);
-    for (int i = 1; i <= 8; ++i) unusable.ObservedSet[i].Abscissa = -1.0;
+    for (model::Observation& p : unusable.Wells[0].Points) p.Time = -1.0;
     cases.push_back({"no point at a positive time", unusable, "Fit needs observed points"});
   }
   {

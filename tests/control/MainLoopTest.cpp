@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "control/Fakes.h"
 #include "control/StartUp.h"
+#include "control/Wells.h"
 #include "display/Layout.h"
 
 namespace kelmo::control {
@@ -65,6 +68,63 @@ TEST(SelectParam, FromASlotTheSolutionDoesNotUse) {
   state.SelectedParam = 6;
   SelectPreviousParam(state);
   EXPECT_EQ(state.SelectedParam, 4);
+}
+
+// What each kind of key tells the curve loop: the values changed on the same frame, the
+// frame drawn again, or nothing on the screen at all.
+TEST(HandleKey, SaysWhatTheKeyChanged) {
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Keys;
+    bool Distance;
+    int Wells;
+    double Trans;  // a Trans of 1.7e308 cannot grow
+    KeyEffect Effect;
+  };
+  const Case Cases[] = {
+      {"Up", Up, false, 0, 60, KeyEffect::ReplotCurve},
+      {"Down", Down, false, 0, 60, KeyEffect::ReplotCurve},
+      {"Up refused", Up, false, 0, 1.7e308, KeyEffect::Refused},
+      {"Left", Left, false, 0, 60, KeyEffect::Nothing},
+      {"Right", Right, false, 0, 60, KeyEffect::Nothing},
+      {"key 1", {'1'}, false, 0, 60, KeyEffect::RedrawFrame},
+      {"key 2", {'2'}, false, 0, 60, KeyEffect::RedrawFrame},
+      {"key 5 and Enter", {'5', 13}, false, 0, 60, KeyEffect::RedrawFrame},
+      {"key 0", {'0'}, false, 0, 60, KeyEffect::Nothing},
+      {"key D against time", {'d'}, false, 0, 60, KeyEffect::RedrawFrame},
+      {"key D against distance", {'D'}, true, 0, 60, KeyEffect::Nothing},
+      {"key 8", {'8'}, false, 1, 60, KeyEffect::ReplotCurve},
+      {"key 8 without points", {'8'}, false, 0, 60, KeyEffect::ReplotCurve},
+      {"key 9", {'9'}, false, 0, 60, KeyEffect::ReplotCurve},
+      {"key u", {'u'}, false, 0, 60, KeyEffect::ReplotCurve},
+      {"key U", {'U'}, false, 0, 60, KeyEffect::ReplotCurve},
+      {"key W, no well", {'W'}, false, 0, 60, KeyEffect::Nothing},
+      {"key W, one well", {'w'}, false, 1, 60, KeyEffect::Nothing},
+      {"key W, two wells", {'w'}, false, 2, 60, KeyEffect::RedrawFrame},
+      {"key W, three wells", {'W'}, false, 3, 60, KeyEffect::RedrawFrame},
+      {"Esc", {Esc}, false, 0, 60, KeyEffect::Quit},
+      {"no key", {}, false, 0, 60, KeyEffect::KeysExhausted},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    FakePlatform p;
+    p.Screen.KeyScript.Bytes.assign(c.Keys.begin(), c.Keys.end());
+    ModelState state;
+    state.DistanceMode = c.Distance;
+    state.ParamSet[model::slot::Trans] = c.Trans;
+    state.ShowObserved = true;
+    std::vector<ObservationWell> wells;
+    for (int w = 0; w < c.Wells; ++w) {
+      wells.push_back({std::string(1, static_cast<char>('A' + w)), 20.0 * (w + 1), {}});
+      for (int i = 1; i <= 10; ++i) wells.back().Points.push_back({0.01 * i, 0.1 * i});
+    }
+    SetWells(state, std::move(wells));
+    display::CurvePlotter plotter(p.Frame);
+    GraphSession session{state, p.View, plotter};
+    EXPECT_EQ(HandleKey(session), c.Effect);
+    EXPECT_TRUE(p.Screen.KeyScript.Bytes.empty()) << "the key is read whole";
+    EXPECT_EQ(state.KeyRead, c.Effect != KeyEffect::KeysExhausted);
+  }
 }
 
 class GraphRun : public ::testing::Test {

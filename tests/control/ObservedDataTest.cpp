@@ -15,6 +15,7 @@
 #include "control/DisplayFile.h"
 #include "control/Fakes.h"
 #include "control/PlotRanges.h"
+#include "control/Wells.h"
 #include "datafiles/DataFiles.h"
 #include "display/Layout.h"
 #include "display/Markers.h"
@@ -151,20 +152,20 @@ TEST(ObservedData, EachTextFormGivesItsObservationsInTheState) {
     Step step(c.Text);
     ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
     ASSERT_TRUE(step.State.ShowObserved);
-    ASSERT_EQ(step.State.ObservedCount, static_cast<int>(c.Expected.size()));
+    const std::vector<model::Observation>& points = SelectedPoints(step.State);
+    ASSERT_EQ(points.size(), c.Expected.size());
     for (std::size_t i = 0; i < c.Expected.size(); ++i) {
       SCOPED_TRACE(i + 1);
-      const model::ObservedPoint& got = step.State.ObservedSet[i + 1];
+      const model::Observation& got = points[i];
       if (c.Tolerance == 0) {
-        EXPECT_EQ(got.Abscissa, c.Expected[i].Time);
+        EXPECT_EQ(got.Time, c.Expected[i].Time);
         EXPECT_EQ(got.Drawdown, c.Expected[i].Drawdown);
       } else {
-        EXPECT_NEAR(got.Abscissa, c.Expected[i].Time, c.Tolerance * c.Expected[i].Time);
+        EXPECT_NEAR(got.Time, c.Expected[i].Time, c.Tolerance * c.Expected[i].Time);
         EXPECT_NEAR(got.Drawdown, c.Expected[i].Drawdown, c.Tolerance);
       }
     }
-    EXPECT_EQ(step.State.ParamSet[slot::LastObserved],
-              step.State.ObservedSet[c.Expected.size()].Abscissa);
+    EXPECT_EQ(step.State.ParamSet[slot::LastObserved], points.back().Time);
     // No Q or r in the file: no question, and the parameter file's values stay.
     EXPECT_FALSE(step.Asked());
     EXPECT_EQ(step.Keys.Bytes.size(), 1u) << "the answer key must stay for the program";
@@ -215,7 +216,7 @@ TEST(ObservedData, QAndRFromCommentLinesAreOfferedAsInADisplayFile) {
     EXPECT_NEAR(step.State.ParamSet[slot::DischRate], c.DischRate, 1e-12 * c.DischRate);
     EXPECT_NEAR(step.State.ParamSet[slot::PiezDist], c.PiezDist, 1e-12 * c.PiezDist);
     // Every answer reads the points.
-    EXPECT_EQ(step.State.ObservedCount, 12);
+    EXPECT_EQ(SelectedPoints(step.State).size(), 12u);
     EXPECT_TRUE(step.State.ShowObserved);
   }
 }
@@ -238,7 +239,7 @@ TEST(ObservedData, MessagesThenThePauseThenTheQuestion) {
             Joined({Heading, {"Line:   line 4: 'abc' is not a number", "Delay 2000"}, Question}));
   EXPECT_EQ(step.State.StartupMessages,
             std::vector<std::string>{"line 4: 'abc' is not a number"});
-  EXPECT_EQ(step.State.ObservedCount, 8);
+  EXPECT_EQ(SelectedPoints(step.State).size(), 8u);
 }
 
 TEST(ObservedData, UnusableTextIsReportedWithItsReasonAndNoQuestion) {
@@ -263,7 +264,6 @@ TEST(ObservedData, UnusableTextIsReportedWithItsReasonAndNoQuestion) {
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Why);
     Step step(c.Text);
-    step.State.ObservedCount = 0;
     ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
     std::vector<std::string> expected = Heading;
     for (const auto& m : c.Before) expected.push_back("Line:   " + m);
@@ -290,23 +290,23 @@ TEST(ObservedData, ALongRecordIsThinnedToTwoHundred) {
   for (int i = 1; i <= 300; ++i) points.push_back({i / 1440.0, 0.01 * i});
   Step step("time,drawdown\n" + Rows(points));
   ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
-  ASSERT_EQ(step.State.ObservedCount, 200);
-  const auto& set = step.State.ObservedSet;
-  EXPECT_EQ(set[1].Abscissa, points.front().Time);
-  EXPECT_EQ(set[200].Abscissa, points.back().Time);
-  EXPECT_EQ(set[200].Drawdown, points.back().Drawdown);
+  const std::vector<model::Observation>& set = SelectedPoints(step.State);
+  ASSERT_EQ(set.size(), 200u);
+  EXPECT_EQ(set.front().Time, points.front().Time);
+  EXPECT_EQ(set.back().Time, points.back().Time);
+  EXPECT_EQ(set.back().Drawdown, points.back().Drawdown);
   EXPECT_EQ(step.State.ParamSet[slot::LastObserved], points.back().Time);
   // Every kept point is one of the rows, in order, none twice.
   int row = 0;
   for (int i = 1; i <= 200; ++i) {
-    while (row < 300 && points[row].Time != set[i].Abscissa) ++row;
+    while (row < 300 && points[row].Time != set[i - 1].Time) ++row;
     ASSERT_LT(row, 300) << "point " << i << " is not a row after the previous one";
-    EXPECT_EQ(set[i].Drawdown, points[row].Drawdown);
+    EXPECT_EQ(set[i - 1].Drawdown, points[row].Drawdown);
     ++row;
   }
   // Even in log time the early minutes, each a large step, are all kept: the first 20
   // rows span more than a decade of the 2.5 decades.
-  for (int i = 1; i <= 20; ++i) EXPECT_EQ(set[i].Abscissa, points[i - 1].Time);
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(set[i - 1].Time, points[i - 1].Time);
   EXPECT_EQ(step.Console.Events,
             Joined({Heading, {"Line:   read 300 observations, showing 200", "Delay 2000"}}));
   EXPECT_EQ(step.State.StartupMessages,
@@ -315,7 +315,7 @@ TEST(ObservedData, ALongRecordIsThinnedToTwoHundred) {
   points.resize(200);
   Step exact("time,drawdown\n" + Rows(points));
   ASSERT_EQ(exact.Run(), DisplayFileOutcome::Done);
-  EXPECT_EQ(exact.State.ObservedCount, 200);
+  EXPECT_EQ(SelectedPoints(exact.State).size(), 200u);
   EXPECT_EQ(exact.Console.Events, Heading);
   EXPECT_TRUE(exact.State.StartupMessages.empty());
 }
@@ -343,7 +343,7 @@ TEST(ObservedData, TheContentChoosesTheReader) {
     bool asked = false;
     for (const auto& event : step.Console.Events) asked = asked || event == "Text: (y/n)? ";
     EXPECT_EQ(asked, !c.AsText);
-    EXPECT_EQ(step.State.ObservedCount, c.AsText ? 12 : 10);
+    EXPECT_EQ(SelectedPoints(step.State).size(), c.AsText ? 12u : 10u);
     EXPECT_EQ(step.State.ParamSet[slot::DischRate], c.AsText ? 150 : 175);
   }
 }
@@ -360,10 +360,11 @@ TEST(ObservedData, TheCurveTableOfKeySevenReadsBack) {
     SCOPED_TRACE(name);
     Step step(written.Files.at(name), name);
     ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
-    ASSERT_EQ(step.State.ObservedCount, count);
+    const std::vector<model::Observation>& points = SelectedPoints(step.State);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
-      EXPECT_NEAR(step.State.ObservedSet[i].Abscissa, curve[i].Abscissa, 5e-7);
-      EXPECT_NEAR(step.State.ObservedSet[i].Drawdown, curve[i].Drawdown, 5e-7);
+      EXPECT_NEAR(points[i - 1].Time, curve[i].Abscissa, 5e-7);
+      EXPECT_NEAR(points[i - 1].Drawdown, curve[i].Drawdown, 5e-7);
     }
     EXPECT_EQ(step.Console.Events, Heading);
   }
@@ -411,9 +412,8 @@ TEST(ObservedData, RangesWidenOnlyToHoldTheObservations) {
     state.GraphType = c.Scale;
     state.ShowObserved = c.Show;
     state.DistanceMode = c.Distance;
-    state.ObservedCount = static_cast<std::int16_t>(c.Observed.size());
-    for (std::size_t i = 0; i < c.Observed.size(); ++i)
-      state.ObservedSet[i + 1] = {c.Observed[i].Time, c.Observed[i].Drawdown};
+    state.Wells = {{"obs", 0, {}}};
+    for (const auto& p : c.Observed) state.Wells[0].Points.push_back({p.Time, p.Drawdown});
     state.PlotRange = c.Before;
     WidenToObserved(state);
     EXPECT_EQ(state.PlotRange.XMin, c.After.XMin);
@@ -423,14 +423,19 @@ TEST(ObservedData, RangesWidenOnlyToHoldTheObservations) {
   }
 }
 
-TEST(ObservedData, ACountOutsideTheTableReadsOnlyTheTable) {
+// A well handed more points than the table holds keeps the first TableSize: the one
+// after them, far beyond the axes, widens nothing.
+TEST(ObservedData, AWellKeepsOnlyTheTable) {
   ModelState state;
   state.ShowObserved = true;
   state.PlotRange = {1e-2, 1e3, 0, 2};
-  for (std::int16_t count : {std::int16_t{-5}, std::int16_t{32767}}) {
-    state.ObservedCount = count;
-    WidenToObserved(state);  // must stay within slots 1 to 200
-  }
+  std::vector<model::Observation> points(model::TableSize, {1, 1});
+  points.push_back({1e5, 50});
+  SetWells(state, {{"obs", 20, points}});
+  WidenToObserved(state);
+  EXPECT_EQ(SelectedPoints(state).size(), static_cast<std::size_t>(model::TableSize));
+  EXPECT_EQ(state.ParamSet[slot::LastObserved], 1);
+  EXPECT_EQ(state.PlotRange.XMax, 1e3);
   EXPECT_EQ(state.PlotRange.YMax, 2);
 }
 
@@ -453,9 +458,7 @@ TEST(ObservedData, ObservationsOutsideTheSpecifiedFrameGetTheirMarkers) {
 
   ModelState state;
   state.ShowObserved = true;
-  state.ObservedCount = 2;
-  state.ObservedSet[1] = {0.0002, 0.5};
-  state.ObservedSet[2] = {100, 2.5};
+  state.Wells = {{"obs", 0, {{0.0002, 0.5}, {100, 2.5}}}};
   state.ParamSet[slot::LastObserved] = 100;
   platform::FrameBuffer frame;
   graph(state, frame);
@@ -493,9 +496,7 @@ TEST(ObservedData, ObservationsInsideLeaveTheSpecifiedFrame) {
   };
   ModelState plain, observed;
   observed.ShowObserved = true;
-  observed.ObservedCount = 2;
-  observed.ObservedSet[1] = {0.01, 0};
-  observed.ObservedSet[2] = {200, 2};
+  observed.Wells = {{"obs", 0, {{0.01, 0}, {200, 2}}}};
   observed.ParamSet[slot::LastObserved] = 200;
   platform::FrameBuffer a, b;
   frameOf(plain, a);

@@ -125,8 +125,8 @@ TEST(Settings, TheStartUpStepReadsEachFileWithItsSettings) {
   ASSERT_EQ(LoadDisplayFile(state, console, keys, files, settings), DisplayFileOutcome::Done);
   EXPECT_EQ(state.ParamSet[model::slot::PiezDist], 90);
   EXPECT_EQ(state.ParamSet[model::slot::DischRate], 500);
-  ASSERT_EQ(state.ObservedCount, 8);
-  EXPECT_NEAR(state.ObservedSet[8].Abscissa, 8.0 / 24, 1e-15);
+  ASSERT_EQ(SelectedPoints(state).size(), 8u);
+  EXPECT_NEAR(SelectedPoints(state).back().Time, 8.0 / 24, 1e-15);
   EXPECT_EQ(state.StartupMessages,
             (std::vector<std::string>{"time unit h from KelmoIn.txt, the file says min",
                                       "r = 90 m from KelmoIn.txt, the file says 60 m"}));

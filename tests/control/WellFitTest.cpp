@@ -21,6 +21,7 @@
 #include "control/Figures.h"
 #include "control/FitKeys.h"
 #include "control/MainLoop.h"
+#include "control/ObservedData.h"
 #include "display/Figure.h"
 #include "display/Layout.h"
 #include "fit/Fit.h"
@@ -48,7 +49,7 @@ constexpr int Selected = 1;
 ParamSet Away(model::SolutionType solution, double factor) {
   ParamSet start = Truth;
   bool up = true;
-  for (int s = 1; s <= 9; ++s) {
+  for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
     if (!fit::FittableParam(solution, s)) continue;
     start[s] = up ? Truth[s] * factor : Truth[s] / factor;
     up = !up;
@@ -64,7 +65,7 @@ fit::WellObservations TruthAt(model::SolutionType solution, const WellSpec& w) {
 }
 
 // A time graph with the wells loaded as start-up leaves them: all in Wells, the selected
-// one also in ObservedSet, its distance in PiezDist.
+// one's distance in PiezDist.
 ModelState WithWells(model::SolutionType solution, const ParamSet& start,
                      const std::vector<WellSpec>& specs,
                      const std::vector<fit::WellObservations>& data, int selected) {
@@ -74,12 +75,8 @@ ModelState WithWells(model::SolutionType solution, const ParamSet& start,
   state.ShowObserved = true;
   for (std::size_t i = 0; i < specs.size(); ++i)
     state.Wells.push_back({specs[i].Name, specs[i].Distance, data[i].Points});
-  state.SelectedWell = selected;
-  const auto& shown = data[static_cast<std::size_t>(selected)];
-  state.ParamSet[slot::PiezDist] = shown.Distance;
-  state.ObservedCount = static_cast<std::int16_t>(shown.Points.size());
-  for (std::size_t i = 0; i < shown.Points.size(); ++i)
-    state.ObservedSet[i + 1] = {shown.Points[i].Time, shown.Points[i].Drawdown};
+  state.Selected = selected;
+  state.ParamSet[slot::PiezDist] = data[static_cast<std::size_t>(selected)].Distance;
   return state;
 }
 
@@ -101,33 +98,73 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// Noise-free observations of three wells made from one parameter set: key 8 from a start
-// a factor 2 away gives that set back, with every residual of every well counted.
+// Noise-free observations of one, two and three wells made from one parameter set: key 8
+// from a start a factor 2 away gives that set back, with every residual of every well
+// counted; KelmoFit.csv has a misfit row per well and the figure a series per well as
+// soon as there are two.
 TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
-  const model::SolutionType Cases[] = {model::Theis,         model::DischargeBoundary,
-                                       model::RechargeBoundary, model::Semibounded,
-                                       model::LeakyArtesian, model::StripAquifer};
-  for (const model::SolutionType solution : Cases) {
-    SCOPED_TRACE(solution);
-    const ParamSet start = Away(solution, 2.0);
-    ModelState state = ThreeWellTruth(solution, start);
-    EXPECT_TRUE(HandleFitKey(state, key::Fit));
-    for (int s = 1; s <= 9; ++s) {
-      SCOPED_TRACE(model::ParamLabel[s]);
-      if (fit::FittableParam(solution, s))
-        EXPECT_NEAR(state.ParamSet[s], Truth[s], 1e-6 * Truth[s]);
-      else
-        EXPECT_EQ(state.ParamSet[s], start[s]);
+  struct Case {
+    const char* Name;
+    std::vector<std::size_t> Wells;  // of ThreeWells
+    std::size_t Selected;            // in Wells; its distance is Truth's PiezDist
+  };
+  const Case Cases[] = {
+      {"one well", {1}, 0}, {"two wells", {0, 1}, 1}, {"three wells", {0, 1, 2}, 1}};
+  const model::SolutionType Solutions[] = {model::Theis,         model::DischargeBoundary,
+                                           model::RechargeBoundary, model::Semibounded,
+                                           model::LeakyArtesian, model::StripAquifer};
+  for (const model::SolutionType solution : Solutions)
+    for (const Case& c : Cases) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", solution " << static_cast<int>(solution));
+      std::vector<WellSpec> specs;
+      std::vector<fit::WellObservations> data;
+      int total = 0;
+      for (const std::size_t w : c.Wells) {
+        specs.push_back(ThreeWells[w]);
+        data.push_back(TruthAt(solution, ThreeWells[w]));
+        total += ThreeWells[w].Count;
+      }
+      const ParamSet start = Away(solution, 2.0);
+      ModelState state = WithWells(solution, start, specs, data, static_cast<int>(c.Selected));
+      EXPECT_TRUE(HandleFitKey(state, key::Fit));
+      for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
+        SCOPED_TRACE(model::ParamLabel[s]);
+        if (fit::FittableParam(solution, s))
+          EXPECT_NEAR(state.ParamSet[s], Truth[s], 1e-6 * Truth[s]);
+        else
+          EXPECT_EQ(state.ParamSet[s], start[s]);
+      }
+      ASSERT_TRUE(state.LastFit && state.LastFit->Ok);
+      EXPECT_EQ(state.LastFit->Points, total);
+      ASSERT_EQ(state.LastFit->Wells.size(), specs.size());
+      for (std::size_t i = 0; i < specs.size(); ++i) {
+        EXPECT_EQ(state.LastFit->Wells[i].Distance, specs[i].Distance);
+        EXPECT_EQ(state.LastFit->Wells[i].Points, specs[i].Count);
+      }
+      EXPECT_LT(state.LastFit->Rmse, 1e-8);
+
+      // KelmoFit.csv: "points_<r>,<n>,,-" for each well of several.
+      test::FakeFileSystem files;
+      ASSERT_FALSE(WriteFitFile(files, state));
+      std::vector<std::string> wellRows;
+      std::istringstream table(files.Files.at("KelmoFit.csv"));
+      for (std::string line; std::getline(table, line);)
+        if (line.rfind("points_", 0) == 0) wellRows.push_back(line);
+      std::vector<std::string> expectedRows;
+      if (specs.size() > 1)
+        for (const WellSpec& w : specs)
+          expectedRows.push_back("points_" + std::to_string(static_cast<int>(w.Distance)) + "," +
+                                 std::to_string(w.Count) + ",,-\r");
+      EXPECT_EQ(wellRows, expectedRows);
+
+      // The figure: every well's points, and with several a model line a well.
+      state.PlotRange = {1e-3, 10, 0, 3};
+      const display::FigureContent figure = FigureContentOf(state);
+      ASSERT_EQ(figure.Observed.size(), specs.size());
+      for (std::size_t i = 0; i < specs.size(); ++i)
+        EXPECT_EQ(figure.Observed[i].Points.size(), static_cast<std::size_t>(specs[i].Count));
+      EXPECT_EQ(figure.WellLines.size(), specs.size() > 1 ? specs.size() : 0u);
     }
-    ASSERT_TRUE(state.LastFit && state.LastFit->Ok);
-    EXPECT_EQ(state.LastFit->Points, 48);
-    ASSERT_EQ(state.LastFit->Wells.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(state.LastFit->Wells[i].Distance, ThreeWells[i].Distance);
-      EXPECT_EQ(state.LastFit->Wells[i].Points, ThreeWells[i].Count);
-    }
-    EXPECT_LT(state.LastFit->Rmse, 1e-8);
-  }
 }
 
 // The selected well alone holds too few points to fit anything: the other wells, at
@@ -165,7 +202,7 @@ TEST(WellFit, NoisyWellsGiveTheTruthWithinThreeStandardErrors) {
                                  {std::begin(ThreeWells), std::end(ThreeWells)}, data, Selected);
     EXPECT_TRUE(HandleFitKey(state, key::Fit));
     ASSERT_TRUE(state.LastFit && state.LastFit->Ok);
-    for (int s = 1; s <= 9; ++s) {
+    for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
       if (!fit::FittableParam(c.Solution, s)) continue;
       SCOPED_TRACE(model::ParamLabel[s]);
       ASSERT_TRUE(state.LastFit->StdError[s]);
@@ -174,8 +211,8 @@ TEST(WellFit, NoisyWellsGiveTheTruthWithinThreeStandardErrors) {
   }
 }
 
-// One well, whether Wells is empty or holds it alone, fits exactly as a single-well
-// request of its points at PiezDist.
+// One well, whether a test lists it or it comes as one file's points, fits exactly as a
+// single-well request of its points at PiezDist.
 TEST(WellFit, OneWellFitsAsBefore) {
   const fit::WellObservations well = fit::test::WithNoise(
       fit::test::SyntheticWell(model::Theis, Truth, 30, 35), 0.003, 5);
@@ -184,11 +221,12 @@ TEST(WellFit, OneWellFitsAsBefore) {
       fit::FitParameters({model::Theis, start, {}, {{30, well.Points}}});
   ASSERT_TRUE(single.Ok);
   for (const bool listed : {false, true}) {
-    SCOPED_TRACE(listed ? "Wells holds the one well" : "Wells empty");
+    SCOPED_TRACE(listed ? "a list of one well" : "one file's points");
     ModelState state = WithWells(model::Theis, start, {{"P1", 30, 35}}, {well}, 0);
-    if (!listed) state.Wells.clear();
+    if (!listed) ShowObservations(state, well.Points);
     EXPECT_TRUE(HandleFitKey(state, key::Fit));
-    for (int s = 1; s <= 9; ++s) EXPECT_EQ(state.ParamSet[s], single.Params[s]) << s;
+    for (int s = 1; s < static_cast<int>(model::SlotCount); ++s)
+      EXPECT_EQ(state.ParamSet[s], single.Params[s]) << s;
     ASSERT_TRUE(state.LastFit);
     EXPECT_EQ(state.LastFit->Ssr, single.Ssr);
     EXPECT_EQ(state.LastFit->Wells.size(), 1u);
@@ -482,7 +520,7 @@ TEST(WellFit, FigureColoursOfTheWellsPrintApart) {
   }
 
   ModelState one = ThreeWellTruth(model::Theis, Truth);
-  one.Wells.clear();
+  one.Wells = {one.Wells[Selected]};  // the selected well alone
   one.PlotRange = {1e-3, 10, 0, 3};
   const display::FigureContent content = FigureContentOf(one);
   EXPECT_TRUE(content.WellLines.empty());

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/CurveSampling.h"
 #include "control/DisplayFile.h"
 #include "control/Fakes.h"
+#include "control/ObservedData.h"
 #include "control/PlotRanges.h"
 #include "control/StartUp.h"
 #include "control/WellsView.h"
@@ -161,13 +163,9 @@ TEST(WellFiles, ThreeFilesGiveThreeWellsWithTheirDistancesAndPoints) {
     ExpectPoints(wells[0], a);
     ExpectPoints(wells[1], b);
     ExpectPoints(wells[2], c);
-    // The first well is selected and is what one well is to the rest of the program.
-    EXPECT_EQ(step.State.SelectedWell, 0);
-    EXPECT_EQ(step.State.ObservedCount, 10);
-    for (int i = 1; i <= 10; ++i) {
-      EXPECT_EQ(step.State.ObservedSet[i].Abscissa, a[i - 1].Time);
-      EXPECT_EQ(step.State.ObservedSet[i].Drawdown, a[i - 1].Drawdown);
-    }
+    // The first well is selected: its points are the graph's.
+    EXPECT_EQ(SelectedWell(step.State), &wells[0]);
+    ExpectPoints(*SelectedWell(step.State), a);
     EXPECT_EQ(step.State.ParamSet[slot::LastObserved], a.back().Time);
     EXPECT_EQ(step.State.ParamSet[slot::PiezDist], 30) << "the distance is the well's own";
     EXPECT_TRUE(step.State.ShowObserved);
@@ -201,8 +199,8 @@ TEST(WellFiles, TextFileWithAWellColumnGivesItsWells) {
     ASSERT_EQ(wells[1].Points.size(), 8u);
     EXPECT_EQ(wells[1].Points[7].Time, 1.28);
     EXPECT_EQ(wells[1].Points[7].Drawdown, 0.33);
-    EXPECT_EQ(step.State.ObservedCount, 8);
-    EXPECT_EQ(step.State.ObservedSet[8].Drawdown, 1.00);
+    ASSERT_EQ(SelectedPoints(step.State).size(), 8u);
+    EXPECT_EQ(SelectedPoints(step.State)[7].Drawdown, 1.00);
     EXPECT_EQ(step.State.ParamSet[slot::PiezDist], 25);
     EXPECT_EQ(step.State.ParamSet[slot::DischRate], 500);
     EXPECT_EQ(step.Questions(), 1);
@@ -278,25 +276,26 @@ TEST(WellFiles, NoUsableFileReportsTheDisplayFileAndShowsNothing) {
   ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
   EXPECT_FALSE(step.State.ShowObserved);
   EXPECT_TRUE(step.State.Wells.empty());
-  EXPECT_EQ(step.State.ObservedCount, 0);
+  EXPECT_EQ(SelectedWell(step.State), nullptr);
   EXPECT_TRUE(step.Said("    File x.txt;y.txt not found or can't be read or"));
   EXPECT_TRUE(step.Said("   no observation well could be used"));
   EXPECT_EQ(step.Questions(), 0);
 }
 
-// One well left of several files is shown as one file's: no list, its own r.
+// One well left of several files is shown as one file's: a list of one, its own r.
 TEST(WellFiles, OneUsableWellOfSeveralFilesIsShownAsOne) {
   Step step("a.txt;missing.txt", {'n'});
   step.Files.Files["a.txt"] = Csv("# Q = 788 m3/d\n# r = 30 m\n", Doubling(8, 0.01, 0.1));
   ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
-  EXPECT_TRUE(step.State.Wells.empty());
-  EXPECT_EQ(step.State.ObservedCount, 8);
+  ASSERT_EQ(step.State.Wells.size(), 1u);
+  EXPECT_FALSE(SeveralWells(step.State));
+  EXPECT_EQ(SelectedPoints(step.State).size(), 8u);
   EXPECT_EQ(step.State.ParamSet[slot::PiezDist], 30);
   EXPECT_EQ(step.State.ParamSet[slot::DischRate], 150);
 }
 
 // A name without ';' is read exactly as before: its own question, the name as written,
-// no list of wells.
+// one well.
 TEST(WellFiles, OneNameIsReadAsBefore) {
   const std::vector<Point> a = Doubling(10, 0.01, 0.1);
   for (const char* name : {"a.txt", "a.txt  ", "a.txt ;"}) {
@@ -311,8 +310,8 @@ TEST(WellFiles, OneNameIsReadAsBefore) {
         "Line: values from this file take precedence over those in KelmoIn.txt?",
         "Text: (y/n)? "};
     EXPECT_EQ(step.Console.Events, expected);
-    EXPECT_TRUE(step.State.Wells.empty());
-    EXPECT_EQ(step.State.ObservedCount, 10);
+    ASSERT_EQ(step.State.Wells.size(), 1u);
+    ExpectPoints(step.State.Wells[0], a);
     EXPECT_EQ(step.State.ParamSet[slot::PiezDist], 30);
     EXPECT_EQ(step.State.ParamSet[slot::DischRate], 788);
   }
@@ -323,13 +322,14 @@ ModelState ThreeWells() {
   ModelState state;
   state.ShowObserved = true;
   const double distances[] = {30, 90, 150};
+  std::vector<ObservationWell> wells;
   for (int w = 0; w < 3; ++w) {
     ObservationWell well{std::string("P") + std::to_string(w + 1), distances[w], {}};
     for (const Point& p : Doubling(8, 0.1, 0.1 / (w + 1)))
       well.Points.push_back({p.Time, p.Drawdown});
-    state.Wells.push_back(well);
+    wells.push_back(well);
   }
-  SelectWell(state, 0);
+  SetWells(state, std::move(wells));
   return state;
 }
 
@@ -338,17 +338,17 @@ TEST(SelectedWell, KeyWMovesTheSelectionAndPiezDistFollows) {
   EXPECT_EQ(state.ParamSet[slot::PiezDist], 30);
   state.ParamSet[slot::PiezDist] = 32;  // Up and Down change the selected well's r
   const struct {
-    int Selected;
+    std::size_t Selected;
     double PiezDist;
     double LastDrawdown;
   } Steps[] = {{1, 90, 0.4}, {2, 150, 0.8 / 3}, {0, 32, 0.8}, {1, 90, 0.4}};
   for (const auto& s : Steps) {
     EXPECT_TRUE(SelectNextWell(state));
     SCOPED_TRACE(s.Selected);
-    EXPECT_EQ(state.SelectedWell, s.Selected);
+    EXPECT_EQ(SelectedIndex(state), s.Selected);
     EXPECT_EQ(state.ParamSet[slot::PiezDist], s.PiezDist);
-    EXPECT_EQ(state.ObservedCount, 8);
-    EXPECT_DOUBLE_EQ(state.ObservedSet[8].Drawdown, s.LastDrawdown);
+    ASSERT_EQ(SelectedPoints(state).size(), 8u);
+    EXPECT_DOUBLE_EQ(SelectedPoints(state).back().Drawdown, s.LastDrawdown);
     EXPECT_EQ(state.ParamSet[slot::LastObserved], 12.8);
     EXPECT_TRUE(state.KeyMessages.empty());
   }
@@ -371,16 +371,47 @@ TEST(SelectedWell, KeyWWithOneWellOrNoneOnlySaysSo) {
     SCOPED_TRACE(c.Name);
     ModelState state;
     state.ShowObserved = c.Observed;
-    state.ObservedCount = c.Observed ? 8 : 0;
+    if (c.Observed) ShowObservations(state, std::vector<model::Observation>(8, {1, 1}));
     const model::ParamSet before = state.ParamSet;
     EXPECT_FALSE(SelectNextWell(state));
-    EXPECT_TRUE(WellKeyLeftCurve(state, model::key::NextWell));
-    EXPECT_TRUE(WellKeyLeftCurve(state, model::key::NextWellUpper));
-    EXPECT_FALSE(WellKeyLeftCurve(state, model::key::Redraw));
     EXPECT_EQ(state.ParamSet, before);
-    EXPECT_EQ(state.SelectedWell, 0);
+    EXPECT_EQ(SelectedIndex(state), 0u);
     ASSERT_EQ(state.KeyMessages.size(), 1u);
     EXPECT_EQ(state.KeyMessages[0].Text, c.Line);
+  }
+}
+
+// A selection outside the list, as a test or an old state may leave it, reads as the
+// nearest well: one well is selected, it stands at PiezDist, and the others at their own.
+TEST(SelectedWell, TheSelectionStaysInsideTheList) {
+  struct Case {
+    int Wells, Selected;
+    int Expected;  // -1: no well
+  };
+  const Case Cases[] = {{0, 0, -1}, {0, 3, -1}, {1, 0, 0}, {1, 4, 0},
+                        {3, -1, 0}, {3, 1, 1},  {3, 5, 2}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(testing::Message() << c.Wells << " wells, selection " << c.Selected);
+    ModelState state = ThreeWells();
+    state.Wells.resize(static_cast<std::size_t>(c.Wells));
+    state.Selected = c.Selected;
+    state.ParamSet[slot::PiezDist] = 7;
+    if (c.Expected < 0) {
+      EXPECT_EQ(SelectedWell(state), nullptr);
+      EXPECT_TRUE(SelectedPoints(state).empty());
+    } else {
+      EXPECT_EQ(SelectedWell(state), &state.Wells[static_cast<std::size_t>(c.Expected)]);
+    }
+    const double own[] = {30, 90, 150};
+    for (int w = 0; w < c.Wells; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      EXPECT_EQ(IsSelectedWell(state, i), w == c.Expected) << w;
+      EXPECT_EQ(WellDistance(state, i), w == c.Expected ? 7 : own[w]) << w;
+      EXPECT_EQ(WellPointColour(state, i) == display::colour::LightBlue, w == c.Expected) << w;
+    }
+    EXPECT_FALSE(IsSelectedWell(state, static_cast<std::size_t>(c.Wells)));
+    EXPECT_EQ(WellDistance(state, static_cast<std::size_t>(c.Wells)), 7) << "past the list";
+    EXPECT_EQ(SeveralWells(state), c.Wells >= 2);
   }
 }
 
@@ -398,8 +429,8 @@ TEST(SelectedWell, ColoursFollowTheSelection) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Selected);
-    state.SelectedWell = c.Selected;
-    for (int w = 0; w < 8; ++w) {
+    state.Selected = c.Selected;
+    for (std::size_t w = 0; w < 8; ++w) {
       EXPECT_EQ(WellPointColour(state, w), c.Points[w]) << w;
       EXPECT_EQ(WellCurveColour(state, w), c.Curves[w]) << w;
     }
@@ -425,7 +456,7 @@ TEST(WellsAtTime, EachWellsObservationNearestTime) {
     state.ParamSet[slot::Time] = c.Time;
     const std::vector<WellAtTime> points = WellsAtTime(state);
     ASSERT_EQ(points.size(), 3u);
-    for (int w = 0; w < 3; ++w) {
+    for (std::size_t w = 0; w < 3; ++w) {
       EXPECT_EQ(points[w].Well, w);
       EXPECT_EQ(points[w].Time, c.Times[w]) << w;
       EXPECT_EQ(points[w].Distance, WellDistance(state, w));
