@@ -15,6 +15,7 @@
 #include "display/FrameDescription.h"
 #include "platform/PngWriter.h"
 #include "solutions/Drawdown.h"
+#include "solutions/SolutionTable.h"
 #include "text/NumberText.h"
 
 namespace kelmo::control {
@@ -22,11 +23,6 @@ namespace kelmo::control {
 namespace {
 
 namespace slot = model::slot;
-
-// Units of the parameter slots, as the legend writes them.
-constexpr const char* Units[] = {"days", "m2/day", "-", "m3/day", "m",
-                                 "days", "m",      "m", "m",      "m2/day"};
-static_assert(std::size(Units) == model::SlotCount);
 
 // A failure in the band: yellow, which the graph screen itself never uses.
 constexpr std::uint8_t FailureColour = 14;
@@ -105,18 +101,19 @@ std::vector<std::string> LegendLines(const ModelState& state) {
   std::vector<std::string> lines;
   // With a line a well, the solution heads the parameters and each well names its r.
   const bool wells = WellsInFigure(state);
-  const int solution = state.SolutionType;
-  if (wells && solution >= 0 && solution < model::SolutionCount)
-    lines.push_back(std::string(model::SolutionReportName[solution]));
-  for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
-    if (!model::UsedParam(state.SolutionType, state.DistanceMode, s)) continue;
-    if (wells && s == slot::PiezDist) continue;
-    std::string line = std::string(model::ParamLabel[s]) + " = " + Number(state.ParamSet[s], 4);
+  const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType);
+  if (entry == nullptr) return lines;
+  if (wells) lines.push_back(std::string(entry->Info->ReportName));
+  const int abscissa = state.DistanceMode ? slot::PiezDist : slot::Time;
+  // The solution's parameters in the order of its table entry, with their units there.
+  for (const model::ParamInfo& param : entry->Info->Params) {
+    const int s = param.Slot;
+    if (s == abscissa || (wells && s == slot::PiezDist)) continue;
+    std::string line = std::string(param.Label) + " = " + Number(state.ParamSet[s], 4);
     if (current && state.LastFit->Free[s] && state.LastFit->StdError[s])
       line += " \u00b1 " + Number(*state.LastFit->StdError[s], 2);
-    // Storage is a ratio: no unit after it.
-    const std::string unit = Units[s];
-    lines.push_back(unit == "-" ? line : line + " " + unit);
+    // A dimensionless value (Storage): no unit after it.
+    lines.push_back(param.Unit == "-" ? line : line + " " + std::string(param.Unit));
   }
   if (current)
     lines.push_back("RMSE = " + Number(state.LastFit->Rmse, 3) + " m, n = " +
@@ -164,9 +161,8 @@ display::FigureContent FigureContentOf(const ModelState& state) {
     content.Legend = LegendLines(state);
     return content;
   }
-  const int solution = state.SolutionType;
-  if (solution >= 0 && solution < model::SolutionCount)
-    content.Model.Name = std::string(model::SolutionReportName[solution]);
+  if (const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType))
+    content.Model.Name = std::string(entry->Info->ReportName);
   for (const double x : Abscissae(state.GraphType, state.PlotRange)) {
     const double s =
         state.DistanceMode

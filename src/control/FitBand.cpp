@@ -1,6 +1,6 @@
 #include "control/FitBand.h"
 
-#include <cstdio>
+#include <string>
 
 #include "text/NumberText.h"
 
@@ -8,11 +8,7 @@ namespace kelmo::control {
 
 namespace {
 
-std::string Format(const char* format, auto... args) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
+std::string Digits(double value, int digits) { return text::SignificantText(value, digits); }
 
 }  // namespace
 
@@ -28,8 +24,8 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
     if (!result.Free[s]) continue;
     const std::string unit(fit::FitUnit(result.Solution, s));
     std::string item = std::string(fit::FitLabel(result.Solution, s)) + " = " +
-                       text::SignificantText(result.Params[s], 4);
-    if (result.StdError[s]) item += " +- " + text::SignificantText(*result.StdError[s], 2);
+                       Digits(result.Params[s], 4);
+    if (result.StdError[s]) item += " +- " + Digits(*result.StdError[s], 2);
     if (!unit.empty()) item += " " + unit;
     items.push_back(item);
   }
@@ -42,12 +38,14 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
     }
     lines.push_back(line);
   }
-  lines.push_back(Format("RMSE %.4g m, n = %d, SSR %.4g m2 (start %.4g m2)", result.Rmse,
-                         result.Points, result.Ssr, result.StartSsr));
+  lines.push_back("RMSE " + Digits(result.Rmse, 4) + " m, n = " + std::to_string(result.Points) +
+                  ", SSR " + Digits(result.Ssr, 4) + " m2 (start " + Digits(result.StartSsr, 4) +
+                  " m2)");
   if (result.Wells.size() > 1) {
     std::string line = "Wells:";
     for (const fit::WellFit& w : result.Wells) {
-      const std::string item = Format(" r=%g RMSE %.3g n=%d;", w.Distance, w.Rmse, w.Points);
+      const std::string item = " r=" + Digits(w.Distance, 6) + " RMSE " + Digits(w.Rmse, 3) +
+                               " n=" + std::to_string(w.Points) + ";";
       if (line.size() + item.size() > MaxWidth) break;
       line += item;
     }

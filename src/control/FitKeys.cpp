@@ -13,6 +13,7 @@
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
 #include "fit/GoodnessOfFit.h"
+#include "solutions/SolutionTable.h"
 #include "text/NumberText.h"
 
 namespace kelmo::control {
@@ -23,7 +24,10 @@ namespace slot = model::slot;
 
 void Say(ModelState& state, const std::string& text) { state.KeyMessages.push_back({text}); }
 
-std::string Label(int slotIndex) { return std::string(model::ParamLabel[slotIndex]); }
+// The selected slot's parameter as the solution names it.
+std::string Label(const ModelState& state, int slotIndex) {
+  return std::string(fit::FitLabel(state.SolutionType, slotIndex));
+}
 
 fit::GoodnessOfFit CurrentMisfit(const ModelState& state) {
   return fit::ComputeGoodnessOfFit(state.SolutionType, state.ParamSet, ObservedWells(state));
@@ -100,14 +104,15 @@ bool Fit(ModelState& state) {
 bool Hold(ModelState& state) {
   const int s = state.SelectedParam;
   if (s < 1 || s >= static_cast<int>(model::SlotCount)) return false;
-  if (!model::RelevantParam(state.SolutionType, s)) {
-    Say(state, Label(s) + " is not used by this solution; nothing to hold");
+  const std::string label = Label(state, s);
+  if (solutions::SolutionParam(state.SolutionType, s) == nullptr) {
+    Say(state, label + " is not used by this solution; nothing to hold");
   } else if (!fit::FittableParam(state.SolutionType, s)) {
-    Say(state, Label(s) + " is never fitted: it always keeps its value");
+    Say(state, label + " is never fitted: it always keeps its value");
   } else {
     state.Held[s] = !state.Held[s];
-    Say(state, state.Held[s] ? Label(s) + " held: the fit keeps its value"
-                             : Label(s) + " free: the fit may change it");
+    Say(state, state.Held[s] ? label + " held: the fit keeps its value"
+                             : label + " free: the fit may change it");
   }
   return false;
 }
@@ -126,6 +131,13 @@ bool Undo(ModelState& state) {
 }
 
 }  // namespace
+
+void HoldUsuallyHeld(ModelState& state) {
+  const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType);
+  if (entry == nullptr) return;
+  for (const model::ParamInfo& param : entry->Info->Params)
+    if (param.UsuallyHeld && param.Fittable()) state.Held[param.Slot] = true;
+}
 
 bool ObservedShown(const ModelState& state) {
   return state.ShowObserved && !state.DistanceMode && !SelectedPoints(state).empty();

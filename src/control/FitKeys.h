@@ -34,6 +34,11 @@ bool FitIsCurrent(const ModelState& state);
 // parameters, changes nothing and says why.
 bool HandleFitKey(ModelState& state, KeyCode key);
 
+// Holds the parameters the solution's table entry marks as usually held (those the data
+// seldom determine), as when the solution is taken up: at start and when key 3 chooses
+// another one. The user may free them with key 9.
+void HoldUsuallyHeld(ModelState& state);
+
 // The band's lines about the fit: while the last fit is current, its values, standard
 // errors, misfit and warnings; otherwise, with observed points shown, the misfit of
 // the current curve ("RMSE 0.01234 m, n = 35").

@@ -108,10 +108,13 @@ KeyEffect HandleKey(GraphSession& session) {
     case key::Figures: WriteFigures(state, frame, session.Io.Files); return KeyEffect::Nothing;
     case key::Redraw: break;
     case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
-    case key::Solution:
+    case key::Solution: {
+      const model::SolutionType before = state.SolutionType;
       if (!ChooseSolution(frame, state.SolutionType, readKey))
         return KeyEffect::KeysExhausted;
+      if (state.SolutionType != before) HoldUsuallyHeld(state);
       break;
+    }
     case key::Scale:
       if (!ChooseGraphType(frame, state.GraphType, readKey))
         return KeyEffect::KeysExhausted;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "control/DisplayFile.h"
+#include "control/FitKeys.h"
 #include "control/MainLoop.h"
 #include "control/ModelState.h"
 #include "control/ParameterFile.h"
@@ -24,6 +25,7 @@ RunEnd RunKelmo(Platform& platform, ModelState& state) {
   state.SelectedParam = 1;
   Settings settings;
   ReadParameterFile(state, platform.Console, platform.Files, settings);
+  HoldUsuallyHeld(state);
   state.ParamSet[model::slot::LastObserved] = 0;
 
   if (!state.DisplayFileName.empty() &&

@@ -12,7 +12,10 @@
 
 #include "control/Fakes.h"
 #include "control/FitBand.h"
+#include "control/FitKeys.h"
+#include "control/Figures.h"
 #include "control/ParameterFile.h"
+#include "control/StartUp.h"
 #include "datafiles/FitTable.h"
 #include "fit/Fit.h"
 #include "fit/LogDerivative.h"
@@ -63,6 +66,27 @@ TEST(MadeUpSolution, LineOneOfTheParameterFileChoosesItByItsKeyword) {
   EXPECT_EQ(state.SolutionType, MadeUp);
 }
 
+// Its well radius is usually held: the data of a piezometer seldom determine it.
+TEST(MadeUpSolution, ItsUsuallyHeldRadiusIsHeldWhenItIsTakenUp) {
+  struct Case {
+    const char* Name;
+    bool FromParameterFile;
+    std::vector<std::uint8_t> Keys;
+  };
+  const Case cases[] = {{"line 1", true, {27}}, {"key 3", false, {'3', 'a', 27}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    control::test::FakePlatform P;
+    if (c.FromParameterFile) P.Files.Files["KelmoIn.txt"] = "MadeUp\r\n";
+    P.Screen.KeyScript.Bytes.assign(c.Keys.begin(), c.Keys.end());
+    control::ModelState state;
+    EXPECT_EQ(control::RunKelmo(P.View, state), control::RunEnd::Finished);
+    EXPECT_EQ(state.SolutionType, MadeUp);
+    EXPECT_TRUE(state.Held[WellRadiusSlot]);
+    EXPECT_FALSE(state.Held[SkinSlot]);
+  }
+}
+
 TEST(MadeUpSolution, TheFitFindsItsParametersAndWritesThemUnderItsLabels) {
   const ParamSet truth = Truth();
   ParamSet start = truth;
@@ -94,6 +118,24 @@ TEST(MadeUpSolution, TheFitFindsItsParametersAndWritesThemUnderItsLabels) {
   EXPECT_NE(table.find("\r\nSkin,"), std::string::npos) << table;
   EXPECT_NE(table.find(",-\r\nsolution,Made-up well,,\r\n"), std::string::npos) << table;
   EXPECT_EQ(table.find("LeakCoef"), std::string::npos) << table;
+}
+
+TEST(MadeUpSolution, TheFigureLegendAndKeyNineNameItsParameters) {
+  control::ModelState state;
+  state.SolutionType = MadeUp;
+  state.ParamSet = Truth();
+  const display::FigureContent figure = control::FigureContentOf(state);
+  EXPECT_EQ(figure.Model.Name, "Made-up well");
+  // In its table order; the skin is dimensionless, Time is the abscissa.
+  EXPECT_EQ(figure.Legend,
+            (std::vector<std::string>{"Trans = 60 m2/day", "Storage = 0.001",
+                                      "DischRate = 200 m3/day", "PiezDist = 20 m",
+                                      "WellRad = 0.1 m", "Skin = -1.5"}));
+  state.SelectedParam = SkinSlot;
+  control::HandleFitKey(state, model::key::Hold);
+  ASSERT_EQ(state.KeyMessages.size(), 1u);
+  EXPECT_EQ(state.KeyMessages[0].Text, "Skin held: the fit keeps its value");
+  EXPECT_TRUE(state.Held[SkinSlot]);
 }
 
 TEST(MadeUpSolution, ItsModelLogDerivativeIsTheTheisOneAtTheLargerRadius) {

@@ -104,9 +104,10 @@ TEST(MadeUpSolution, MenuBarShowsItsFieldsAndReportItsValues) {
   const FrameBuffer& menu = screens[2];  // as key 7 is read
   const std::uint8_t Cyan = display::colour::Cyan, Grey = display::colour::LightGrey;
   EXPECT_TRUE(ShowsText(menu, 321, 372, "3-Made-up well", Cyan));
-  // Its well radius under its own label in BoundDist's field; the skin (kept in the
-  // LeakCoef slot, whose value is still the default 10) in the third row's free field.
-  EXPECT_TRUE(ShowsText(menu, 321, 342, "WellRad=   100", Cyan));
+  // Its well radius under its own label in BoundDist's field, in the held colour (it is
+  // usually held); the skin (kept in the LeakCoef slot, whose value is still the default
+  // 10) in the third row's free field.
+  EXPECT_TRUE(ShowsText(menu, 321, 342, "WellRad=   100", display::HeldColour));
   EXPECT_TRUE(ShowsText(menu, 161, 352, "Skin=    10", Cyan));
   EXPECT_TRUE(Blank(menu, 161, 342, 320, 349));  // LeakCoef's own field: not shown
   EXPECT_TRUE(ShowsText(menu, 481, 342, "Width=   100", Grey));
