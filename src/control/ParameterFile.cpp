@@ -363,7 +363,12 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
   }
 
   std::string name = ReadWholeLine(*file);
-  if (name.size() > MaxFileNameLength) name.resize(MaxFileNameLength);
+  if (name.size() > MaxFileNameLength) {
+    report.Line(LinePrefix(16) + ": the name is cut to its first " +
+                std::to_string(MaxFileNameLength) + " of " + std::to_string(name.size()) +
+                " characters");
+    name.resize(MaxFileNameLength);
+  }
   state.DisplayFileName = name;
 
   // From line 17 on: settings. A file of 16 lines has none.

@@ -124,9 +124,19 @@ const std::vector<LineCase> LineCases = {
     {.Name = "distdd", .Line = 3, .Text = "distdd", .Distance = false, .Reported = true},
     {.Name = "display name of spaces kept", .Line = 16, .Text = "   ", .DisplayFile = "   "},
     {.Name = "display name whole", .Line = 16, .Text = " my data.CTD  x", .DisplayFile = " my data.CTD  x"},
-    {.Name = "display name cut at 255", .Line = 16, .Text = std::string(300, 'a'),
-     .DisplayFile = std::string(255, 'a')},
 };
+
+// A display file name is at most 255 characters: a longer one is cut, and a line says so.
+TEST(ParameterFile, DisplayNameCutAt255Characters) {
+  std::vector<std::string> lines = DefaultLines();
+  lines[15] = std::string(300, 'a');
+  Reading r;
+  Read(Join(lines, "\r\n"), r);
+  EXPECT_EQ(r.State.DisplayFileName, std::string(255, 'a'));
+  EXPECT_EQ(r.Console.Lines(),
+            (std::vector<std::string>{
+                "Line 16 of KelmoIn.txt: the name is cut to its first 255 of 300 characters"}));
+}
 
 TEST(ParameterFile, LineCases) {
   for (const LineCase& c : LineCases) {
