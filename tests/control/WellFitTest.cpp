@@ -37,13 +37,13 @@ using model::ParamSet;
 // Q 200 m3/day; the aquifer parameters every well's observations come from.
 constexpr ParamSet Truth = {0, 60, 1e-3, 200, 30, 50, 100, 100, 100, 10};
 
-struct WellSpec {
+struct PlannedWell {
   const char* Name;
   double Distance;  // m
   int Count;
 };
 // Three wells; the middle one is selected (its distance is Truth's PiezDist).
-constexpr WellSpec ThreeWells[] = {{"P1", 10, 16}, {"P2", 30, 16}, {"P3", 90, 16}};
+constexpr PlannedWell ThreeWells[] = {{"P1", 10, 16}, {"P2", 30, 16}, {"P3", 90, 16}};
 constexpr int Selected = 1;
 
 ParamSet Away(model::SolutionType solution, double factor) {
@@ -59,7 +59,7 @@ ParamSet Away(model::SolutionType solution, double factor) {
 
 // The truth's drawdowns at a well, from a first time that grows with r^2 (the same u
 // at every well's start), up to 10 days.
-fit::WellObservations TruthAt(model::SolutionType solution, const WellSpec& w) {
+fit::WellObservations TruthAt(model::SolutionType solution, const PlannedWell& w) {
   const double first = 1e-3 * (w.Distance / 10) * (w.Distance / 10);
   return fit::test::SyntheticWell(solution, Truth, w.Distance, w.Count, first, 10.0);
 }
@@ -67,14 +67,14 @@ fit::WellObservations TruthAt(model::SolutionType solution, const WellSpec& w) {
 // A time graph with the wells loaded as start-up leaves them: all in Wells, the selected
 // one's distance in PiezDist.
 ModelState WithWells(model::SolutionType solution, const ParamSet& start,
-                     const std::vector<WellSpec>& specs,
+                     const std::vector<PlannedWell>& plan,
                      const std::vector<fit::WellObservations>& data, int selected) {
   ModelState state;
   state.SolutionType = solution;
   state.ParamSet = start;
   state.ShowObserved = true;
-  for (std::size_t i = 0; i < specs.size(); ++i)
-    state.Wells.push_back({specs[i].Name, specs[i].Distance, data[i].Points});
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    state.Wells.push_back({plan[i].Name, plan[i].Distance, data[i].Points});
   state.Selected = selected;
   state.ParamSet[slot::PiezDist] = data[static_cast<std::size_t>(selected)].Distance;
   return state;
@@ -82,7 +82,7 @@ ModelState WithWells(model::SolutionType solution, const ParamSet& start,
 
 ModelState ThreeWellTruth(model::SolutionType solution, const ParamSet& start) {
   std::vector<fit::WellObservations> data;
-  for (const WellSpec& w : ThreeWells) data.push_back(TruthAt(solution, w));
+  for (const PlannedWell& w : ThreeWells) data.push_back(TruthAt(solution, w));
   return WithWells(solution, start, {std::begin(ThreeWells), std::end(ThreeWells)}, data, Selected);
 }
 
@@ -116,16 +116,16 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
   for (const model::SolutionType solution : Solutions)
     for (const Case& c : Cases) {
       SCOPED_TRACE(testing::Message() << c.Name << ", solution " << static_cast<int>(solution));
-      std::vector<WellSpec> specs;
+      std::vector<PlannedWell> plan;
       std::vector<fit::WellObservations> data;
       int total = 0;
       for (const std::size_t w : c.Wells) {
-        specs.push_back(ThreeWells[w]);
+        plan.push_back(ThreeWells[w]);
         data.push_back(TruthAt(solution, ThreeWells[w]));
         total += ThreeWells[w].Count;
       }
       const ParamSet start = Away(solution, 2.0);
-      ModelState state = WithWells(solution, start, specs, data, static_cast<int>(c.Selected));
+      ModelState state = WithWells(solution, start, plan, data, static_cast<int>(c.Selected));
       EXPECT_TRUE(HandleFitKey(state, key::Fit));
       for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
         SCOPED_TRACE(model::ParamLabel[s]);
@@ -136,10 +136,10 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
       }
       ASSERT_TRUE(state.LastFit && state.LastFit->Ok);
       EXPECT_EQ(state.LastFit->Points, total);
-      ASSERT_EQ(state.LastFit->Wells.size(), specs.size());
-      for (std::size_t i = 0; i < specs.size(); ++i) {
-        EXPECT_EQ(state.LastFit->Wells[i].Distance, specs[i].Distance);
-        EXPECT_EQ(state.LastFit->Wells[i].Points, specs[i].Count);
+      ASSERT_EQ(state.LastFit->Wells.size(), plan.size());
+      for (std::size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(state.LastFit->Wells[i].Distance, plan[i].Distance);
+        EXPECT_EQ(state.LastFit->Wells[i].Points, plan[i].Count);
       }
       EXPECT_LT(state.LastFit->Rmse, 1e-8);
 
@@ -151,8 +151,8 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
       for (std::string line; std::getline(table, line);)
         if (line.rfind("points_", 0) == 0) wellRows.push_back(line);
       std::vector<std::string> expectedRows;
-      if (specs.size() > 1)
-        for (const WellSpec& w : specs)
+      if (plan.size() > 1)
+        for (const PlannedWell& w : plan)
           expectedRows.push_back("points_" + std::to_string(static_cast<int>(w.Distance)) + "," +
                                  std::to_string(w.Count) + ",,-\r");
       EXPECT_EQ(wellRows, expectedRows);
@@ -160,10 +160,10 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
       // The figure: every well's points, and with several a model line a well.
       state.PlotRange = {1e-3, 10, 0, 3};
       const display::FigureContent figure = FigureContentOf(state);
-      ASSERT_EQ(figure.Observed.size(), specs.size());
-      for (std::size_t i = 0; i < specs.size(); ++i)
-        EXPECT_EQ(figure.Observed[i].Points.size(), static_cast<std::size_t>(specs[i].Count));
-      EXPECT_EQ(figure.WellLines.size(), specs.size() > 1 ? specs.size() : 0u);
+      ASSERT_EQ(figure.Observed.size(), plan.size());
+      for (std::size_t i = 0; i < plan.size(); ++i)
+        EXPECT_EQ(figure.Observed[i].Points.size(), static_cast<std::size_t>(plan[i].Count));
+      EXPECT_EQ(figure.WellLines.size(), plan.size() > 1 ? plan.size() : 0u);
     }
 }
 
@@ -171,11 +171,11 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
 // their own distances, carry the fit.
 TEST(WellFit, OtherWellsCarryTheFitWhenTheSelectedOneCannot) {
   std::vector<fit::WellObservations> data;
-  for (const WellSpec& w : ThreeWells) data.push_back(TruthAt(model::Theis, w));
+  for (const PlannedWell& w : ThreeWells) data.push_back(TruthAt(model::Theis, w));
   data[Selected].Points.resize(1);
-  std::vector<WellSpec> specs(std::begin(ThreeWells), std::end(ThreeWells));
-  specs[Selected].Count = 1;
-  ModelState state = WithWells(model::Theis, Away(model::Theis, 2.0), specs, data, Selected);
+  std::vector<PlannedWell> plan(std::begin(ThreeWells), std::end(ThreeWells));
+  plan[Selected].Count = 1;
+  ModelState state = WithWells(model::Theis, Away(model::Theis, 2.0), plan, data, Selected);
   EXPECT_TRUE(HandleFitKey(state, key::Fit));
   ASSERT_TRUE(state.LastFit && state.LastFit->Ok) << (state.LastFit ? state.LastFit->Message : "");
   EXPECT_EQ(state.LastFit->Points, 33);
@@ -196,7 +196,7 @@ TEST(WellFit, NoisyWellsGiveTheTruthWithinThreeStandardErrors) {
     SCOPED_TRACE(testing::Message() << c.Solution << " seed " << c.Seed);
     std::vector<fit::WellObservations> data;
     std::uint64_t seed = c.Seed;
-    for (const WellSpec& w : ThreeWells)
+    for (const PlannedWell& w : ThreeWells)
       data.push_back(fit::test::WithNoise(TruthAt(c.Solution, w), 0.005, seed++ * 7919));
     ModelState state = WithWells(c.Solution, Away(c.Solution, 2.0),
                                  {std::begin(ThreeWells), std::end(ThreeWells)}, data, Selected);
@@ -237,7 +237,7 @@ TEST(WellFit, OneWellFitsAsBefore) {
 // Observations of the truth moved by a known offset per well: the misfit of the truth is
 // that offset at each well, and sqrt(sum n_i d_i^2 / sum n_i) over all.
 struct OffsetWells {
-  std::vector<WellSpec> Specs = {{"P1", 10, 10}, {"P2", 30, 12}, {"P3", 90, 14}};
+  std::vector<PlannedWell> Specs = {{"P1", 10, 10}, {"P2", 30, 12}, {"P3", 90, 14}};
   std::vector<double> Offsets = {0.01, 0.02, 0.03};
   ModelState State;
   double Overall = 0;
@@ -284,15 +284,15 @@ TEST(WellFit, BandAfterTheFitNamesEachWell) {
 // Eight wells with long names: the per-well misfit stays on at most two lines of the
 // band's width, and the wells it has no room for are counted.
 TEST(WellFit, ManyWellsKeepTheBandShort) {
-  std::vector<WellSpec> specs;
+  std::vector<PlannedWell> plan;
   std::vector<fit::WellObservations> data;
   const char* names[] = {"Piezometer-A1", "Piezometer-B2", "Piezometer-C3", "Piezometer-D4",
                          "Piezometer-E5", "Piezometer-F6", "Piezometer-G7", "Piezometer-H8"};
   for (int i = 0; i < 8; ++i) {
-    specs.push_back({names[i], 10.0 * (i + 1), 9});
-    data.push_back(TruthAt(model::Theis, specs.back()));
+    plan.push_back({names[i], 10.0 * (i + 1), 9});
+    data.push_back(TruthAt(model::Theis, plan.back()));
   }
-  const ModelState state = WithWells(model::Theis, Away(model::Theis, 1.5), specs, data, 3);
+  const ModelState state = WithWells(model::Theis, Away(model::Theis, 1.5), plan, data, 3);
   const std::vector<std::string> band = BandTexts(state);
   int wellLines = 0, named = 0, counted = 0;
   for (const std::string& line : band) {
@@ -499,15 +499,15 @@ TEST(WellFit, FigureShowsEveryWellInItsColour) {
 // Eight wells print in eight different colours, none of them the model's red; with one
 // well the figure is as before: the single named model line and no well lines.
 TEST(WellFit, FigureColoursOfTheWellsPrintApart) {
-  std::vector<WellSpec> specs;
+  std::vector<PlannedWell> plan;
   std::vector<fit::WellObservations> data;
   for (int i = 0; i < 8; ++i) {
-    specs.push_back({"W", 10.0 + i, 9});
-    data.push_back(TruthAt(model::Theis, specs.back()));
+    plan.push_back({"W", 10.0 + i, 9});
+    data.push_back(TruthAt(model::Theis, plan.back()));
   }
   for (const int selected : {0, 5, 7}) {
     SCOPED_TRACE(selected);
-    ModelState state = WithWells(model::Theis, Truth, specs, data, selected);
+    ModelState state = WithWells(model::Theis, Truth, plan, data, selected);
     state.PlotRange = {1e-3, 10, 0, 3};
     const display::FigureContent content = FigureContentOf(state);
     std::set<int> seen;
