@@ -49,14 +49,25 @@ void StepSelection(ModelState& state, int step) {
   }
 }
 
-// The table-file failure: the text screen, the message, a key, and the end of the run.
+// The table-file failure: the text screen, the message and a key; then the graph again,
+// with a line in the band, so that the model and the fit are not lost (the older files
+// stay whole, the write having gone to a temporary file).
 KeyEffect ReportDataFileFailure(GraphSession& session, const std::string& message) {
   CloseGraphics(session.State, session.Io.Screen);
   session.Io.Console.WriteLine(message);
   session.Io.Console.WriteLine("The file may be in use.");
   if (!PressAnyKey(session.Io.Console, session.Io.TextKeys))
     return KeyEffect::KeysExhausted;
-  return KeyEffect::DataFilesFailed;
+  std::string error;
+  if (!session.Io.Screen.Open(error)) {
+    session.Io.Console.WriteLine("Graphics error " + error);
+    return KeyEffect::GraphicsFailed;
+  }
+  session.State.GraphicsOpen = true;
+  session.State.KeyMessages.push_back(
+      {message + "; the older file is kept", display::colour::LightRed});
+  RedrawGraph(session.State, session.Io.Console, session.Io.Frame);
+  return KeyEffect::RedrawFrame;
 }
 
 // What a successful key '7' wrote, in the order it wrote them.
@@ -196,7 +207,7 @@ RunEnd CurveLoop(GraphSession& session) {
     do effect = HandleKey(session);
     while (effect == KeyEffect::Refused);
     if (effect == KeyEffect::KeysExhausted) return RunEnd::KeysExhausted;
-    if (effect == KeyEffect::DataFilesFailed) return RunEnd::Finished;
+    if (effect == KeyEffect::GraphicsFailed) return RunEnd::GraphicsFailed;
     if (effect == KeyEffect::ReplotCurve || effect == KeyEffect::Quit) {
       session.Plotter.EraseCurve(state.PointsCount);
       EraseDerivative(state, session.Plotter);

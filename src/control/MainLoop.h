@@ -28,7 +28,7 @@ enum class KeyEffect {
   ReplotCurve,      // the values changed on the same frame: the curve is erased, then plotted
   RedrawFrame,      // the frame was drawn again: the curve is plotted on it
   Quit,             // Esc: the curve is erased and the loop ends
-  DataFilesFailed,  // key 7 could not write its files: the run ends, the screen closed
+  GraphicsFailed,   // the screen, closed for key 7's failure message, could not open again
   KeysExhausted,    // the keys ran out
   Refused,          // an Up or Down that would have lost the parameter: nothing changed,
                     // and the loop reads the next key on the same pass

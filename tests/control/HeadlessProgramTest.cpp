@@ -251,12 +251,13 @@ TEST(HeadlessProgram, KeySevenWritesTheFilesInTimeModeAndOnlyTheTablesAgainstDis
   EXPECT_EQ(run.File("KelmoOut.CTN"), ctn);
 }
 
-TEST(HeadlessProgram, ATableThatCannotBeWrittenEndsTheProgramAndKeepsTheOlderFiles) {
+TEST(HeadlessProgram, ATableThatCannotBeWrittenKeepsTheOlderFilesAndTheRunGoesOn) {
   HeadlessRun run;
   run.Write("KelmoOut.txt", "older table\r\n");
   run.Write("KelmoOut.CTN", "older report\r\n");
   fs::create_directory(run.Folder / "KelmoOut.csv");
-  EXPECT_EQ(run.Keys("7 a"), 0);
+  // The message's key, then the graph again, which Esc ends.
+  EXPECT_EQ(run.Keys("7 a Esc"), 0);
   EXPECT_NE(run.Stdout.find("Unable to write to file KelmoOut.txt or .csv\n"
                             "The file may be in use.\n"
                             "Press any key..."),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/Fakes.h"
+#include "control/GraphScreens.h"
 #include "control/StartUp.h"
 #include "control/Wells.h"
 #include "display/Layout.h"
@@ -210,16 +211,28 @@ TEST_F(GraphRun, IgnoredKeysAndEveryCommandEndCalmly) {
   EXPECT_EQ(P.Files.Files["KelmoOut.csv"].rfind("Time (days), Drawdown (m)\r\n", 0), 0u);
 }
 
-TEST_F(GraphRun, TableFileFailureClosesTheScreenAndWaitsForAKey) {
+// The message on the text screen and its key, then the graph again with the failure in the
+// band: the run, and the model worked on, go on.
+TEST_F(GraphRun, TableFileFailureShowsItsMessageThenTheGraphAgain) {
   P.Files.Failing = {"KelmoOut.csv"};
   Keys({{'7', Esc}});
   P.TextKeys.OnRead = [&] { P.TextKeys.Bytes = {'x'}; };  // typed after the prompt
+  std::vector<platform::FrameBuffer> atRead;
+  std::vector<int> curveAtRead;
+  P.Screen.KeyScript.OnRead = [&] {
+    atRead.push_back(P.Frame);
+    curveAtRead.push_back(CurvePixels());
+  };
   const RunEnd end = RunKelmo(P.View);
   EXPECT_EQ(end, RunEnd::Finished);
   EXPECT_EQ(ExitCode(end), 0);
-  EXPECT_EQ(P.Screen.Closes, 1);  // closed once, for the message
-  EXPECT_FALSE(P.Screen.IsOpen);
-  EXPECT_EQ(P.Screen.KeyScript.Bytes, std::deque<std::uint8_t>{Esc});  // never read
+  EXPECT_EQ(P.Screen.Closes, 2);  // for the message, and at the end
+  EXPECT_TRUE(P.Screen.KeyScript.Bytes.empty());  // Esc read on the graph again
+  ASSERT_EQ(atRead.size(), 2u);
+  EXPECT_TRUE(test::BandShows(
+      atRead[1], {{"Unable to write to file KelmoOut.txt or .csv; the older file is kept",
+                   display::colour::LightRed}}));
+  EXPECT_EQ(curveAtRead[1], curveAtRead[0]);  // the curve drawn again
   EXPECT_EQ(P.Console.Events,
             (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt",
                                       "Line:KelmoIn.txt is not in this folder; the default "
