@@ -42,18 +42,12 @@ bool AllSpaces(const std::string& name) {
   return name.find_first_not_of(' ') == std::string::npos;
 }
 
-// Why a display file could not be opened: a name that ends in spaces first, since it
-// is most likely the reason.
-std::string UnopenedReason(const std::string& name, platform::FileSystem& files) {
+// Why a display file could not be read: a name that ends in spaces first, since it is
+// most likely the reason.
+std::string UnreadReason(const std::string& name, const platform::FileRead& read) {
   if (AllSpaces(name) && !name.empty()) return "The name on line 16 is only spaces";
   if (!name.empty() && name.back() == ' ') return "The name on line 16 ends with spaces";
-  switch (files.WhyUnreadable(name)) {
-    case platform::ReadFailure::NotFound: return "Not found in this folder";
-    case platform::ReadFailure::Directory: return "It is a folder, not a file";
-    case platform::ReadFailure::NotRegular: return "It is not a regular file";
-    case platform::ReadFailure::NotReadable: break;
-  }
-  return "It cannot be read";
+  return platform::ReadFailureText(read);
 }
 
 std::string NoObservedPoints(const std::string& reason) {
@@ -151,18 +145,17 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   if (names.size() > 1) return LoadWells(state, console, keys, files, names, settings);
   if (names.size() == 1) state.DisplayFileName = names.front();
 
-  // A name of spaces names no file the user meant, even where the system allows one.
-  std::unique_ptr<std::istream> in;
-  if (!AllSpaces(fileName)) in = files.OpenForReading(fileName);
-  if (!in) {
-    ReportBadDisplayFile(state, console, NoObservedPoints(UnopenedReason(fileName, files)));
+  // A name of spaces names no file the user meant, even where the system allows one. A
+  // read that fails part way (a pulled stick, a dropped share) is a reason like any other.
+  // The bytes, not the name, tell a text file from a display file.
+  platform::FileRead read;
+  read.Why = platform::ReadFailure::NotFound;
+  if (!AllSpaces(fileName)) read = files.ReadFile(fileName);
+  if (!read.Bytes) {
+    ReportBadDisplayFile(state, console, NoObservedPoints(UnreadReason(fileName, read)));
     return DisplayFileOutcome::Done;
   }
-
-  // A read error ends the bytes where it happens, as the end of the file would. The
-  // bytes, not the name, tell a text file from a display file.
-  const std::string bytes{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
-  in.reset();
+  const std::string& bytes = *read.Bytes;
   const observations::FileSettings fileSettings = settings.For(fileName);
 
   const observations::ObservationFile file = observations::ReadObservationFile(bytes, fileSettings);

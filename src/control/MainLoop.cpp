@@ -10,6 +10,7 @@
 #include "control/FitKeys.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
+#include "control/OutputGuard.h"
 #include "control/Prompts.h"
 #include "control/Refusal.h"
 #include "control/TitleScreen.h"
@@ -116,7 +117,12 @@ KeyEffect HandleKey(GraphSession& session) {
       return KeyEffect::ReplotCurve;
     case key::Left: SelectPreviousParam(state); return KeyEffect::Nothing;
     case key::Right: SelectNextParam(state); return KeyEffect::Nothing;
-    case key::Figures: WriteFigures(state, frame, session.Io.Files); return KeyEffect::Nothing;
+    case key::Figures: {
+      OutputGuard files = GuardObservations(session.Io.Files, state);
+      WriteFigures(state, frame, files);
+      ReportKeptOutputs(files, state.KeyMessages);
+      return KeyEffect::Nothing;
+    }
     case key::Redraw: break;
     case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
     case key::Solution: {
@@ -146,19 +152,21 @@ KeyEffect HandleKey(GraphSession& session) {
       break;
     }
     case key::WriteData: {
+      // No output takes the place of an observation file of line 16.
+      OutputGuard files = GuardObservations(session.Io.Files, state);
       // The curve of the last pass, as the CurveTable holds it.
       const std::optional<std::string> failure = datafiles::WriteDataFiles(
-          session.Io.Files, state.PointsCount, state.CurveTable, state.ParamSet,
+          files, state.PointsCount, state.CurveTable, state.ParamSet,
           state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
       state.KeyMessages.push_back({WrittenFilesLine(state.DistanceMode), display::colour::LightGrey});
       {
         // The tables beside the specified files: their own line, and their own failure.
         std::string extra;
-        if (WriteDerivativeTable(state, session.Io.Files)) extra += ", KelmoDerivative.csv";
-        if (WriteWellTables(state, session.Io.Files) > 0) extra += ", KelmoOut_<n>.csv";
+        if (WriteDerivativeTable(state, files)) extra += ", KelmoDerivative.csv";
+        if (WriteWellTables(state, files) > 0) extra += ", KelmoOut_<n>.csv";
         if (ObservedShown(state)) {
-          if (const auto fitFailure = WriteFitFile(session.Io.Files, state))
+          if (const auto fitFailure = WriteFitFile(files, state))
             state.KeyMessages.push_back({*fitFailure, display::colour::LightRed});
           else
             extra += ", KelmoFit.csv";
@@ -166,6 +174,7 @@ KeyEffect HandleKey(GraphSession& session) {
         if (!extra.empty())
           state.KeyMessages.push_back({"Wrote" + extra.substr(1), display::colour::LightGrey});
       }
+      ReportKeptOutputs(files, state.KeyMessages);
       break;
     }
     case key::Derivative:

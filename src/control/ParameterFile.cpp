@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "control/Settings.h"
@@ -272,15 +273,18 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
 
   Reporter report(state, console);
   const std::string fileName(ParameterFileName);
-  const std::unique_ptr<std::istream> file = files.OpenForReading(fileName);
-  if (!file) {
+  // Read whole first, so that a read failing part way is a reason and not a short file.
+  const platform::FileRead read = files.ReadFile(fileName);
+  if (!read.Bytes) {
     report.Line("Unable to read file " + fileName);
-    report.Line(ParameterFileUnreadable(files.WhyUnreadable(fileName)));
+    report.Line(ParameterFileUnreadable(read));
     state.ShowObserved = false;
     console.Delay(1000);
     return;
   }
   state.ShowObserved = true;
+  std::istringstream stream(*read.Bytes);
+  std::istream* const file = &stream;
 
   // The first line the file ends before: it and all after it keep their defaults, and
   // one message says so.
@@ -384,13 +388,18 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
   if (report.Reported()) console.Delay(1000);
 }
 
-std::string ParameterFileUnreadable(platform::ReadFailure why) {
+std::string ParameterFileUnreadable(const platform::FileRead& read) {
   const std::string name(ParameterFileName);
   const std::string instead = "; the default parameters are used.";
-  switch (why) {
+  switch (read.Why) {
     case platform::ReadFailure::NotFound: return name + " is not in this folder" + instead;
     case platform::ReadFailure::Directory: return name + " is a folder, not a file" + instead;
     case platform::ReadFailure::NotRegular: return name + " is not a regular file" + instead;
+    case platform::ReadFailure::LinkLoop: return name + " is a loop of symbolic links" + instead;
+    case platform::ReadFailure::TooLarge: return name + " is larger than 1 GiB" + instead;
+    case platform::ReadFailure::ReadError:
+      if (!read.Detail.empty()) return name + " cannot be read: " + read.Detail + instead;
+      break;
     case platform::ReadFailure::NotReadable: break;
   }
   return name + " cannot be read" + instead;

@@ -32,7 +32,7 @@ void ReadParameterFile(ModelState& state, platform::Console& console,
                        platform::FileSystem& files);
 
 // The line after "Unable to read file KelmoIn.txt": why, and that the defaults are used.
-std::string ParameterFileUnreadable(platform::ReadFailure why);
+std::string ParameterFileUnreadable(const platform::FileRead& read);
 
 // The text with every space (code 32) removed; tabs and all else stay.
 std::string RemoveSpaces(std::string_view text);

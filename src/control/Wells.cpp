@@ -35,6 +35,23 @@ std::string Prefixed(std::string_view fileName, std::string_view message) {
   return std::string(fileName) + ": " + std::string(message);
 }
 
+// Why a file of the list was not read: the words of the list's lines for a name that is
+// missing or refused, the system's reason for a read that failed, a loop or a size.
+std::string UnreadWellFile(const platform::FileRead& file) {
+  switch (file.Why) {
+    case platform::ReadFailure::NotFound:
+    case platform::ReadFailure::Directory:
+    case platform::ReadFailure::NotRegular:
+    case platform::ReadFailure::NotReadable: return "not found or can't be read";
+    case platform::ReadFailure::LinkLoop:
+    case platform::ReadFailure::TooLarge:
+    case platform::ReadFailure::ReadError: break;
+  }
+  std::string reason = platform::ReadFailureText(file);
+  reason.replace(0, 2, "it");
+  return reason;
+}
+
 // The one question of several wells: whether the files' Q replaces the parameter file's.
 std::optional<bool> AskUseFilesQ(platform::Console& console, platform::Keyboard& keys,
                                  std::size_t wellCount) {
@@ -100,14 +117,12 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              const Settings& settings) {
   WellsRead read;
   for (const std::string& name : fileNames) {
-    std::unique_ptr<std::istream> in = files.OpenForReading(name);
-    if (!in) {
-      read.Messages.push_back(Prefixed(name, "not found or can't be read"));
+    const platform::FileRead file = files.ReadFile(name);
+    if (!file.Bytes) {
+      read.Messages.push_back(Prefixed(name, UnreadWellFile(file)));
       continue;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
-    in.reset();
-    AddWellFile(name, observations::ReadObservationFile(bytes, settings.For(name)), read);
+    AddWellFile(name, observations::ReadObservationFile(*file.Bytes, settings.For(name)), read);
   }
   return UseWells(state, console, keys, std::move(read));
 }

@@ -347,9 +347,10 @@ class Reader {
   std::optional<double> CommentValue(std::string_view value,
                                      std::optional<double> (*unitFactor)(std::string_view),
                                      std::string_view what, std::size_t lineNumber) {
-    // A value the unit carries beyond the double range is as unusable as a word.
+    // A value the unit carries beyond the double range is as unusable as a word, and
+    // neither a distance nor a pumping rate is 0 or less.
     auto scaled = ReadInUnits(value, unitFactor);
-    if (scaled && !std::isfinite(*scaled)) scaled.reset();
+    if (scaled && (!std::isfinite(*scaled) || *scaled <= 0)) scaled.reset();
     if (!scaled)
       Info_.push_back(Line(lineNumber) + std::string(what) + " " + Quote(value) +
                       " not understood, left out");

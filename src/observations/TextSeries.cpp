@@ -119,11 +119,6 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
     failure = "only 0 usable rows (" + std::to_string(MinUsableRows) + " needed)";
     return {};
   }
-  if (Wells_.size() > MostWells) {
-    failure = std::to_string(Wells_.size()) + " wells in the file: at most " +
-              std::to_string(MostWells) + " can be read";
-    return {};
-  }
 
   // What the start of pumping is on the file's time scale. Each well's rows are in time
   // order, so the earliest reading is the first row of some well.
@@ -257,6 +252,13 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
   if (beforeStart > 0)
     info.push_back(std::to_string(beforeStart) + (beforeStart == 1 ? " reading" : " readings") +
                    " at or before the start of pumping: not observations");
+
+  // The graph tells apart as many wells as it has colours for: the first of them.
+  if (result.size() > MostWells) {
+    info.push_back(std::to_string(result.size()) + " observation wells read, the first " +
+                   std::to_string(MostWells) + " are shown");
+    result.resize(MostWells);
+  }
 
   if (result.empty()) {
     failure = withoutStatic == Wells_.size()

@@ -24,8 +24,8 @@
 //
 // Each well is checked alone: a time before the previous time of the same well is a bad
 // row, and a well with fewer than 8 usable rows (or with no static level where its column
-// needs one) is left out with a message naming it. More than 8 wells, or none left, is a
-// failure.
+// needs one) is left out with a message naming it. Of more than 8 usable wells the first
+// 8 are kept, with a message saying how many were read; none left is a failure.
 //
 // A file with neither column is one group: the same rules, read as one well that the
 // file's comment lines describe, with messages that name no well.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -109,6 +110,33 @@ TEST(DisplayFile, FileThatCannotBeUsedIsReportedWithoutTheQuestion) {
     EXPECT_EQ(reader.Params, Defaults);
     EXPECT_EQ(reader.Keys.Bytes.size(), 1u) << "the answer key must not be read";
   }
+}
+
+// A read that fails part way is the display-file failure with the system's reason; in a
+// list of files it is that file's line, and the other files are read.
+TEST(DisplayFile, AReadErrorIsAReasonAndTheOtherFilesAreRead) {
+  Reader one(DisplayFile(42, Series(10)));
+  one.Files.ReadErrors = {Name};
+  EXPECT_EQ(one.Run(), DisplayFileOutcome::Done);
+  EXPECT_EQ(one.Console.Events,
+            Joined({Opening, BadFile(Name, "It cannot be read: Input/output error")}));
+  EXPECT_FALSE(one.Show);
+
+  Reader list(DisplayFile(42, Series(10)));
+  list.Files.Files["P2.csv"] = "# r = 30 m\ntime,s\n" + [] {
+    std::string rows;
+    for (int i = 1; i <= 10; ++i) rows += std::to_string(0.01 * i) + "," + std::to_string(0.1 * i) + "\n";
+    return rows;
+  }();
+  list.Files.ReadErrors = {"gone.csv"};
+  EXPECT_EQ(list.Run("gone.csv;P2.csv"), DisplayFileOutcome::Done);
+  const auto& events = list.Console.Events;
+  EXPECT_NE(std::find(events.begin(), events.end(),
+                      "Line:   gone.csv: it cannot be read: Input/output error"),
+            events.end());
+  ASSERT_EQ(list.State.Wells.size(), 1u);
+  EXPECT_EQ(list.State.Wells[0].Points.size(), 10u);
+  EXPECT_TRUE(list.Show);
 }
 
 TEST(DisplayFile, RecordRulesInTheirOrder) {

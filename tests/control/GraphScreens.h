@@ -51,6 +51,14 @@ inline ::testing::AssertionResult BandShows(
                                    LastScreenRow);
 }
 
+// The band's first lines are these; the lines after them (the misfit, say) are not asked.
+inline ::testing::AssertionResult BandBegins(
+    const platform::FrameBuffer& screen,
+    const std::vector<std::pair<std::string, std::uint8_t>>& lines) {
+  return display::test::SameRegion(screen, ExpectedBand(lines), 0, BandTopRow, 639,
+                                   418 + 9 * static_cast<int>(lines.size()) - 1);
+}
+
 // Rows 0 to 416, the screen above the band.
 inline ::testing::AssertionResult SameAboveBand(const platform::FrameBuffer& a,
                                                 const platform::FrameBuffer& b) {

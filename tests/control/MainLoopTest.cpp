@@ -243,6 +243,36 @@ TEST_F(GraphRun, TableFileFailureShowsItsMessageThenTheGraphAgain) {
                                             "Text:Press any key..."}));
 }
 
+// Line 16 may name a file that has an output's name: keys 7 and 0 write every other
+// output and say which they left alone, and the observations stay as they were.
+TEST_F(GraphRun, NoOutputReplacesAnObservationFile) {
+  std::string rows = "# r = 20 m\ntime,s\n";
+  for (int i = 1; i <= 10; ++i) rows += std::to_string(0.01 * i) + "," + std::to_string(0.1 * i) + "\n";
+  P.Files.Files["KelmoIn.txt"] =
+      "Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n200\r\n20\r\n50\r\n10\r\n100\r\n100\r\n"
+      "10\r\n0.000694444\r\n1\r\n75\r\nKelmoOut.csv;./KelmoOut.png\r\n";
+  P.Files.Files["KelmoOut.csv"] = rows;
+  P.TextKeys.Bytes = {'n'};
+  std::vector<platform::FrameBuffer> atRead;
+  P.Screen.KeyScript.OnRead = [&] { atRead.push_back(P.Frame); };
+  Keys({{'7', '0', Esc}});
+  EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
+  EXPECT_EQ(P.Files.Files["KelmoOut.csv"], rows);
+  for (const char* name : {"KelmoOut.CTD", "KelmoOut.txt", "KelmoOut.CTN", "KelmoOut.svg"})
+    EXPECT_TRUE(P.Files.Files.contains(name)) << name;
+  EXPECT_FALSE(P.Files.Files.contains("KelmoOut.png"));
+  ASSERT_EQ(atRead.size(), 3u);
+  EXPECT_TRUE(test::BandBegins(
+      atRead[1], {{"Wrote KelmoOut.CTD, KelmoOut.txt, KelmoOut.CTN", display::colour::LightGrey},
+                  {"Wrote KelmoFit.csv", display::colour::LightGrey},
+                  {"KelmoOut.csv not written: it is an observation file of line 16",
+                   display::colour::LightRed}}));
+  EXPECT_TRUE(test::BandBegins(
+      atRead[2], {{"Figures written: KelmoOut.svg, KelmoOut.pdf", display::colour::LightGrey},
+                  {"KelmoOut.png not written: it is an observation file of line 16",
+                   display::colour::LightRed}}));
+}
+
 TEST_F(GraphRun, GraphicsFailureEndsWithExitCode100) {
   P.Screen.OpenError = "no display";
   const RunEnd end = RunKelmo(P.View);

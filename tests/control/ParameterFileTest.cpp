@@ -222,6 +222,23 @@ TEST(ParameterFile, UnreadableFileKeepsDefaultsAfterMessageAndPause) {
   EXPECT_EQ(state.DisplayFileName, "");
 }
 
+// A parameter file whose read fails part way is not read as a short file: its reason,
+// and the defaults.
+TEST(ParameterFile, AReadErrorKeepsTheDefaultsWithItsReason) {
+  FakeFileSystem files;
+  files.Files["KelmoIn.txt"] = "Leaky\r\n";
+  files.ReadErrors = {"KelmoIn.txt"};
+  ModelState state;
+  FakeConsole console;
+  ReadParameterFile(state, console, files);
+  EXPECT_EQ(console.Events,
+            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt",
+                                      "Line:KelmoIn.txt cannot be read: Input/output error; the "
+                                      "default parameters are used.",
+                                      "Delay 1000"}));
+  EXPECT_EQ(state.SolutionType, 0);
+}
+
 TEST(ParameterFile, RealDirectoryNamedKelmoInIsUnreadable) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("kelmo-control-" + std::to_string(::getpid()));

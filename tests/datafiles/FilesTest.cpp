@@ -1,4 +1,5 @@
-// The real file system: whole-file replacement and guarded opening for reading.
+// The real file system: whole-file replacement, guarded opening for reading, and whole
+// reads that end in a reason rather than an exception or unbounded memory.
 
 #include "platform/Files.h"
 
@@ -9,7 +10,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 
 #include "datafiles/Fakes.h"
 
@@ -123,6 +127,123 @@ TEST(RealFileSystem, OpenForReadingRefusesAnUnreadableFile) {
   WriteWholeFile("secret.bin", "x");
   std::filesystem::permissions("secret.bin", std::filesystem::perms::none);
   EXPECT_EQ(RealFileSystem().OpenForReading("secret.bin"), nullptr);
+}
+
+TEST(RealFileSystem, ReadFileGivesTheBytesOrTheReason) {
+  TemporaryWorkingDirectory directory;
+  const std::string binary("\x01\x00\x02\r\n", 5);
+  WriteWholeFile("data.bin", binary);
+  WriteWholeFile("empty.bin", "");
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  std::filesystem::create_symlink("loop.b", "loop.a");
+  std::filesystem::create_symlink("loop.a", "loop.b");
+  std::filesystem::create_symlink("missing.bin", "dangling");
+  // A sparse file one byte past the limit: refused from its size, nothing allocated.
+  std::ofstream("huge.bin").close();
+  std::filesystem::resize_file("huge.bin", MostReadBytes + 1);
+
+  auto& files = RealFileSystem();
+  EXPECT_EQ(files.ReadFile("data.bin").Bytes, binary);
+  EXPECT_EQ(files.ReadFile("empty.bin").Bytes, "");
+  struct Case {
+    std::string Name;
+    ReadFailure Why;
+    std::string Text;
+  };
+  const Case Cases[] = {
+      {"missing.bin", ReadFailure::NotFound, "Not found in this folder"},
+      {"dangling", ReadFailure::NotFound, "Not found in this folder"},
+      {"", ReadFailure::NotFound, "Not found in this folder"},
+      {"folder", ReadFailure::Directory, "It is a folder, not a file"},
+      {"pipe", ReadFailure::NotRegular, "It is not a regular file"},
+      {"loop.a", ReadFailure::LinkLoop, "It is a loop of symbolic links"},
+      {"huge.bin", ReadFailure::TooLarge, "It is larger than 1 GiB"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    const FileRead read = files.ReadFile(c.Name);
+    EXPECT_FALSE(read.Bytes);
+    EXPECT_EQ(read.Why, c.Why);
+    EXPECT_EQ(ReadFailureText(read), c.Text);
+    // The stream refuses the same names, and the question after it gives the same reason.
+    EXPECT_EQ(files.OpenForReading(c.Name), nullptr);
+    EXPECT_EQ(files.WhyUnreadable(c.Name), c.Why);
+  }
+}
+
+// /proc files say they hold 0 bytes; they are read as far as they go.
+TEST(RealFileSystem, ReadFileReadsAFileOfNoStatedSize) {
+  std::ifstream reference("/proc/self/cmdline", std::ios::binary);
+  if (!reference) GTEST_SKIP() << "no /proc";
+  const std::string expected{std::istreambuf_iterator<char>(reference), {}};
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(RealFileSystem().ReadFile("/proc/self/cmdline").Bytes, expected);
+}
+
+// Reading a process's memory at offset 0 fails with EIO, as a pulled stick or a dropped
+// share does: a reason from ReadFile, the end of the bytes from the stream, and no throw.
+TEST(RealFileSystem, AReadErrorIsAReason) {
+  if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
+  auto& files = RealFileSystem();
+  const FileRead read = files.ReadFile("/proc/self/mem");
+  EXPECT_FALSE(read.Bytes);
+  EXPECT_EQ(read.Why, ReadFailure::ReadError);
+  EXPECT_EQ(ReadFailureText(read), "It cannot be read: Input/output error");
+  auto stream = files.OpenForReading("/proc/self/mem");
+  ASSERT_NE(stream, nullptr);
+  std::string bytes;
+  EXPECT_NO_THROW(bytes.assign(std::istreambuf_iterator<char>(*stream), {}));
+  EXPECT_TRUE(bytes.empty());
+}
+
+// A file system of one file whose stream gives a few bytes, then fails as a device
+// whose read throws.
+class FailingReadFileSystem final : public FileSystem {
+ public:
+  bool Fails = true;
+  bool ReplaceFile(const std::string&, std::string_view) override { return false; }
+  std::unique_ptr<std::istream> OpenForReading(const std::string& name) override {
+    if (name != "a.txt") return nullptr;
+    if (!Fails) return std::make_unique<std::istringstream>("time,s\n");
+    return std::make_unique<FailingStream>();
+  }
+
+ private:
+  class FailingBuffer final : public std::streambuf {
+   protected:
+    int_type underflow() override {
+      if (Given_) throw std::runtime_error("the device is gone");
+      Given_ = true;
+      setg(Bytes_, Bytes_, Bytes_ + 4);
+      return traits_type::to_int_type(Bytes_[0]);
+    }
+
+   private:
+    char Bytes_[4] = {'t', 'i', 'm', 'e'};
+    bool Given_ = false;
+  };
+  class FailingStream final : public std::istream {
+   public:
+    FailingStream() : std::istream(nullptr) { rdbuf(&Buffer_); }
+
+   private:
+    FailingBuffer Buffer_;
+  };
+};
+
+TEST(FileSystem, ReadFileOfAnyFileSystemTellsAFailedReadFromTheEnd) {
+  FailingReadFileSystem files;
+  const FileRead failed = files.ReadFile("a.txt");
+  EXPECT_FALSE(failed.Bytes);
+  EXPECT_EQ(failed.Why, ReadFailure::ReadError);
+  EXPECT_EQ(ReadFailureText(failed), "It cannot be read: Input/output error");
+  // A file system that cannot tell why a name does not open says it cannot be read.
+  const FileRead missing = files.ReadFile("b.txt");
+  EXPECT_FALSE(missing.Bytes);
+  EXPECT_EQ(ReadFailureText(missing), "It cannot be read");
+  files.Fails = false;
+  EXPECT_EQ(files.ReadFile("a.txt").Bytes, "time,s\n");
 }
 
 }  // namespace

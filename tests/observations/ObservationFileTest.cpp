@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,54 @@ TEST(ObservationFile, DisplayFileTakesRAndNameAndLeavesUnitsOut) {
   EXPECT_EQ(few.Failure, "only 5 usable records (8 needed)");
   EXPECT_EQ(few.Records, 5);
   EXPECT_TRUE(few.Series.empty());
+}
+
+// What a display file gives as r and Q is taken only when it can be a distance and a
+// rate; otherwise a line names it and the series has none, so KelmoIn.txt's value stays.
+TEST(ObservationFile, ADisplayFileGivesOnlyAPositiveRAndAFiniteQ) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string NoR = " of the heading left out: not a distance";
+  const std::string NoQ = " of the first record left out: not a rate";
+  struct Case {
+    double R, Q;
+    std::optional<double> Distance, DischRate;
+    std::vector<std::string> Messages;
+  };
+  const Case Cases[] = {
+      {60, 250, 60, 250, {}},
+      {nan, 250, std::nullopt, 250, {"r nan" + NoR}},
+      {inf, 250, std::nullopt, 250, {"r inf" + NoR}},
+      {0, 250, std::nullopt, 250, {"r 0" + NoR}},
+      {-20, 250, std::nullopt, 250, {"r -20" + NoR}},
+      {60, nan, 60, std::nullopt, {"Q nan" + NoQ}},
+      {60, -inf, 60, std::nullopt, {"Q -inf" + NoQ}},
+      {60, -250, 60, std::nullopt, {"Q -250" + NoQ}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE("r " + std::to_string(c.R) + ", Q " + std::to_string(c.Q));
+    const ObservationFile file = ReadObservationFile(test::DisplayFile(c.R, test::Series(10, c.Q)));
+    ASSERT_FALSE(file.Failure) << *file.Failure;
+    ASSERT_EQ(file.Series.size(), 1u);
+    EXPECT_EQ(file.Series[0].Distance, c.Distance);
+    EXPECT_EQ(file.Series[0].DischRate, c.DischRate);
+    EXPECT_EQ(file.Messages, c.Messages);
+  }
+}
+
+// The same for a text file's r and Q lines: the value is noted and left out.
+TEST(ObservationFile, ATextFileGivesOnlyAPositiveRAndQ) {
+  const char* const Lines[] = {"# r = 0 m\n", "# r = -30\n", "# Q = -250 m3/d\n",
+                               "# Q = 0\n", "# r = 1e308 km\n"};
+  for (const char* line : Lines) {
+    SCOPED_TRACE(line);
+    const ObservationFile file = ReadObservationFile(std::string(line) + "time,s\n" + Rows());
+    ASSERT_EQ(file.Series.size(), 1u);
+    EXPECT_FALSE(file.Series[0].Distance);
+    EXPECT_FALSE(file.Series[0].DischRate);
+    ASSERT_EQ(file.Messages.size(), 1u);
+    EXPECT_NE(file.Messages[0].find("not understood, left out"), std::string::npos);
+  }
 }
 
 // r and name describe one well: a file of several keeps each well's own.

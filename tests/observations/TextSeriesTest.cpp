@@ -215,15 +215,10 @@ TEST(TextSeries, FilesOfWellsThatCannotBeReadFailWithTheReason) {
     const char* Failure;
     const char* Message;  // a part of some message line, or empty
   };
-  std::vector<std::string> nine;
-  for (int w = 1; w <= 9; ++w) nine.push_back("W" + std::to_string(w));
   const std::vector<Case> Cases = {
-      {"nine wells",
-       "time,s,well\n" + Interleaved(nine, std::vector<std::vector<Observation>>(9, Line(8, 1, 1))),
-       "9 wells in the file: at most 8 can be read", ""},
       {"nine distances, one row each",
        "time,s,r\n1,1,1\n1,1,2\n1,1,3\n1,1,4\n1,1,5\n1,1,6\n1,1,7\n1,1,8\n1,1,9\n",
-       "9 wells in the file: at most 8 can be read", ""},
+       "no well has 8 usable rows", "the well at r = 9 m left out: only 1 usable rows"},
       {"every well too short",
        "time,s,well\n" + Interleaved({"P1", "P2"}, {Line(7, 1, 1), Line(3, 1, 1)}),
        "no well has 8 usable rows", "well 'P2' left out: only 3 usable rows (8 needed)"},
@@ -257,6 +252,42 @@ TEST(TextSeries, EightWellsAreRead) {
     expected.push_back({"r = " + std::to_string(w * 10) + " m", w * 10.0, wells.back()});
   }
   ExpectSeries(ReadTextObservations("t,s,r\n" + Interleaved(tags, wells)), expected);
+}
+
+// Beyond 8 usable wells the first 8 are read, with a line that counts them; a well left
+// out for too few rows does not count.
+TEST(TextSeries, OfMoreThanEightWellsTheFirstEightAreRead) {
+  struct Case {
+    const char* Name;
+    int Wells;
+    int RowsOfTheLast;
+    std::vector<std::string> Series;
+    std::vector<std::string> Messages;
+  };
+  const std::vector<std::string> FirstEight = {"W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8"};
+  const std::vector<Case> Cases = {
+      {"nine wells", 9, 8, FirstEight, {"9 observation wells read, the first 8 are shown"}},
+      {"twelve wells", 12, 8, FirstEight, {"12 observation wells read, the first 8 are shown"}},
+      {"eight good wells and a ninth of one row", 9, 1, FirstEight,
+       {"well 'W9' left out: only 1 usable rows (8 needed)"}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> tags;
+    std::vector<std::vector<Observation>> wells;
+    for (int w = 1; w <= c.Wells; ++w) {
+      tags.push_back("W" + std::to_string(w));
+      wells.push_back(Line(w == c.Wells ? c.RowsOfTheLast : 8, 1, 0.1 * w));
+    }
+    const auto read = ReadTextObservations("time,s,well\n" + Interleaved(tags, wells));
+    ASSERT_FALSE(read.Failure) << *read.Failure;
+    std::vector<std::string> names;
+    for (const auto& series : read.Series) names.push_back(series.Name);
+    EXPECT_EQ(names, c.Series);
+    EXPECT_EQ(read.Messages, c.Messages);
+    ASSERT_EQ(read.Series.front().Points.size(), wells.front().size());
+    EXPECT_EQ(read.Series.front().Points.back().Drawdown, wells.front().back().Drawdown);
+  }
 }
 
 TEST(TextSeries, RowsThatNameNoWellAreSkipped) {

@@ -97,13 +97,23 @@ class FakeScreen final : public platform::Screen {
 
 // Files in memory. A name in Failing cannot be replaced; Written lists the names
 // replaced, in order. A name in Unopenable cannot be opened, for the reason given;
-// any other name not in Files is not found.
+// any other name not in Files is not found. A name in ReadErrors opens but its read
+// fails, as a file on a pulled stick does.
 class FakeFileSystem final : public platform::FileSystem {
  public:
   std::map<std::string, std::string> Files;
   std::set<std::string> Failing;
   std::vector<std::string> Written;
   std::map<std::string, platform::ReadFailure> Unopenable;
+  std::set<std::string> ReadErrors;
+
+  platform::FileRead ReadFile(const std::string& name) override {
+    if (!ReadErrors.contains(name)) return FileSystem::ReadFile(name);
+    platform::FileRead read;
+    read.Why = platform::ReadFailure::ReadError;
+    read.Detail = "Input/output error";
+    return read;
+  }
 
   bool ReplaceFile(const std::string& name, std::string_view bytes) override {
     if (Failing.contains(name)) return false;
