@@ -40,11 +40,12 @@ constexpr int UsageExit = 2;
 constexpr int PictureNotWrittenExit = 3;
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr,
-               "kelmo-headless: %s\n"
-               "usage: kelmo-headless [--keys \"TOKENS\"] [--keys-file FILE] [--screenshot FILE.png] "
-               "[--figure FILE.svg|.pdf|.png] [--title on|off]\n",
-               message.c_str());
+  std::fprintf(
+      stderr,
+      "kelmo-headless: %s\n"
+      "usage: kelmo-headless [--keys \"TOKENS\"] [--keys-file FILE] [--screenshot FILE.png] "
+      "[--figure FILE.svg|.pdf|.png] [--title on|off]\n",
+      message.c_str());
   return UsageExit;
 }
 
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
   bool showTitle = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
-    if (option != "--keys" && option != "--keys-file" && option != "--screenshot" && option != "--figure" &&
-        option != "--title")
+    if (option != "--keys" && option != "--keys-file" && option != "--screenshot" &&
+        option != "--figure" && option != "--title")
       return UsageError("unknown option " + std::string(option));
     if (i + 1 == argc) return UsageError(std::string(option) + " needs a value");
     const std::string value = argv[++i];
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
       screenshot = value;
     } else if (option == "--figure") {
       const std::optional<platform::FigureFormat> format = platform::FigureFormatFromName(value);
-      if (!format) return UsageError("--figure takes a name ending in .svg, .pdf or .png, not " + value);
+      if (!format)
+        return UsageError("--figure takes a name ending in .svg, .pdf or .png, not " + value);
       figure = value;
       figureFormat = *format;
     } else if (value == "on" || value == "off") {
@@ -110,14 +112,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelmo-headless: cannot write the screenshot %s\n", screenshot.c_str());
     picturesWritten = false;
   }
-  if (!figure.empty() &&
-      !control::WriteFigureFile(files, figure, figureFormat, lastWaitState ? *lastWaitState : state)) {
+  if (!figure.empty() && !control::WriteFigureFile(files, figure, figureFormat,
+                                                   lastWaitState ? *lastWaitState : state)) {
     std::fprintf(stderr, "kelmo-headless: cannot write the figure %s\n", figure.c_str());
     picturesWritten = false;
   }
   platform::ReleaseFigureFonts();
   if (end == control::RunEnd::KeysExhausted)
-    std::fprintf(stderr, "kelmo-headless: the key script ran out while the program waited for a key\n");
+    std::fprintf(stderr,
+                 "kelmo-headless: the key script ran out while the program waited for a key\n");
   const int code = control::ExitCode(end);
   return code == 0 && !picturesWritten ? PictureNotWrittenExit : code;
 }

@@ -23,4 +23,3 @@ int main() {
   platform::ReleaseFigureFonts();  // after the last figure of key 0
   return control::ExitCode(end);
 }
-

@@ -36,8 +36,8 @@ fit::WellObservations Well(model::SolutionType solution, double r, int count, do
   return well;
 }
 
-constexpr const char* Names[] = {"Theis",       "DischargeBoundary", "RechargeBoundary",
-                                 "Semibounded", "LeakyArtesian",     "StripAquifer",
+constexpr const char* Names[] = {"Theis",           "DischargeBoundary", "RechargeBoundary",
+                                 "Semibounded",     "LeakyArtesian",     "StripAquifer",
                                  "SemiboundedStrip"};
 
 model::ParamSet ThreeAway(model::SolutionType solution) {
@@ -64,7 +64,9 @@ void Report(benchmark::State& state, const fit::FitResult& result) {
 void BM_Fit35Points(benchmark::State& state) {
   const auto solution = static_cast<model::SolutionType>(state.range(0));
   const fit::FitRequest request{
-      solution, ThreeAway(solution), {},
+      solution,
+      ThreeAway(solution),
+      {},
       {Well(solution, 20.0, 35, 1e-3, 10.0, 1e-3 * static_cast<double>(state.range(1)))}};
   fit::FitResult result;
   for (auto _ : state) {
@@ -80,11 +82,12 @@ BENCHMARK(BM_Fit35Points)
 
 void BM_JointFitFourWells(benchmark::State& state) {
   const auto solution = static_cast<model::SolutionType>(state.range(0));
-  const fit::FitRequest request{solution, ThreeAway(solution), {},
-                                {Well(solution, 10.0, 14, 1e-3, 10.0),
-                                 Well(solution, 25.0, 12, 3e-3, 10.0),
-                                 Well(solution, 50.0, 12, 1e-2, 20.0),
-                                 Well(solution, 120.0, 12, 3e-2, 30.0)}};
+  const fit::FitRequest request{
+      solution,
+      ThreeAway(solution),
+      {},
+      {Well(solution, 10.0, 14, 1e-3, 10.0), Well(solution, 25.0, 12, 3e-3, 10.0),
+       Well(solution, 50.0, 12, 1e-2, 20.0), Well(solution, 120.0, 12, 3e-2, 30.0)}};
   fit::FitResult result;
   for (auto _ : state) {
     result = fit::FitParameters(request);
@@ -120,10 +123,9 @@ void BM_LiveMisfitLinesFourWells(benchmark::State& state) {
   graph.SolutionType = solution;
   graph.ParamSet = ThreeAway(solution);
   graph.ShowObserved = true;
-  const fit::WellObservations wells[] = {Well(solution, 10.0, 14, 1e-3, 10.0),
-                                         Well(solution, 25.0, 12, 3e-3, 10.0),
-                                         Well(solution, 50.0, 12, 1e-2, 20.0),
-                                         Well(solution, 120.0, 12, 3e-2, 30.0)};
+  const fit::WellObservations wells[] = {
+      Well(solution, 10.0, 14, 1e-3, 10.0), Well(solution, 25.0, 12, 3e-3, 10.0),
+      Well(solution, 50.0, 12, 1e-2, 20.0), Well(solution, 120.0, 12, 3e-2, 30.0)};
   const char* names[] = {"P1", "P2", "P3", "P4"};
   std::vector<control::ObservationWell> listed;
   for (int i = 0; i < 4; ++i) listed.push_back({names[i], wells[i].Distance, wells[i].Points});

@@ -76,7 +76,10 @@ void BM_UpOrDownWithDerivative(benchmark::State& bench) {
   }
   benchmark::DoNotOptimize(frame.Pixels().data());
 }
-BENCHMARK(BM_UpOrDownWithDerivative)->DenseRange(0, 6)->ArgName("solution")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpOrDownWithDerivative)
+    ->DenseRange(0, 6)
+    ->ArgName("solution")
+    ->Unit(benchmark::kMicrosecond);
 
 // The same with four observation wells (r = 20, 45, 90 and 150 m, 100 observed points
 // each): the other wells' points drawn again, their three curves erased, computed at

@@ -43,8 +43,8 @@ void BM_ModelLogDerivative(benchmark::State& state) {
   for (auto _ : state) {
     for (double t : times) benchmark::DoNotOptimize(fit::ModelLogDerivative(solution, p, 20, t));
   }
-  static const char* const Names[] = {"Theis",        "DischargeBoundary", "RechargeBoundary",
-                                      "Semibounded",  "LeakyArtesian",     "StripAquifer",
+  static const char* const Names[] = {"Theis",           "DischargeBoundary", "RechargeBoundary",
+                                      "Semibounded",     "LeakyArtesian",     "StripAquifer",
                                       "SemiboundedStrip"};
   state.SetLabel(Names[state.range(0)]);
 }

@@ -29,7 +29,9 @@ BENCHMARK(BM_TheisWellFunction);
 
 // One representative argument pair per method of W(u, beta).
 void BM_LeakyWellFunction(benchmark::State& state) {
-  struct Args { double u, beta; };
+  struct Args {
+    double u, beta;
+  };
   constexpr Args ByMethod[] = {{2.0, 0.5}, {0.01, 0.5}, {0.05, 0.2}};
   const Args args = ByMethod[state.range(0) - 1];
   double u = args.u;
@@ -52,12 +54,11 @@ void BM_TimeCurve(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) times[i] = 0.000694444 * std::pow(std::pow(2.0, 0.25), i);
   for (auto _ : state) {
     for (double t : times) {
-      benchmark::DoNotOptimize(
-          solutions::ComputeDrawdown(solution, params, 20, t));
+      benchmark::DoNotOptimize(solutions::ComputeDrawdown(solution, params, 20, t));
     }
   }
-  static const char* const Names[] = {"Theis",        "DischargeBoundary", "RechargeBoundary",
-                                      "Semibounded",  "LeakyArtesian",     "StripAquifer",
+  static const char* const Names[] = {"Theis",           "DischargeBoundary", "RechargeBoundary",
+                                      "Semibounded",     "LeakyArtesian",     "StripAquifer",
                                       "SemiboundedStrip"};
   state.SetLabel(Names[state.range(0)]);
 }
@@ -70,8 +71,8 @@ void BM_StripSeries(benchmark::State& state) {
   const double S = still ? 0.0 : 0.0001, t = still ? 1.0 : 100.0, width = still ? 100.0 : 5.0;
   int images = 0;
   for (auto _ : state) {
-    const auto series = solutions::StripImageSum(10, S, 100, t, 1000, width, 0,
-                                                 model::StripAquifer, [](int) {});
+    const auto series =
+        solutions::StripImageSum(10, S, 100, t, 1000, width, 0, model::StripAquifer, [](int) {});
     images = series.Images;
     benchmark::DoNotOptimize(series.Sum);
   }

@@ -36,8 +36,8 @@ const std::string& LoggerExport() {
     char line[64];
     for (int i = 0; i <= Rows; ++i) {
       const int day = 1 + i / 86400, hour = i / 3600 % 24, minute = i / 60 % 60;
-      std::snprintf(line, sizeof line, "%02d.05.2024 %02d:%02d:%02d;%d,%03d\n", day, hour,
-                    minute, i % 60, 20 - i / 100000, 999 - i % 1000);
+      std::snprintf(line, sizeof line, "%02d.05.2024 %02d:%02d:%02d;%d,%03d\n", day, hour, minute,
+                    i % 60, 20 - i / 100000, 999 - i % 1000);
       out += line;
     }
     return out;

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelmo;
-  const auto file = observations::ParseDisplayFile(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto file =
+      observations::ParseDisplayFile(std::string_view(reinterpret_cast<const char*>(data), size));
   if (file.Count < 0 || file.Count > model::TableSize) std::abort();
   if ((file.Status == observations::DisplayFileStatus::Accepted) !=
       (file.Count >= observations::MinimumObserved))

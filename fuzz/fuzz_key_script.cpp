@@ -8,8 +8,8 @@
 #include "platform/KeyScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto script = kelmo::platform::ParseKeyScript(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto script =
+      kelmo::platform::ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!script.Ok()) return 0;
   for (const auto& token : script.Tokens) {
     if (token.Bytes.empty() == token.ShotFile.empty()) std::abort();

@@ -42,15 +42,30 @@ struct Example {
 
 // Slots: 0, Trans, Storage, DischRate, PiezDist, Time, LeakCoef, BoundDist, Width, TransB.
 const Example Examples[] = {
-    {"boundary", "boundary.CTD", model::DischargeBoundary, "DisBound", "Semilog",
+    {"boundary",
+     "boundary.CTD",
+     model::DischargeBoundary,
+     "DisBound",
+     "Semilog",
      {0, 250, 2e-4, 1500, 60, 1, 10, 300, 100, 10},
-     {0, 180, 5e-4, 1500, 60, 1, 10, 500, 100, 10}, 20240611},
-    {"leaky", "leaky.CTD", model::LeakyArtesian, "Leaky", "LogGrap",
+     {0, 180, 5e-4, 1500, 60, 1, 10, 500, 100, 10},
+     20240611},
+    {"leaky",
+     "leaky.CTD",
+     model::LeakyArtesian,
+     "Leaky",
+     "LogGrap",
      {0, 120, 5e-4, 800, 40, 1, 200, 100, 100, 10},
-     {0, 80, 1e-3, 800, 40, 1, 400, 100, 100, 10}, 20240612},
-    {"strip", "strip.CTD", model::StripAquifer, "Strip", "Semilog",
+     {0, 80, 1e-3, 800, 40, 1, 400, 100, 100, 10},
+     20240612},
+    {"strip",
+     "strip.CTD",
+     model::StripAquifer,
+     "Strip",
+     "Semilog",
      {0, 90, 1e-3, 500, 30, 1, 10, 100, 150, 10},
-     {0, 60, 2e-3, 500, 30, 1, 10, 100, 250, 10}, 20240613},
+     {0, 60, 2e-3, 500, 30, 1, 10, 100, 250, 10},
+     20240613},
 };
 
 // A standard normal draw by Box and Muller from the 64-bit Mersenne twister, whose
@@ -101,8 +116,7 @@ std::string Observed(const Example& e) {
   model::CurveTable table{};
   const double r = e.Truth[slot::PiezDist];
   for (int i = 1; i <= Observations; ++i) {
-    const double t =
-        FirstTime * std::pow(LastTime / FirstTime, (i - 1) / double(Observations - 1));
+    const double t = FirstTime * std::pow(LastTime / FirstTime, (i - 1) / double(Observations - 1));
     const double s = solutions::ComputeDrawdown(e.Solution, e.Truth, r, t);
     table[i] = {t, s * (1.0 + RelativeNoise * Gaussian(random))};
   }

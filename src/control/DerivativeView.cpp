@@ -17,8 +17,8 @@ namespace slot = model::slot;
 constexpr int ObservedDerivativeColour = 6, ModelDerivativeColour = 2;
 
 double ModelDerivative(const ModelState& state, double t) {
-  return fit::ModelLogDerivative(state.SolutionType, state.ParamSet,
-                                 state.ParamSet[slot::PiezDist], t);
+  return fit::ModelLogDerivative(state.SolutionType, state.ParamSet, state.ParamSet[slot::PiezDist],
+                                 t);
 }
 
 // The curve's sample times, formed as SampleCurve forms them, so that each derivative
@@ -46,8 +46,8 @@ const std::vector<model::Observation>& ShownObservations(const ModelState& state
 
 bool ToggleDerivative(ModelState& state) {
   if (state.DistanceMode) {
-    state.KeyMessages.push_back(
-        {"The derivative ds/d ln t needs drawdown against time (key 2)", display::colour::LightGrey});
+    state.KeyMessages.push_back({"The derivative ds/d ln t needs drawdown against time (key 2)",
+                                 display::colour::LightGrey});
     return false;
   }
   state.ShowDerivative = !state.ShowDerivative;
@@ -105,9 +105,9 @@ void AppendDerivativeLine(const ModelState& state, std::vector<display::BandLine
 
 bool WriteDerivativeTable(ModelState& state, platform::FileSystem& files) {
   if (!DerivativeShown(state)) return false;
-  const std::string text = datafiles::DerivativeTableText(
-      ShownObservations(state), state.SolutionType, state.ParamSet,
-      state.ParamSet[slot::PiezDist], state.DerivativeSpacing);
+  const std::string text =
+      datafiles::DerivativeTableText(ShownObservations(state), state.SolutionType, state.ParamSet,
+                                     state.ParamSet[slot::PiezDist], state.DerivativeSpacing);
   const std::string name(datafiles::DerivativeTableName);
   if (files.ReplaceFile(name, text)) return true;
   state.KeyMessages.push_back({"Unable to write to file " + name, display::colour::LightRed});
@@ -129,7 +129,7 @@ void AddDerivativeToFigure(const ModelState& state, display::FigureContent& cont
   const display::PlotRange& range = state.PlotRange;
   const bool logAxis = state.GraphType == model::Semilog || state.GraphType == model::LogLog;
   const double from = logAxis ? std::log(range.XMin) : 0;
-  const double to = logAxis ? std::log(range.XMax)
+  const double to = logAxis                          ? std::log(range.XMax)
                     : state.GraphType == model::Root ? std::sqrt(range.XMax)
                                                      : range.XMax;
   if (!std::isfinite(from) || !std::isfinite(to) || !(to > from)) return;

@@ -38,9 +38,7 @@ void ReportBadDisplayFile(ModelState& state, platform::Console& console,
 
 namespace {
 
-bool AllSpaces(const std::string& name) {
-  return name.find_first_not_of(' ') == std::string::npos;
-}
+bool AllSpaces(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
 // Why a display file could not be read: a name that ends in spaces first, since it is
 // most likely the reason.
@@ -59,11 +57,10 @@ std::string NoObservedPoints(const std::string& reason) {
 void UseDisplayForm(ModelState& state, platform::Console& console,
                     const observations::ObservationFile& file, bool useFileQR) {
   if (file.Failure) {
-    ReportBadDisplayFile(state, console,
-                         NoObservedPoints("Only " + std::to_string(file.Records) +
-                                          " usable records, " +
-                                          std::to_string(observations::MinimumObserved) +
-                                          " are needed"));
+    ReportBadDisplayFile(
+        state, console,
+        NoObservedPoints("Only " + std::to_string(file.Records) + " usable records, " +
+                         std::to_string(observations::MinimumObserved) + " are needed"));
     return;
   }
   if (file.MoreThanTable) {

@@ -92,8 +92,8 @@ int PrintColourIndex(std::uint8_t screenColour) {
 // "P1, r = 30 m"; a well without a name is called by its number.
 std::string WellLegendName(const ModelState& state, std::size_t i) {
   const std::string& name = state.Wells[i].Name;
-  return (name.empty() ? "Well " + std::to_string(i + 1) : name) + ", r = " +
-         Number(WellDistance(state, i), 4) + " m";
+  return (name.empty() ? "Well " + std::to_string(i + 1) : name) +
+         ", r = " + Number(WellDistance(state, i), 4) + " m";
 }
 
 std::vector<std::string> LegendLines(const ModelState& state) {
@@ -116,13 +116,13 @@ std::vector<std::string> LegendLines(const ModelState& state) {
     lines.push_back(param.Unit == "-" ? line : line + " " + std::string(param.Unit));
   }
   if (current)
-    lines.push_back("RMSE = " + Number(state.LastFit->Rmse, 3) + " m, n = " +
-                    std::to_string(state.LastFit->Points));
+    lines.push_back("RMSE = " + Number(state.LastFit->Rmse, 3) +
+                    " m, n = " + std::to_string(state.LastFit->Points));
   return lines;
 }
 
-bool WriteRendered(platform::FileSystem& files, const std::string& name, platform::FigureFormat format,
-                   const display::Figure& figure) {
+bool WriteRendered(platform::FileSystem& files, const std::string& name,
+                   platform::FigureFormat format, const display::Figure& figure) {
   const std::optional<std::string> bytes = platform::RenderFigure(figure, format);
   return bytes && files.ReplaceFile(name, *bytes);
 }
@@ -144,7 +144,8 @@ void AddWellSeries(const ModelState& state, display::FigureContent& content) {
     const double r = WellDistance(state, i);
     display::LineSeries line{name, colour, {}};
     for (const double t : xs)
-      line.Points.push_back({t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t)});
+      line.Points.push_back(
+          {t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t)});
     content.WellLines.push_back(std::move(line));
     if (!state.ShowObserved) continue;
     content.Observed.push_back(ObservedSeries(name, colour, WellPoints(state, i)));
@@ -164,10 +165,11 @@ display::FigureContent FigureContentOf(const ModelState& state) {
   if (const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType))
     content.Model.Name = std::string(entry->Info->ReportName);
   for (const double x : Abscissae(state.GraphType, state.PlotRange)) {
-    const double s =
-        state.DistanceMode
-            ? solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, x, state.ParamSet[slot::Time])
-            : solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, state.ParamSet[slot::PiezDist], x);
+    const double s = state.DistanceMode
+                         ? solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, x,
+                                                      state.ParamSet[slot::Time])
+                         : solutions::ComputeDrawdown(state.SolutionType, state.ParamSet,
+                                                      state.ParamSet[slot::PiezDist], x);
     content.Model.Points.push_back({x, s});
   }
   if (state.ShowObserved && !state.DistanceMode) {
@@ -179,20 +181,23 @@ display::FigureContent FigureContentOf(const ModelState& state) {
 }
 
 display::Figure FigureOf(const ModelState& state) {
-  return display::BuildFigure(display::DescribeFrame(state.GraphType, state.DistanceMode, state.PlotRange),
-                              FigureContentOf(state));
+  return display::BuildFigure(
+      display::DescribeFrame(state.GraphType, state.DistanceMode, state.PlotRange),
+      FigureContentOf(state));
 }
 
-bool WriteFigureFile(platform::FileSystem& files, const std::string& name, platform::FigureFormat format,
-                     const ModelState& state) {
+bool WriteFigureFile(platform::FileSystem& files, const std::string& name,
+                     platform::FigureFormat format, const ModelState& state) {
   return WriteRendered(files, name, format, FigureOf(state));
 }
 
-void WriteFigures(ModelState& state, const platform::FrameBuffer& screen, platform::FileSystem& files) {
+void WriteFigures(ModelState& state, const platform::FrameBuffer& screen,
+                  platform::FileSystem& files) {
   std::vector<std::string> written;
   const auto outcome = [&](bool ok, const char* name) {
     if (ok) written.push_back(name);
-    else state.KeyMessages.push_back({std::string("Unable to write to file ") + name, FailureColour});
+    else
+      state.KeyMessages.push_back({std::string("Unable to write to file ") + name, FailureColour});
   };
   outcome(platform::WritePng(files, ScreenFigureName, screen), ScreenFigureName);
   const display::Figure figure = FigureOf(state);

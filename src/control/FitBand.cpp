@@ -23,8 +23,8 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
   for (int s = 0; s < static_cast<int>(model::SlotCount); ++s) {
     if (!result.Free[s]) continue;
     const std::string unit(fit::FitUnit(result.Solution, s));
-    std::string item = std::string(fit::FitLabel(result.Solution, s)) + " = " +
-                       Digits(result.Params[s], 4);
+    std::string item =
+        std::string(fit::FitLabel(result.Solution, s)) + " = " + Digits(result.Params[s], 4);
     if (result.StdError[s]) item += " +- " + Digits(*result.StdError[s], 2);
     if (!unit.empty()) item += " " + unit;
     items.push_back(item);

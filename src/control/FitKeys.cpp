@@ -80,8 +80,7 @@ bool Fit(ModelState& state) {
   if (!ObservedShown(state)) {
     if (state.ShowObserved && !SelectedPoints(state).empty())
       Say(state, "Fit compares with the observed points against time: press 2, then 8");
-    else
-      Say(state, "Fit needs observed points: none are shown");
+    else Say(state, "Fit needs observed points: none are shown");
     return false;
   }
   const fit::FitRequest request{state.SolutionType, state.ParamSet, state.Held,
@@ -174,16 +173,15 @@ void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lin
   if (!ObservedShown(state)) return;
   const fit::GoodnessOfFit misfit = CurrentMisfit(state);
   if (misfit.Points > 0)
-    lines.push_back({"RMSE " + text::SignificantText(misfit.Rmse, 4) + " m, n = " +
-                     std::to_string(misfit.Points)});
+    lines.push_back({"RMSE " + text::SignificantText(misfit.Rmse, 4) +
+                     " m, n = " + std::to_string(misfit.Points)});
   AppendWellMisfits(state, misfit, lines);
   if (!misfit.Message.empty()) lines.push_back({misfit.Message});
 }
 
 std::optional<std::string> WriteFitFile(platform::FileSystem& files, const ModelState& state) {
-  const datafiles::FitTableContent content{state.SolutionType, state.DistanceMode,
-                                           state.ParamSet,     state.Held,
-                                           CurrentMisfit(state), state.LastFit};
+  const datafiles::FitTableContent content{state.SolutionType, state.DistanceMode,   state.ParamSet,
+                                           state.Held,         CurrentMisfit(state), state.LastFit};
   return datafiles::WriteFitTable(files, content);
 }
 

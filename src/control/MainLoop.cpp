@@ -57,8 +57,7 @@ KeyEffect ReportDataFileFailure(GraphSession& session, const std::string& messag
   CloseGraphics(session.State, session.Io.Screen);
   session.Io.Console.WriteLine(message);
   session.Io.Console.WriteLine("The file may be in use.");
-  if (!PressAnyKey(session.Io.Console, session.Io.TextKeys))
-    return KeyEffect::KeysExhausted;
+  if (!PressAnyKey(session.Io.Console, session.Io.TextKeys)) return KeyEffect::KeysExhausted;
   std::string error;
   if (!session.Io.Screen.Open(error)) {
     session.Io.Console.WriteLine("Graphics error " + error);
@@ -92,14 +91,11 @@ KeyEffect HandleKey(GraphSession& session) {
   ModelState& state = session.State;
   platform::FrameBuffer& frame = session.Io.Frame;
   platform::Keyboard& keys = session.Io.Screen.Keys();
-  const ReadKeyFn readKey = [&keys](const KeySet& accepted) {
-    return ReadKeyCode(keys, accepted);
-  };
+  const ReadKeyFn readKey = [&keys](const KeySet& accepted) { return ReadKeyCode(keys, accepted); };
 
   display::DrawMenuBar(frame, MenuFieldsFor(state),
-                       solutions::SolutionDescription(state.SolutionType).MenuItem,
-                       state.ParamSet, state.SelectedParam, state.GraphType, state.DistanceMode,
-                       state.Held);
+                       solutions::SolutionDescription(state.SolutionType).MenuItem, state.ParamSet,
+                       state.SelectedParam, state.GraphType, state.DistanceMode, state.Held);
   const std::vector<display::BandLine> band = ComposeBand(state);
   display::DrawBand(frame, band);
   DrawWellLegend(frame, state, band);
@@ -127,14 +123,12 @@ KeyEffect HandleKey(GraphSession& session) {
     case key::TimeOrDistance: state.DistanceMode = !state.DistanceMode; break;
     case key::Solution: {
       const model::SolutionType before = state.SolutionType;
-      if (!ChooseSolution(frame, state.SolutionType, readKey))
-        return KeyEffect::KeysExhausted;
+      if (!ChooseSolution(frame, state.SolutionType, readKey)) return KeyEffect::KeysExhausted;
       if (state.SolutionType != before) HoldUsuallyHeld(state);
       break;
     }
     case key::Scale:
-      if (!ChooseGraphType(frame, state.GraphType, readKey))
-        return KeyEffect::KeysExhausted;
+      if (!ChooseGraphType(frame, state.GraphType, readKey)) return KeyEffect::KeysExhausted;
       break;
     case key::PointsCount: {
       const std::optional<int> count = PromptPointsCount(
@@ -145,8 +139,7 @@ KeyEffect HandleKey(GraphSession& session) {
       break;
     }
     case key::Adjustment: {
-      const std::optional<double> factor =
-          PromptAdjustFactor(frame, state.AdjustFactor, readKey);
+      const std::optional<double> factor = PromptAdjustFactor(frame, state.AdjustFactor, readKey);
       if (!factor) return KeyEffect::KeysExhausted;
       state.AdjustFactor = *factor;
       break;
@@ -155,11 +148,12 @@ KeyEffect HandleKey(GraphSession& session) {
       // No output takes the place of an observation file of line 16.
       OutputGuard files = GuardObservations(session.Io.Files, state);
       // The curve of the last pass, as the CurveTable holds it.
-      const std::optional<std::string> failure = datafiles::WriteDataFiles(
-          files, state.PointsCount, state.CurveTable, state.ParamSet,
-          state.SolutionType, state.DistanceMode);
+      const std::optional<std::string> failure =
+          datafiles::WriteDataFiles(files, state.PointsCount, state.CurveTable, state.ParamSet,
+                                    state.SolutionType, state.DistanceMode);
       if (failure) return ReportDataFileFailure(session, *failure);
-      state.KeyMessages.push_back({WrittenFilesLine(state.DistanceMode), display::colour::LightGrey});
+      state.KeyMessages.push_back(
+          {WrittenFilesLine(state.DistanceMode), display::colour::LightGrey});
       {
         // The tables beside the specified files: their own line, and their own failure.
         std::string extra;
@@ -168,8 +162,7 @@ KeyEffect HandleKey(GraphSession& session) {
         if (ObservedShown(state)) {
           if (const auto fitFailure = WriteFitFile(files, state))
             state.KeyMessages.push_back({*fitFailure, display::colour::LightRed});
-          else
-            extra += ", KelmoFit.csv";
+          else extra += ", KelmoFit.csv";
         }
         if (!extra.empty())
           state.KeyMessages.push_back({"Wrote" + extra.substr(1), display::colour::LightGrey});

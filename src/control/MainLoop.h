@@ -24,14 +24,14 @@ RunEnd CurveLoop(GraphSession& session);
 
 // What a key did to the graph, and so what the curve loop does next.
 enum class KeyEffect {
-  Nothing,          // the screen stays as it is (Left, Right, key 6, a key that says why not)
-  ReplotCurve,      // the values changed on the same frame: the curve is erased, then plotted
-  RedrawFrame,      // the frame was drawn again: the curve is plotted on it
-  Quit,             // Esc: the curve is erased and the loop ends
-  GraphicsFailed,   // the screen, closed for key 7's failure message, could not open again
-  KeysExhausted,    // the keys ran out
-  Refused,          // an Up or Down that would have lost the parameter: nothing changed,
-                    // and the loop reads the next key on the same pass
+  Nothing,         // the screen stays as it is (Left, Right, key 6, a key that says why not)
+  ReplotCurve,     // the values changed on the same frame: the curve is erased, then plotted
+  RedrawFrame,     // the frame was drawn again: the curve is plotted on it
+  Quit,            // Esc: the curve is erased and the loop ends
+  GraphicsFailed,  // the screen, closed for key 7's failure message, could not open again
+  KeysExhausted,   // the keys ran out
+  Refused,         // an Up or Down that would have lost the parameter: nothing changed,
+                   // and the loop reads the next key on the same pass
 };
 
 // Draws the menu bar and the band, reads one command key and carries it out.

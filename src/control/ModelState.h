@@ -56,14 +56,14 @@ struct ModelState {
   model::ParamSet ParamSet = defaults::Params;
   model::SolutionType SolutionType = defaults::SolutionType;
   model::GraphType GraphType = defaults::GraphType;
-  bool DistanceMode = defaults::DistanceMode;          // true: drawdown against distance
+  bool DistanceMode = defaults::DistanceMode;  // true: drawdown against distance
   double StartTime = defaults::StartTime;
   double StartDistance = defaults::StartDistance;
   std::int16_t PointsCount = defaults::PointsCount;  // never above MaxPointsCount
-  double StepRatio = std::sqrt(std::sqrt(2.0));     // ratio of successive sample times
-  double AdjustFactor = std::sqrt(2.0);             // Up multiplies, Down divides by it
-  std::uint8_t SelectedParam = 1;                   // 1 to SlotCount - 1
-  std::string DisplayFileName;                      // up to 255 characters
+  double StepRatio = std::sqrt(std::sqrt(2.0));      // ratio of successive sample times
+  double AdjustFactor = std::sqrt(2.0);              // Up multiplies, Down divides by it
+  std::uint8_t SelectedParam = 1;                    // 1 to SlotCount - 1
+  std::string DisplayFileName;                       // up to 255 characters
   bool ShowObserved = false;
   model::CurveTable CurveTable{};  // slots 1 to PointsCount: the last curve
   double XStart = 0, XEnd = 0, YTop = 0;

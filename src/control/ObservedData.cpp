@@ -24,8 +24,8 @@ double PowerAtOrBelow(double x) {
 }  // namespace
 
 void ShowObservations(ModelState& state, std::vector<model::Observation> points) {
-  SetWells(state, {{state.DisplayFileName, state.ParamSet[model::slot::PiezDist],
-                    std::move(points)}});
+  SetWells(state,
+           {{state.DisplayFileName, state.ParamSet[model::slot::PiezDist], std::move(points)}});
 }
 
 void WriteObservationMessages(ModelState& state, platform::Console& console,

@@ -34,7 +34,8 @@ void ReportKeptOutputs(const OutputGuard& guard, std::vector<display::BandLine>&
   std::vector<display::BandLine> out;
   for (const display::BandLine& line : lines) {
     std::string_view prefix;
-    for (const std::string_view p : {std::string_view("Figures written: "), std::string_view("Wrote ")})
+    for (const std::string_view p :
+         {std::string_view("Figures written: "), std::string_view("Wrote ")})
       if (line.Text.rfind(p, 0) == 0) prefix = p;
     if (prefix.empty()) {
       out.push_back(line);
@@ -51,8 +52,8 @@ void ReportKeptOutputs(const OutputGuard& guard, std::vector<display::BandLine>&
     if (!names.empty()) out.push_back({std::string(prefix) + names, line.Colour});
   }
   for (const std::string& name : guard.Kept())
-    out.push_back({name + " not written: it is an observation file of line 16",
-                   display::colour::LightRed});
+    out.push_back(
+        {name + " not written: it is an observation file of line 16", display::colour::LightRed});
   lines = std::move(out);
 }
 

@@ -147,9 +147,7 @@ std::string SectionOfNoFile(const FileSection& section) {
 }
 
 // Whether the file ends before its next line.
-bool AtEnd(std::istream& file) {
-  return file.peek() == std::char_traits<char>::eof();
-}
+bool AtEnd(std::istream& file) { return file.peek() == std::char_traits<char>::eof(); }
 
 }  // namespace
 
@@ -254,14 +252,13 @@ RealField ReadRealLine(std::istream& file) {
   return field;
 }
 
-void ReadParameterFile(ModelState& state, platform::Console& console,
-                       platform::FileSystem& files) {
+void ReadParameterFile(ModelState& state, platform::Console& console, platform::FileSystem& files) {
   Settings unused;
   ReadParameterFile(state, console, files, unused);
 }
 
-void ReadParameterFile(ModelState& state, platform::Console& console,
-                       platform::FileSystem& files, Settings& settings) {
+void ReadParameterFile(ModelState& state, platform::Console& console, platform::FileSystem& files,
+                       Settings& settings) {
   settings = {};
   state.SolutionType = defaults::SolutionType;
   state.GraphType = defaults::GraphType;

@@ -25,11 +25,10 @@ inline constexpr std::string_view ParameterFileName = "KelmoIn.txt";
 // settings (Settings.h), returned for the steps that use them; their messages, and a
 // section for a file that line 16 does not name, are reported in the same way.
 struct Settings;
-void ReadParameterFile(ModelState& state, platform::Console& console,
-                       platform::FileSystem& files, Settings& settings);
+void ReadParameterFile(ModelState& state, platform::Console& console, platform::FileSystem& files,
+                       Settings& settings);
 // The same, the settings left unused.
-void ReadParameterFile(ModelState& state, platform::Console& console,
-                       platform::FileSystem& files);
+void ReadParameterFile(ModelState& state, platform::Console& console, platform::FileSystem& files);
 
 // The line after "Unable to read file KelmoIn.txt": why, and that the defaults are used.
 std::string ParameterFileUnreadable(const platform::FileRead& read);

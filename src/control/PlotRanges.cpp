@@ -134,9 +134,7 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
                LogLogMinimumDrawdown, PowerCeil(state.YTop)};
       break;
     case model::Linear:
-    case model::Root:
-      range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)};
-      break;
+    case model::Root: range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)}; break;
   }
   WidenToObserved(state);
   display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range);

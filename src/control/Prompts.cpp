@@ -97,8 +97,8 @@ std::optional<double> PromptAdjustFactor(platform::FrameBuffer& screen, double f
   }
 }
 
-std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
-                                     double startTime, double stepRatio, bool distanceMode,
+std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count, double startTime,
+                                     double stepRatio, bool distanceMode,
                                      const ReadKeyFn& readKey) {
   for (;;) {
     std::optional<double> finishing;

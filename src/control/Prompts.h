@@ -33,9 +33,8 @@ std::optional<double> PromptAdjustFactor(platform::FrameBuffer& screen, double f
 
 // Up and Down step the count by one within FewestPromptedPoints to MostPromptedPoints,
 // until Enter. A count given outside those limits is only stepped back towards them.
-std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count,
-                                     double startTime, double stepRatio, bool distanceMode,
-                                     const ReadKeyFn& readKey);
+std::optional<int> PromptPointsCount(platform::FrameBuffer& screen, int count, double startTime,
+                                     double stepRatio, bool distanceMode, const ReadKeyFn& readKey);
 
 // Up and Down step the log-derivative's spacing by DerivativeSpacingStep within 0 to
 // MaxDerivativeSpacing (log10 cycles of time), until Enter. A spacing given off that grid

@@ -29,8 +29,7 @@ bool StepSelectedParam(ModelState& state, bool up) {
   if (result == StepResult::Done) return true;
   const std::string label(solutions::SlotParamFor(state.SolutionType, slot).Label);
   state.KeyMessages.push_back(
-      {(result == StepResult::TooLarge ? "Too large: " : "Too small: ") + label,
-       RefusalColour});
+      {(result == StepResult::TooLarge ? "Too large: " : "Too small: ") + label, RefusalColour});
   return false;
 }
 

@@ -41,8 +41,7 @@ int WriteWellTables(ModelState& state, platform::FileSystem& files) {
   int written = 0;
   for (std::size_t i = 0; i < state.Wells.size(); ++i) {
     const std::string name = WellTableName(i + 1);
-    if (files.ReplaceFile(name, WellTableText(state, i)))
-      ++written;
+    if (files.ReplaceFile(name, WellTableText(state, i))) ++written;
     else
       state.KeyMessages.push_back({"Unable to write to file " + name, display::colour::LightRed});
   }

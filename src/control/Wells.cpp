@@ -55,12 +55,11 @@ std::string UnreadWellFile(const platform::FileRead& file) {
 // The one question of several wells: whether the files' Q replaces the parameter file's.
 std::optional<bool> AskUseFilesQ(platform::Console& console, platform::Keyboard& keys,
                                  std::size_t wellCount) {
-  const std::string wells = wellCount == 1 ? "1 observation well"
-                                           : std::to_string(wellCount) + " observation wells";
-  return AskYesNo(
-      console, keys,
-      {"   About to read " + wells + ".  Should the Q value of their files",
-       " take precedence over that in KelmoIn.txt? Each well keeps its own r."});
+  const std::string wells =
+      wellCount == 1 ? "1 observation well" : std::to_string(wellCount) + " observation wells";
+  return AskYesNo(console, keys,
+                  {"   About to read " + wells + ".  Should the Q value of their files",
+                   " take precedence over that in KelmoIn.txt? Each well keeps its own r."});
 }
 
 }  // namespace
@@ -113,8 +112,7 @@ void AddWellFile(std::string_view fileName, const observations::ObservationFile&
 
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
-                             const std::vector<std::string>& fileNames,
-                             const Settings& settings) {
+                             const std::vector<std::string>& fileNames, const Settings& settings) {
   WellsRead read;
   for (const std::string& name : fileNames) {
     const platform::FileRead file = files.ReadFile(name);
@@ -127,8 +125,8 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
   return UseWells(state, console, keys, std::move(read));
 }
 
-DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
-                            platform::Keyboard& keys, WellsRead read) {
+DisplayFileOutcome UseWells(ModelState& state, platform::Console& console, platform::Keyboard& keys,
+                            WellsRead read) {
   std::vector<WellRead>& wells = read.Wells;
   std::vector<std::string>& messages = read.Messages;
   if (wells.size() > MostWells) {
@@ -169,8 +167,8 @@ DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
 
   std::vector<ObservationWell> used;
   for (WellRead& well : wells)
-    used.push_back({std::move(well.Name), well.Distance.value_or(parameterDistance),
-                    std::move(well.Points)});
+    used.push_back(
+        {std::move(well.Name), well.Distance.value_or(parameterDistance), std::move(well.Points)});
   SetWells(state, std::move(used));
   return DisplayFileOutcome::Done;
 }

@@ -40,8 +40,8 @@ std::vector<std::string> ObservationFileNames(const std::string& line);
 // A well as its file gives it, before the start-up step's choices.
 struct WellRead {
   std::string Name;
-  std::optional<double> Distance;   // m; none when the file gives no usable r
-  std::optional<double> DischRate;  // m3/day
+  std::optional<double> Distance;          // m; none when the file gives no usable r
+  std::optional<double> DischRate;         // m3/day
   std::vector<model::Observation> Points;  // at most TableSize, in time order
 };
 
@@ -61,8 +61,7 @@ void AddWellFile(std::string_view fileName, const observations::ObservationFile&
 // file with its settings, then goes on as UseWells.
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
-                             const std::vector<std::string>& fileNames,
-                             const Settings& settings);
+                             const std::vector<std::string>& fileNames, const Settings& settings);
 
 // Keeps the first MostWells wells (a message says how many were left out), gives a well
 // without r the parameter file's PiezDist (a message says so), writes the messages (a
@@ -71,8 +70,8 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
 // (the first well's that gives one; a message when they differ). The distances are each
 // well's own whatever the answer. Fills Wells (two or more) and selects the first well;
 // with no well at all, reports the display file as unusable.
-DisplayFileOutcome UseWells(ModelState& state, platform::Console& console,
-                            platform::Keyboard& keys, WellsRead read);
+DisplayFileOutcome UseWells(ModelState& state, platform::Console& console, platform::Keyboard& keys,
+                            WellsRead read);
 
 // Makes wells the observation wells of the state, each well's points cut to TableSize,
 // and selects the first. An empty list leaves no observed data (slot LastObserved 0).

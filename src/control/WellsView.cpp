@@ -39,9 +39,8 @@ void WellsPlotter::Plot(const ModelState& state, platform::Console& console) {
     if (!state.ShowObserved) return;
     std::vector<WellAtTime> points = WellsAtTime(state);
     // The selected well's point last, on top of the others.
-    std::stable_partition(points.begin(), points.end(), [&state](const WellAtTime& p) {
-      return !IsSelectedWell(state, p.Well);
-    });
+    std::stable_partition(points.begin(), points.end(),
+                          [&state](const WellAtTime& p) { return !IsSelectedWell(state, p.Well); });
     for (const WellAtTime& p : points) {
       if (p.Well >= wells) continue;
       const display::Pixel c =
@@ -57,8 +56,7 @@ void WellsPlotter::Plot(const ModelState& state, platform::Console& console) {
       if (IsSelectedWell(state, w)) continue;
       const std::uint8_t colour = WellPointColour(state, w);
       for (const model::Observation& p : state.Wells[w].Points) {
-        const display::Pixel c =
-            display::MarkerCentre(state.GraphType, p.Time, p.Drawdown, range);
+        const display::Pixel c = display::MarkerCentre(state.GraphType, p.Time, p.Drawdown, range);
         if (display::InsideBox(c)) display::DrawMarker(Screen_, c, colour);
       }
     }
@@ -99,8 +97,8 @@ std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state) {
   bool rowStart = true;  // no gap before the first well of a row
   for (std::size_t w = 0; w < wells; ++w) {
     const ObservationWell& well = state.Wells[w];
-    std::string text = well.Name.substr(0, LegendNameLength) + " r=" +
-                       ShortNumber(WellDistance(state, w)) + " m";
+    std::string text =
+        well.Name.substr(0, LegendNameLength) + " r=" + ShortNumber(WellDistance(state, w)) + " m";
     if (IsSelectedWell(state, w)) text = "[" + text + "]";
     const LegendPiece gap{"  ", display::colour::LightGrey};
     const std::size_t needed = (rowStart ? 0 : gap.Text.size()) + text.size();

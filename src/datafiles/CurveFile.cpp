@@ -22,8 +22,11 @@ std::string CurveFileBytes(int count, const model::CurveTable& table, double dis
   };
   append({.EndMark = 0, .Valid = 1, .Abscissa = 0.1, .Drawdown = 1.0, .Discharge = piezDist});
   for (int i = 1; i <= last; ++i)
-    append({.EndMark = 0, .Valid = 1, .Abscissa = table[i].Abscissa,
-            .Drawdown = table[i].Drawdown, .Discharge = dischRate});
+    append({.EndMark = 0,
+            .Valid = 1,
+            .Abscissa = table[i].Abscissa,
+            .Drawdown = table[i].Drawdown,
+            .Discharge = dischRate});
   return file;
 }
 

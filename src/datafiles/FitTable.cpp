@@ -25,13 +25,12 @@ std::string FitTableText(const FitTableContent& content) {
   const solutions::SolutionEntry* entry = solutions::FindSolution(content.Solution);
   const int abscissa = content.DistanceMode ? model::slot::PiezDist : model::slot::Time;
   // The solution's parameters in the order its table entry lists them, but the abscissa.
-  for (const model::ParamInfo& param : entry != nullptr ? entry->Info->Params
-                                                        : std::span<const model::ParamInfo>()) {
+  for (const model::ParamInfo& param :
+       entry != nullptr ? entry->Info->Params : std::span<const model::ParamInfo>()) {
     const int s = param.Slot;
     if (s == abscissa) continue;
     std::string standardError;
-    if (content.Held[s] && fit::FittableParam(content.Solution, s))
-      standardError = "held";
+    if (content.Held[s] && fit::FittableParam(content.Solution, s)) standardError = "held";
     else if (current && content.LastFit->Free[s] && content.LastFit->StdError[s])
       standardError = Real(*content.LastFit->StdError[s]);
     Row(out, std::string(param.Label), Real(content.Params[s]), standardError,

@@ -20,7 +20,7 @@ struct FitTableContent {
   model::SolutionType Solution;
   bool DistanceMode;
   model::ParamSet Params;       // the values of the moment
-  model::SlotFlags Held;    // slots the user holds
+  model::SlotFlags Held;        // slots the user holds
   fit::GoodnessOfFit Goodness;  // of Params against the observations
   std::optional<fit::FitResult> LastFit;
 };

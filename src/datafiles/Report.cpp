@@ -16,12 +16,11 @@ std::string ReportText(model::SolutionType solution, const model::ParamSet& para
   for (int n = model::FirstReportLine; n <= model::LastReportLine; ++n) {
     std::string content;
     for (const model::ParamInfo& p : info.Params) {
-      if (p.ReportLine != n || p.Slot < 0 || p.Slot >= static_cast<int>(params.size()))
-        continue;
+      if (p.ReportLine != n || p.Slot < 0 || p.Slot >= static_cast<int>(params.size())) continue;
       if (!content.empty()) content += ", ";
-      content += std::string(p.ReportSymbol) + "=" +
-                 platform::FormatFixed(params[p.Slot], p.ReportFormat.Decimals,
-                                       p.ReportFormat.Width);
+      content +=
+          std::string(p.ReportSymbol) + "=" +
+          platform::FormatFixed(params[p.Slot], p.ReportFormat.Decimals, p.ReportFormat.Width);
     }
     if (!content.empty()) values.push_back(content);
   }

@@ -7,8 +7,8 @@
 namespace kelmo::datafiles {
 
 std::string TableText(int count, const model::CurveTable& table, bool distanceMode) {
-  std::string text = distanceMode ? "Distance (m), Drawdown (m)\r\n"
-                                  : "Time (days), Drawdown (m)\r\n";
+  std::string text =
+      distanceMode ? "Distance (m), Drawdown (m)\r\n" : "Time (days), Drawdown (m)\r\n";
   const int last = std::min(count, model::TableSize);
   for (int i = 1; i <= last; ++i) {
     text += platform::FormatFixed(table[i].Abscissa, 6, 12);

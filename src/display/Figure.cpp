@@ -49,7 +49,8 @@ bool ClipToBox(PagePoint a, PagePoint b, double& t0, double& t1) {
   t1 = 1;
   const double dx = b.X - a.X, dy = b.Y - a.Y;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.X - page::BoxLeft, page::BoxRight - a.X, a.Y - page::BoxTop, page::BoxBottom - a.Y};
+  const double q[4] = {a.X - page::BoxLeft, page::BoxRight - a.X, a.Y - page::BoxTop,
+                       page::BoxBottom - a.Y};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
@@ -110,11 +111,11 @@ void AddMarker(Figure& figure, bool square, PagePoint at, Rgb colour) {
   constexpr double r = page::MarkerRadius;
   if (square)
     figure.Items.push_back(FigureRect{at.X - r, at.Y - r, 2 * r, 2 * r, colour, 1.2, std::nullopt});
-  else
-    figure.Items.push_back(FigureCircle{at, r, colour, 1.2, std::nullopt});
+  else figure.Items.push_back(FigureCircle{at, r, colour, 1.2, std::nullopt});
 }
 
-void AddMarkers(Figure& figure, const FrameDescription& frame, const PointSeries& series, bool square) {
+void AddMarkers(Figure& figure, const FrameDescription& frame, const PointSeries& series,
+                bool square) {
   const Rgb colour = SeriesColour(series.ColourIndex);
   for (const DataPoint& p : series.Points) {
     // Shown where the screen shows it (its rounded place inside the box), drawn unrounded.
@@ -150,8 +151,9 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
   for (const auto& e : entries) longest = std::max(longest, text::CountCodePoints(e.Name) + 4);
   for (const auto& l : lines) longest = std::max(longest, text::CountCodePoints(l));
   // DejaVu Sans averages about 0.6 em a character in digits and lower case.
-  const double width = std::max(page::MinimumLegendWidth,
-                                2 * page::LegendPadding + 0.6 * page::LegendTextSize * static_cast<double>(longest));
+  const double width =
+      std::max(page::MinimumLegendWidth,
+               2 * page::LegendPadding + 0.6 * page::LegendTextSize * static_cast<double>(longest));
   const double rows = static_cast<double>(entries.size() + lines.size());
   const double height = 2 * page::LegendPadding + page::LegendLineHeight * rows;
   const double left = page::LegendLeft, top = page::LegendTop;
@@ -165,13 +167,19 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
     switch (e.Kind) {
       case LegendEntry::Symbol::Line:
       case LegendEntry::Symbol::DashedLine:
-        figure.Items.push_back(FigurePolyline{{{symbolLeft, middle}, {symbolLeft + page::LegendSymbolWidth, middle}},
-                                              e.Colour, 1.6, e.Kind == LegendEntry::Symbol::DashedLine});
+        figure.Items.push_back(
+            FigurePolyline{{{symbolLeft, middle}, {symbolLeft + page::LegendSymbolWidth, middle}},
+                           e.Colour,
+                           1.6,
+                           e.Kind == LegendEntry::Symbol::DashedLine});
         break;
       case LegendEntry::Symbol::Circle: AddMarker(figure, false, centre, e.Colour); break;
       case LegendEntry::Symbol::LineAndCircle:
-        figure.Items.push_back(FigurePolyline{{{symbolLeft, middle}, {symbolLeft + page::LegendSymbolWidth, middle}},
-                                              e.Colour, 1.6, false});
+        figure.Items.push_back(
+            FigurePolyline{{{symbolLeft, middle}, {symbolLeft + page::LegendSymbolWidth, middle}},
+                           e.Colour,
+                           1.6,
+                           false});
         AddMarker(figure, false, centre, e.Colour);
         break;
       case LegendEntry::Symbol::Square: AddMarker(figure, true, centre, e.Colour); break;
@@ -181,7 +189,8 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
     baseline += page::LegendLineHeight;
   }
   for (const auto& l : lines) {
-    figure.Items.push_back(Text({symbolLeft, baseline}, l, page::LegendTextSize, TextAnchor::Start));
+    figure.Items.push_back(
+        Text({symbolLeft, baseline}, l, page::LegendTextSize, TextAnchor::Start));
     baseline += page::LegendLineHeight;
   }
   right = left + width;
@@ -190,8 +199,12 @@ void AddLegend(Figure& figure, const std::vector<LegendEntry>& entries,
 
 }  // namespace
 
-double PageX(double screenX) { return page::BoxLeft + page::PageScale * (screenX - display::BoxLeft); }
-double PageY(double screenY) { return page::BoxTop + page::PageScale * (screenY - display::BoxTop); }
+double PageX(double screenX) {
+  return page::BoxLeft + page::PageScale * (screenX - display::BoxLeft);
+}
+double PageY(double screenY) {
+  return page::BoxTop + page::PageScale * (screenY - display::BoxTop);
+}
 
 Rgb SeriesColour(int index) {
   constexpr int n = static_cast<int>(SeriesColours.size());
@@ -206,16 +219,20 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
   for (const FrameItem& item : frame.Items) {
     if (item.IsText()) continue;
     const PagePoint from = ToPage(item.X1, item.Y1), to = ToPage(item.X2, item.Y2);
-    if (item.Role == FrameRole::GridLine) figure.Items.push_back(FigureLine{from, to, ink::Grid, 0.6});
-    else if (item.Role == FrameRole::ShortMark) figure.Items.push_back(FigureLine{from, to, ink::Axes, 0.8});
+    if (item.Role == FrameRole::GridLine)
+      figure.Items.push_back(FigureLine{from, to, ink::Grid, 0.6});
+    else if (item.Role == FrameRole::ShortMark)
+      figure.Items.push_back(FigureLine{from, to, ink::Axes, 0.8});
   }
   figure.Items.push_back(FigureRect{page::BoxLeft, page::BoxTop, page::BoxRight - page::BoxLeft,
                                     page::BoxBottom - page::BoxTop, ink::Axes, 1.2, std::nullopt});
 
   // The data inside the box: lines under markers.
   AddLines(figure, frame, content.Model, ink::Model, 1.6, false);
-  for (const auto& s : content.WellLines) AddLines(figure, frame, s, SeriesColour(s.ColourIndex), 1.6, false);
-  for (const auto& s : content.DerivativeLines) AddLines(figure, frame, s, SeriesColour(s.ColourIndex), 1.4, true);
+  for (const auto& s : content.WellLines)
+    AddLines(figure, frame, s, SeriesColour(s.ColourIndex), 1.6, false);
+  for (const auto& s : content.DerivativeLines)
+    AddLines(figure, frame, s, SeriesColour(s.ColourIndex), 1.4, true);
   for (const auto& s : content.Observed) AddMarkers(figure, frame, s, false);
   for (const auto& s : content.DerivativeMarkers) AddMarkers(figure, frame, s, true);
 
@@ -234,14 +251,15 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
           figure.Items.push_back(Text({PageX(item.At), page::XLabelBaseline}, TrimLeft(item.Text),
                                       page::TickLabelSize, TextAnchor::Middle));
         else
-          figure.Items.push_back(Text({page::YLabelRight, PageY(item.At) + 0.36 * page::TickLabelSize},
-                                      TrimLeft(item.Text), page::TickLabelSize, TextAnchor::End));
+          figure.Items.push_back(
+              Text({page::YLabelRight, PageY(item.At) + 0.36 * page::TickLabelSize},
+                   TrimLeft(item.Text), page::TickLabelSize, TextAnchor::End));
         break;
       }
       case FrameRole::AxisTitle:
         if (item.Axis == FrameAxis::Abscissa) {
-          figure.Items.push_back(Text({(page::BoxLeft + page::BoxRight) / 2, page::XTitleBaseline}, item.Text,
-                                      page::AxisTitleSize, TextAnchor::Middle));
+          figure.Items.push_back(Text({(page::BoxLeft + page::BoxRight) / 2, page::XTitleBaseline},
+                                      item.Text, page::AxisTitleSize, TextAnchor::Middle));
         } else {
           FigureText t = Text({page::YTitleX, (page::BoxTop + page::BoxBottom) / 2}, item.Text,
                               page::AxisTitleSize, TextAnchor::Middle);
@@ -250,8 +268,8 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
         }
         break;
       case FrameRole::Title:
-        figure.Items.push_back(Text({(page::BoxLeft + page::BoxRight) / 2, page::TitleBaseline}, item.Text,
-                                    page::TitleSize, TextAnchor::Middle, true));
+        figure.Items.push_back(Text({(page::BoxLeft + page::BoxRight) / 2, page::TitleBaseline},
+                                    item.Text, page::TitleSize, TextAnchor::Middle, true));
         break;
       default: break;  // the key legend belongs to the screen
     }
@@ -259,29 +277,34 @@ Figure BuildFigure(const FrameDescription& frame, const FigureContent& content) 
 
   std::vector<LegendEntry> entries;
   using Symbol = LegendEntry::Symbol;
-  if (!content.Model.Name.empty()) entries.push_back({Symbol::Line, ink::Model, content.Model.Name});
+  if (!content.Model.Name.empty())
+    entries.push_back({Symbol::Line, ink::Model, content.Model.Name});
   const auto hasWellLine = [&](const PointSeries& s) {
     return std::any_of(content.WellLines.begin(), content.WellLines.end(),
                        [&](const LineSeries& l) { return l.Name == s.Name; });
   };
   for (const auto& s : content.Observed)
     if (!s.Name.empty())
-      entries.push_back({hasWellLine(s) ? Symbol::LineAndCircle : Symbol::Circle, SeriesColour(s.ColourIndex), s.Name});
+      entries.push_back({hasWellLine(s) ? Symbol::LineAndCircle : Symbol::Circle,
+                         SeriesColour(s.ColourIndex), s.Name});
   for (const auto& l : content.WellLines) {
     const bool shared = std::any_of(content.Observed.begin(), content.Observed.end(),
                                     [&](const PointSeries& s) { return s.Name == l.Name; });
-    if (!l.Name.empty() && !shared) entries.push_back({Symbol::Line, SeriesColour(l.ColourIndex), l.Name});
+    if (!l.Name.empty() && !shared)
+      entries.push_back({Symbol::Line, SeriesColour(l.ColourIndex), l.Name});
   }
   for (const auto& s : content.DerivativeMarkers)
     if (!s.Name.empty()) entries.push_back({Symbol::Square, SeriesColour(s.ColourIndex), s.Name});
   for (const auto& s : content.DerivativeLines)
-    if (!s.Name.empty()) entries.push_back({Symbol::DashedLine, SeriesColour(s.ColourIndex), s.Name});
+    if (!s.Name.empty())
+      entries.push_back({Symbol::DashedLine, SeriesColour(s.ColourIndex), s.Name});
   double right = 0, bottom = 0;
   AddLegend(figure, entries, content.Legend, right, bottom);
 
   figure.Width = std::ceil(right + page::Margin);
   figure.Height = std::ceil(std::max(page::MinimumHeight, bottom + page::Margin));
-  std::get<FigureRect>(figure.Items.front()) = FigureRect{0, 0, figure.Width, figure.Height, std::nullopt, 0, ink::Page};
+  std::get<FigureRect>(figure.Items.front()) =
+      FigureRect{0, 0, figure.Width, figure.Height, std::nullopt, 0, ink::Page};
   return figure;
 }
 

@@ -44,14 +44,14 @@ struct PointSeries {
 };
 
 struct FigureContent {
-  LineSeries Model;                           // the fitted or adjusted curve, sampled densely
-  std::vector<PointSeries> Observed;          // open circles, one colour a well
+  LineSeries Model;                   // the fitted or adjusted curve, sampled densely
+  std::vector<PointSeries> Observed;  // open circles, one colour a well
   // The model at each observation well's own distance, for several wells: solid lines in
   // their series' colours. A line named as an observed series shares its legend entry.
   std::vector<LineSeries> WellLines;
-  std::vector<PointSeries> DerivativeMarkers; // the data's derivative: open squares
-  std::vector<LineSeries> DerivativeLines;    // the model's derivative: dashed lines
-  std::vector<std::string> Legend;            // solution, parameters with units, fit results
+  std::vector<PointSeries> DerivativeMarkers;  // the data's derivative: open squares
+  std::vector<LineSeries> DerivativeLines;     // the model's derivative: dashed lines
+  std::vector<std::string> Legend;             // solution, parameters with units, fit results
 };
 
 // The page layout. Screen pixels of the plot box map to the page box affinely, at
@@ -63,19 +63,19 @@ constexpr double BoxRight = BoxLeft + PageScale * (display::BoxRight - display::
 constexpr double BoxBottom = BoxTop + PageScale * (display::BoxBottom - display::BoxTop);
 constexpr double TitleBaseline = 32, TitleSize = 15;
 constexpr double TickLabelSize = 11;
-constexpr double XLabelBaseline = BoxBottom + 17;   // centred under the tick
-constexpr double YLabelRight = BoxLeft - 6;         // right end, baseline TickLabelSize / 3 below the tick
+constexpr double XLabelBaseline = BoxBottom + 17;  // centred under the tick
+constexpr double YLabelRight = BoxLeft - 6;  // right end, baseline TickLabelSize / 3 below the tick
 constexpr double AxisTitleSize = 13;
-constexpr double XTitleBaseline = BoxBottom + 40;   // centred under the box
-constexpr double YTitleX = BoxLeft - 52;            // baseline of the upright title, centred on the box
-constexpr double ShortMarkScale = PageScale;        // screen mark lengths 5 and 7 pixels
+constexpr double XTitleBaseline = BoxBottom + 40;  // centred under the box
+constexpr double YTitleX = BoxLeft - 52;      // baseline of the upright title, centred on the box
+constexpr double ShortMarkScale = PageScale;  // screen mark lengths 5 and 7 pixels
 constexpr double LegendLeft = BoxRight + 24, LegendTop = BoxTop;
 constexpr double LegendPadding = 10, LegendLineHeight = 16, LegendTextSize = 11;
-constexpr double LegendSymbolWidth = 26;            // sample line or marker before a series name
+constexpr double LegendSymbolWidth = 26;  // sample line or marker before a series name
 constexpr double MinimumLegendWidth = 190;
 constexpr double Margin = 16;
 constexpr double MinimumHeight = XTitleBaseline + 24;
-constexpr double MarkerRadius = 3.5;                // observed circles; derivative squares 7 wide
+constexpr double MarkerRadius = 3.5;  // observed circles; derivative squares 7 wide
 }  // namespace page
 
 // Page coordinates of a screen pixel column or row of the plot.

@@ -43,8 +43,7 @@ class Recorder {
  public:
   explicit Recorder(std::vector<FrameItem>& items) : Items_(items) {}
   void SetColor(std::uint8_t c) { Colour_ = c; }
-  void Line(FrameRole role, FrameAxis axis, double value, int at, int x1, int y1, int x2,
-            int y2) {
+  void Line(FrameRole role, FrameAxis axis, double value, int at, int x1, int y1, int x2, int y2) {
     FrameItem item{role, axis, Colour_, value, at, x1, y1, x2, y2, {}, false};
     Items_.push_back(std::move(item));
   }

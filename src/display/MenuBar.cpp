@@ -17,9 +17,8 @@ using platform::FormatFixed;
 using platform::FrameBuffer;
 
 // Field i (1 to 12) of the menu bar is written at (ParamFieldX[i], ParamFieldY[i] + 300).
-constexpr std::array<int, model::MenuFieldCount + 1> ParamFieldX = {0,   1,   161, 321, 481,
-                                                                    1,   161, 321, 481, 1,
-                                                                    161, 321, 481};
+constexpr std::array<int, model::MenuFieldCount + 1> ParamFieldX = {
+    0, 1, 161, 321, 481, 1, 161, 321, 481, 1, 161, 321, 481};
 constexpr std::array<int, model::MenuFieldCount + 1> ParamFieldY = {0,  32, 32, 32, 32, 42, 42,
                                                                     42, 42, 52, 52, 52, 52};
 
@@ -47,8 +46,7 @@ void ClearArea(FrameBuffer& screen, int y1, int y2) {
   screen.Bar(1, y1, 630, y2);
 }
 
-void DrawChoiceLines(FrameBuffer& screen, std::string_view firstLine,
-                     std::string_view secondLine) {
+void DrawChoiceLines(FrameBuffer& screen, std::string_view firstLine, std::string_view secondLine) {
   ClearArea(screen, 372, 406);
   screen.OutTextXY(PromptX, 396, firstLine);
   if (!secondLine.empty()) screen.OutTextXY(PromptX, 406, secondLine);
@@ -84,21 +82,19 @@ std::uint8_t FieldColour(const model::MenuField& field, int selectedParam,
                          const model::SlotFlags& held) {
   const int i = field.Slot;
   const bool inRange = i >= 0 && i < static_cast<int>(held.size());
-  if (inRange && held[i] && field.Used)
-    return i == selectedParam ? HeldSelectedColour : HeldColour;
+  if (inRange && held[i] && field.Used) return i == selectedParam ? HeldSelectedColour : HeldColour;
   if (i == selectedParam) return colour::LightRed;
   return field.Used ? colour::Cyan : colour::LightGrey;
 }
 
-std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode, const model::SlotFlags& held) {
+std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution, bool distanceMode,
+                         const model::SlotFlags& held) {
   return FieldColour({"", i, model::UsedParam(solution, distanceMode, i)}, selectedParam, held);
 }
 
 void DrawMenuBar(FrameBuffer& screen, const model::MenuFields& fields,
-                 std::string_view solutionItem, const model::ParamSet& params,
-                 int selectedParam, model::GraphType graphType, bool distanceMode,
-                 const model::SlotFlags& held) {
+                 std::string_view solutionItem, const model::ParamSet& params, int selectedParam,
+                 model::GraphType graphType, bool distanceMode, const model::SlotFlags& held) {
   ClearArea(screen, 332, 372);
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const model::MenuField& field = fields[i];
@@ -123,8 +119,8 @@ void DrawMenuBar(FrameBuffer& screen, const model::ParamSet& params, int selecte
                  const model::SlotFlags& held) {
   const model::SolutionInfo& info =
       model::StandardSolutions[solution < model::SolutionCount ? solution : model::Theis];
-  DrawMenuBar(screen, model::MenuFieldsOf(info, distanceMode), info.MenuItem, params,
-              selectedParam, graphType, distanceMode, held);
+  DrawMenuBar(screen, model::MenuFieldsOf(info, distanceMode), info.MenuItem, params, selectedParam,
+              graphType, distanceMode, held);
 }
 
 void DrawSolutionChoices(FrameBuffer& screen, std::span<const std::string_view> names) {
@@ -167,9 +163,9 @@ void ClearChoiceBar(FrameBuffer& screen) { ClearArea(screen, 372, 416); }
 
 void DrawAdjustFactorPrompt(FrameBuffer& screen, double factor, bool refused) {
   ClearArea(screen, 372, 406);
-  screen.OutTextXY(PromptX, PromptY,
-                   "\x18 increase, \x19 decrease, currently " + FormatFixed(factor, 4, 6) +
-                       " [Enter] to exit");
+  screen.OutTextXY(
+      PromptX, PromptY,
+      "\x18 increase, \x19 decrease, currently " + FormatFixed(factor, 4, 6) + " [Enter] to exit");
   // The line above runs off the screen long before a square overflows, so the refusal
   // gets a line of its own.
   if (refused) screen.OutTextXY(PromptX, PromptNoteY, "Too large to square");

@@ -33,21 +33,20 @@ std::string ParamFieldText(int i, double v);
 std::uint8_t FieldColour(const model::MenuField& field, int selectedParam,
                          const model::SlotFlags& held = {});
 // The colour of field i for one of the seven image-well solutions.
-std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
-                         bool distanceMode, const model::SlotFlags& held = {});
+std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution, bool distanceMode,
+                         const model::SlotFlags& held = {});
 
 // The menu bar: the fields as the solution lays them out (model::MenuFieldsOf), each with
 // its slot's value from params, and the key legend, solutionItem naming key 3. Fields 1
 // to 9 stand in three rows of four from (1, 332) (the ninth opens the third row); fields
 // 10 to 12 complete the third row at x 161, 321 and 481.
 void DrawMenuBar(platform::FrameBuffer& screen, const model::MenuFields& fields,
-                 std::string_view solutionItem, const model::ParamSet& params,
-                 int selectedParam, model::GraphType graphType, bool distanceMode,
-                 const model::SlotFlags& held = {});
+                 std::string_view solutionItem, const model::ParamSet& params, int selectedParam,
+                 model::GraphType graphType, bool distanceMode, const model::SlotFlags& held = {});
 // The same for one of the seven image-well solutions.
-void DrawMenuBar(platform::FrameBuffer& screen, const model::ParamSet& params,
-                 int selectedParam, model::GraphType graphType, bool distanceMode,
-                 model::SolutionType solution, const model::SlotFlags& held = {});
+void DrawMenuBar(platform::FrameBuffer& screen, const model::ParamSet& params, int selectedParam,
+                 model::GraphType graphType, bool distanceMode, model::SolutionType solution,
+                 const model::SlotFlags& held = {});
 
 // The choice bars of keys 3 and 4 and the prompts of keys 5 and 6, drawn over the area
 // below the plot box (y 372 to 406, which they clear first). The key loops that answer

@@ -19,9 +19,7 @@ int ToCoordinate(double t) {
 }
 
 // A real place, when it has one within the 16-bit range; NaN otherwise.
-double ToPlace(double t) {
-  return std::isfinite(t) && t >= -32768.0 && t <= 32767.0 ? t : NoPlace;
-}
+double ToPlace(double t) { return std::isfinite(t) && t >= -32768.0 && t <= 32767.0 ? t : NoPlace; }
 
 // length times the fraction of the way from min to max, in the log of the values. The
 // product comes before the division: the logarithms are inexact, and the other order
@@ -77,10 +75,8 @@ double Unrounded(AxisPlace place) {
 
 PlotPlace PlaceOnPlot(model::GraphType graphType, double x, double y, const PlotRange& r) {
   switch (graphType) {
-    case model::Linear:
-      return {PlaceLinearX(x, r.XMin, r.XMax), PlaceLinearY(y, r.YMin, r.YMax)};
-    case model::Semilog:
-      return {PlaceLogX(x, r.XMin, r.XMax), PlaceLinearY(y, r.YMin, r.YMax)};
+    case model::Linear: return {PlaceLinearX(x, r.XMin, r.XMax), PlaceLinearY(y, r.YMin, r.YMax)};
+    case model::Semilog: return {PlaceLogX(x, r.XMin, r.XMax), PlaceLinearY(y, r.YMin, r.YMax)};
     case model::LogLog: return {PlaceLogX(x, r.XMin, r.XMax), PlaceLogY(y, r.YMin, r.YMax)};
     case model::Root: return {PlaceRootX(x, r.XMin, r.XMax), PlaceLinearY(y, r.YMin, r.YMax)};
   }
@@ -102,17 +98,13 @@ int LogY(double v, double min, double max) { return Rounded(PlaceLogY(v, min, ma
 double LinearXUnrounded(double v, double min, double max) {
   return Unrounded(PlaceLinearX(v, min, max));
 }
-double LogXUnrounded(double v, double min, double max) {
-  return Unrounded(PlaceLogX(v, min, max));
-}
+double LogXUnrounded(double v, double min, double max) { return Unrounded(PlaceLogX(v, min, max)); }
 double RootXUnrounded(double v, double min, double max) {
   return Unrounded(PlaceRootX(v, min, max));
 }
 double LinearYUnrounded(double v, double min, double max) {
   return Unrounded(PlaceLinearY(v, min, max));
 }
-double LogYUnrounded(double v, double min, double max) {
-  return Unrounded(PlaceLogY(v, min, max));
-}
+double LogYUnrounded(double v, double min, double max) { return Unrounded(PlaceLogY(v, min, max)); }
 
 }  // namespace kelmo::display

@@ -79,8 +79,7 @@ FitResult FitParameters(const FitRequest& request) {
     }
   }
 
-  const GoodnessOfFit start =
-      ComputeGoodnessOfFit(request.Solution, request.Start, request.Wells);
+  const GoodnessOfFit start = ComputeGoodnessOfFit(request.Solution, request.Start, request.Wells);
   const auto fillMisfit = [&result](const GoodnessOfFit& g) {
     result.Points = g.Points;
     result.Ssr = g.Ssr;

@@ -20,8 +20,8 @@ struct WellObservations {
 
 struct FitRequest {
   model::SolutionType Solution;
-  model::ParamSet Start;         // the match by eye; also every value that is not fitted
-  model::SlotFlags Held;     // per slot: keep this value as it is
+  model::ParamSet Start;  // the match by eye; also every value that is not fitted
+  model::SlotFlags Held;  // per slot: keep this value as it is
   std::vector<WellObservations> Wells;
 };
 

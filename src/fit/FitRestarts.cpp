@@ -33,8 +33,8 @@ constexpr double ExactFitFraction = 1e-3;
 struct Run {
   std::vector<double> X;
   double Ssr;
-  bool Moved;        // the solver left its starting point
-  bool Unfinished;   // ended on its iteration limit (Ceres: NO_CONVERGENCE)
+  bool Moved;       // the solver left its starting point
+  bool Unfinished;  // ended on its iteration limit (Ceres: NO_CONVERGENCE)
   int Evaluations;
 };
 
@@ -96,8 +96,7 @@ std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
   for (const WellObservations& well : wells) {
     if (!std::isfinite(well.Distance)) continue;
     if (auto late = EstimateFromLateTime(well, q)) lines.push_back(*late);
-    if (auto whole = EstimateStraightLine(well.Points, well.Distance, q))
-      lines.push_back(*whole);
+    if (auto whole = EstimateStraightLine(well.Points, well.Distance, q)) lines.push_back(*whole);
     if (lines.size() >= 4) break;
   }
   double distance = 0.0;

@@ -61,9 +61,7 @@ std::string StartKept() { return "No better fit found: start values kept"; }
 std::string NoErrorsWithoutDegreesOfFreedom() {
   return "No standard errors: no more points than free parameters";
 }
-std::string NoErrorsModelUndefined() {
-  return "No standard errors: model undefined near the fit";
-}
+std::string NoErrorsModelUndefined() { return "No standard errors: model undefined near the fit"; }
 std::string NoErrorsNoEffect(model::SolutionType solution, int s) {
   return Format("No standard errors: %s has no effect on the fit", Label(solution, s).c_str());
 }

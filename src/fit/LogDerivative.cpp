@@ -39,9 +39,8 @@ std::vector<SortedPoint> UsablePoints(const std::vector<Observation>& points) {
     const Observation& p = points[i];
     if (std::isfinite(p.Time) && p.Time > 0.0 && std::isfinite(p.Drawdown)) order.push_back(i);
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return points[a].Time < points[b].Time;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return points[a].Time < points[b].Time; });
   std::vector<SortedPoint> usable;
   usable.reserve(order.size());
   for (std::size_t k = 0; k < order.size();) {
@@ -65,9 +64,7 @@ std::vector<std::optional<double>> DataLogDerivative(const std::vector<Observati
   // Distances in ln t; the small allowance keeps a log-even grid whose step divides the
   // spacing from losing its exact neighbour to rounding.
   const double threshold = std::clamp(spacing, 0.0, 1.0) * std::log(10.0) * (1.0 - 1e-9);
-  auto farEnough = [threshold](double distance) {
-    return distance > 0.0 && distance >= threshold;
-  };
+  auto farEnough = [threshold](double distance) { return distance > 0.0 && distance >= threshold; };
 
   const std::vector<SortedPoint> usable = UsablePoints(points);
   const std::size_t n = usable.size();

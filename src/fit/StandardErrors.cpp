@@ -1,8 +1,7 @@
-// Standard errors: the covariance of x (ln p, or p itself) is s^2 (J^T J)^-1 with s^2 = SSR/(n - p),
-// J the Jacobian of the residuals in x at the minimum (closed form, or central
-// differences accurate to the square of the step), from ceres::Covariance by dense SVD;
-// to first order se(p) = p se(x) for x = ln p. The correlations are those of x, which to first order
-// equal those of p.
+// Standard errors: the covariance of x (ln p, or p itself) is s^2 (J^T J)^-1 with s^2 = SSR/(n -
+// p), J the Jacobian of the residuals in x at the minimum (closed form, or central differences
+// accurate to the square of the step), from ceres::Covariance by dense SVD; to first order se(p) =
+// p se(x) for x = ln p. The correlations are those of x, which to first order equal those of p.
 //
 // Ceres judges whether the parameters can be told apart by the reciprocal condition
 // number of J^T J. So that a parameter of small but real effect (a far boundary) is not
@@ -110,8 +109,7 @@ Curvature CurvatureAt(const FitProblem& problem, std::vector<double> x) {
 
 }  // namespace
 
-void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x,
-                       FitResult& result) {
+void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x, FitResult& result) {
   const int n = static_cast<int>(problem.Points.size());
   const int p = static_cast<int>(problem.Slots.size());
   if (n <= p) {
@@ -134,7 +132,8 @@ void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x,
     for (int k = j + 1; k < p; ++k) {
       const double corr = c[j * p + k] / std::sqrt(c[j * p + j] * c[k * p + k]);
       if (std::fabs(corr) > CorrelationWarning)
-        result.Warnings.push_back(text::Correlated(problem.Solution, problem.Slots[j], problem.Slots[k], corr));
+        result.Warnings.push_back(
+            text::Correlated(problem.Solution, problem.Slots[j], problem.Slots[k], corr));
     }
 }
 

@@ -11,7 +11,6 @@ namespace kelmo::fit {
 // The fit has found x (ln of the free parameters) with result.Params and result.Ssr
 // there; fills result.StdError for the free slots in their own units, or says in
 // result.Warnings why they are missing, and warns of parameters found only together.
-void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x,
-                       FitResult& result);
+void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x, FitResult& result);
 
 }  // namespace kelmo::fit

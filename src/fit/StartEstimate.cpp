@@ -57,8 +57,8 @@ std::optional<StraightLineEstimate> EstimateFromLateTime(const WellObservations&
   std::sort(usable.begin(), usable.end(),
             [](const Observation& a, const Observation& b) { return a.Time < b.Time; });
   const std::size_t first = usable.size() >= 4 ? usable.size() / 2 : 0;
-  return EstimateStraightLine(std::span<const Observation>(usable).subspan(first),
-                              well.Distance, dischRate);
+  return EstimateStraightLine(std::span<const Observation>(usable).subspan(first), well.Distance,
+                              dischRate);
 }
 
 }  // namespace kelmo::fit

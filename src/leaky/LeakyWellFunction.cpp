@@ -47,8 +47,7 @@ double I0MinusOneOverC(double beta, double i0, double c) {
   if (beta >= 1e-5) return (i0 - 1.0) / c;
   const auto& a = BesselCoefficients;
   const double t2 = (beta / 3.75) * (beta / 3.75);
-  const double p =
-      a[9] + t2 * (a[10] + t2 * (a[11] + t2 * (a[12] + t2 * (a[13] + t2 * a[14]))));
+  const double p = a[9] + t2 * (a[10] + t2 * (a[11] + t2 * (a[12] + t2 * (a[13] + t2 * a[14]))));
   return 4.0 / (3.75 * 3.75) * p;
 }
 }  // namespace

@@ -11,9 +11,9 @@ using KeyCode = std::uint8_t;
 using KeySet = std::bitset<256>;
 
 namespace key {
-constexpr KeyCode Enter = 13, Esc = 27, Redraw = 49, TimeOrDistance = 50, Solution = 51,
-                  Scale = 52, PointsCount = 53, Adjustment = 54, WriteData = 55, Up = 200,
-                  Left = 203, Right = 205, Down = 208;
+constexpr KeyCode Enter = 13, Esc = 27, Redraw = 49, TimeOrDistance = 50, Solution = 51, Scale = 52,
+                  PointsCount = 53, Adjustment = 54, WriteData = 55, Up = 200, Left = 203,
+                  Right = 205, Down = 208;
 // Keys the fixed command set leaves free: fit, hold a parameter, undo the last fit,
 // write the figures, toggle the log-derivative and set its spacing, pick the next
 // observation well. Letters count in either case.

@@ -27,14 +27,14 @@ struct ReportNumber {
 };
 
 struct ParamInfo {
-  int Slot = 0;   // index into ParamSet
-  int Field = 0;  // menu bar field, 1 to MenuFieldCount
+  int Slot = 0;                   // index into ParamSet
+  int Field = 0;                  // menu bar field, 1 to MenuFieldCount
   std::string_view Label;         // menu bar, messages, fit band, fit table, legend
   std::string_view ReportSymbol;  // the report's name for it ("Transmissivity")
   std::string_view Unit;          // "-" for a dimensionless value
   double Default = 0.0;
   FitRange Bounds;
-  bool LogFit = true;        // fitted as ln p, so it stays positive
+  bool LogFit = true;  // fitted as ln p, so it stays positive
   // A fittable parameter the data seldom determine, which a fit of this solution should
   // start out holding. None of the seven's parameters is one (DischRate, PiezDist and
   // Time are never fitted at all).
@@ -64,31 +64,46 @@ namespace param {
 constexpr FitRange TransRange{1e-6, 1e7}, StorageRange{1e-9, 1.0}, LengthRange{1e-3, 1e7};
 constexpr ReportNumber Metres{2, 4};
 
-constexpr ParamInfo Trans{1, 1, "Trans", "Transmissivity", "m2/day", 60, TransRange, true,
-                          false, FirstReportLine, Metres};
-constexpr ParamInfo Storage{2, 2, "Storage", "storage coefficient", "-", 0.05, StorageRange,
-                            true, false, FirstReportLine, {8, 10}};
-constexpr ParamInfo DischRate{3, 3, "DischRate", "Q", "m3/day", 200, {}, true, false,
-                              LastReportLine, Metres};
-constexpr ParamInfo PiezDist{4, 4, "PiezDist", "R", "m", 20, {}, true, false, LastReportLine,
-                             Metres};
-constexpr ParamInfo Time{5, 5, "Time", "duration of discharge", "days", 50, {}, true, false,
-                         LastReportLine, {3, 5}};
-constexpr ParamInfo LeakCoef{6, 6, "LeakCoef", "leakage coefficient", "m", 10, LengthRange,
-                             true, false, 2, Metres};
-constexpr ParamInfo BoundDist{7, 7, "BoundDist", "boundary distance", "m", 100, LengthRange,
-                              true, false, 2, Metres};
-constexpr ParamInfo Width{8, 8, "Width", "strip width", "m", 100, LengthRange, true, false, 3,
-                          Metres};
-constexpr ParamInfo TransB{9, 9, "TransB", "T2", "m2/day", 10, TransRange, true, false, 2,
-                           Metres};
+constexpr ParamInfo Trans{1,          1,    "Trans", "Transmissivity", "m2/day", 60,
+                          TransRange, true, false,   FirstReportLine,  Metres};
+constexpr ParamInfo Storage{2,
+                            2,
+                            "Storage",
+                            "storage coefficient",
+                            "-",
+                            0.05,
+                            StorageRange,
+                            true,
+                            false,
+                            FirstReportLine,
+                            {8, 10}};
+constexpr ParamInfo DischRate{3,    3,     "DischRate",    "Q",   "m3/day", 200, {},
+                              true, false, LastReportLine, Metres};
+constexpr ParamInfo PiezDist{4,    4,     "PiezDist",     "R",   "m", 20, {},
+                             true, false, LastReportLine, Metres};
+constexpr ParamInfo Time{5,  5,    "Time", "duration of discharge", "days", 50,
+                         {}, true, false,  LastReportLine,          {3, 5}};
+constexpr ParamInfo LeakCoef{
+    6, 6, "LeakCoef", "leakage coefficient", "m", 10, LengthRange, true, false, 2, Metres};
+constexpr ParamInfo BoundDist{
+    7, 7, "BoundDist", "boundary distance", "m", 100, LengthRange, true, false, 2, Metres};
+constexpr ParamInfo Width{8,    8,     "Width", "strip width", "m", 100, LengthRange,
+                          true, false, 3,       Metres};
+constexpr ParamInfo TransB{9, 9, "TransB", "T2", "m2/day", 10, TransRange, true, false, 2, Metres};
 }  // namespace param
 
 // The parameter whose home each slot is, in slot order. Slot 0 holds the time of the last
 // observed point: no label, never shown, never fitted.
 constexpr std::array<ParamInfo, 10> SlotParams = {
     ParamInfo{0, 0, "", "", "days", 0, {}, true, false, 0, {}},
-    param::Trans, param::Storage, param::DischRate, param::PiezDist, param::Time,
-    param::LeakCoef, param::BoundDist, param::Width, param::TransB};
+    param::Trans,
+    param::Storage,
+    param::DischRate,
+    param::PiezDist,
+    param::Time,
+    param::LeakCoef,
+    param::BoundDist,
+    param::Width,
+    param::TransB};
 
 }  // namespace kelmo::model

@@ -19,8 +19,8 @@ using ParamSet = std::array<double, SlotCount>;
 using SlotFlags = std::array<bool, SlotCount>;
 
 namespace slot {
-constexpr int LastObserved = 0, Trans = 1, Storage = 2, DischRate = 3, PiezDist = 4,
-              Time = 5, LeakCoef = 6, BoundDist = 7, Width = 8, TransB = 9;
+constexpr int LastObserved = 0, Trans = 1, Storage = 2, DischRate = 3, PiezDist = 4, Time = 5,
+              LeakCoef = 6, BoundDist = 7, Width = 8, TransB = 9;
 }  // namespace slot
 static_assert(slot::Trans == param::Trans.Slot && slot::Storage == param::Storage.Slot &&
               slot::DischRate == param::DischRate.Slot && slot::PiezDist == param::PiezDist.Slot &&

@@ -56,8 +56,8 @@ inline constexpr std::array<ParamInfo, 7> Semibounded = {
     Trans, Storage, DischRate, PiezDist, Time, OnReportLine(BoundDist, 0), TransB};
 inline constexpr std::array<ParamInfo, 6> Leaky = {Trans,    Storage, DischRate,
                                                    PiezDist, Time,    LeakCoef};
-inline constexpr std::array<ParamInfo, 6> Strip = {Trans, Storage, DischRate, PiezDist, Time,
-                                                   Width};
+inline constexpr std::array<ParamInfo, 6> Strip = {Trans,    Storage, DischRate,
+                                                   PiezDist, Time,    Width};
 inline constexpr std::array<ParamInfo, 7> Semistrip = {Trans, Storage, DischRate, PiezDist,
                                                        Time,  Width,   TransB};
 }  // namespace solution_params
@@ -65,16 +65,14 @@ inline constexpr std::array<ParamInfo, 7> Semistrip = {Trans, Storage, DischRate
 // The seven, in SolutionType order. Theis is also what line 1 gives for any text that
 // is not a keyword.
 inline constexpr std::array<SolutionInfo, SolutionCount> StandardSolutions = {{
-    {"Theis", "3-Theis solution", "Theis", "Theis", PiezometerDrawdown,
-     solution_params::Theis},
+    {"Theis", "3-Theis solution", "Theis", "Theis", PiezometerDrawdown, solution_params::Theis},
     {"DisBound", "3-Disch. boundary", "Discharge boundary", "Discharge boundary",
      PiezometerDrawdown, solution_params::Boundary},
-    {"RechBound", "3-Recharge bound.", "Recharge boundary", "Recharge boundary",
-     PiezometerDrawdown, solution_params::Boundary},
+    {"RechBound", "3-Recharge bound.", "Recharge boundary", "Recharge boundary", PiezometerDrawdown,
+     solution_params::Boundary},
     {"SemiBound", "3-Semibounded", "Semibounded", "Semibounded", PiezometerDrawdown,
      solution_params::Semibounded},
-    {"Leaky", "3-Leaky", "Leaky", "Leaky artesian", PiezometerDrawdown,
-     solution_params::Leaky},
+    {"Leaky", "3-Leaky", "Leaky", "Leaky artesian", PiezometerDrawdown, solution_params::Leaky},
     {"Strip", "3-Strip", "Strip", "Strip", PiezometerDrawdown, solution_params::Strip},
     {"SemiStrip", "3-Semistrip", "Semibounded strip", "Semistrip", PiezometerDrawdown,
      solution_params::Semistrip},

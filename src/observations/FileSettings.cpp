@@ -33,8 +33,8 @@ std::string_view KindName(ReadingKind kind) {
   return "drawdown";
 }
 
-SettingResult SetFileSetting(FileSettings& settings, std::string_view name,
-                             std::string_view value, std::string& why) {
+SettingResult SetFileSetting(FileSettings& settings, std::string_view name, std::string_view value,
+                             std::string& why) {
   const std::string key = NormalName(name);
   value = Trim(value);
   if (key == "r") {

@@ -16,18 +16,16 @@ enum class ReadingKind { Drawdown, HeadChange, Head, Level, Depth };
 std::string_view KindName(ReadingKind kind);
 
 struct FileSettings {
-  std::optional<double> Distance;      // r, m
-  std::string DistanceText;            // as written in KelmoIn.txt: "295 ft"
-  std::optional<std::string> Name;     // the well's name, printable
-  std::optional<double> TimeUnit;      // days per unit of the time column
+  std::optional<double> Distance;   // r, m
+  std::string DistanceText;         // as written in KelmoIn.txt: "295 ft"
+  std::optional<std::string> Name;  // the well's name, printable
+  std::optional<double> TimeUnit;   // days per unit of the time column
   std::string TimeUnitText;
   std::optional<double> DrawdownUnit;  // metres per unit of the value column
   std::string DrawdownUnitText;
   std::optional<ReadingKind> Values;
 
-  bool Any() const {
-    return Distance || Name || TimeUnit || DrawdownUnit || Values;
-  }
+  bool Any() const { return Distance || Name || TimeUnit || DrawdownUnit || Values; }
 };
 
 enum class SettingResult { Set, Unknown, Bad };
@@ -35,8 +33,8 @@ enum class SettingResult { Set, Unknown, Bad };
 // Sets the file setting name (matched with case ignored, '_' and '-' read as blanks) from
 // value. Unknown when no file setting has that name; Bad, with why set to a short text,
 // when the value is not understood (the setting then stays as it was).
-SettingResult SetFileSetting(FileSettings& settings, std::string_view name,
-                             std::string_view value, std::string& why);
+SettingResult SetFileSetting(FileSettings& settings, std::string_view name, std::string_view value,
+                             std::string& why);
 
 // The settings of over, and where over gives none, those of under.
 FileSettings Overlay(const FileSettings& over, const FileSettings& under);

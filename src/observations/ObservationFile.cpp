@@ -34,22 +34,17 @@ void ReadDisplayForm(std::string_view bytes, const FileSettings& settings, Obser
     return;
   }
   if (settings.TimeUnit || settings.DrawdownUnit || settings.Values)
-    file.Messages.push_back(
-        "units and values left out: a display file holds days and metres");
+    file.Messages.push_back("units and values left out: a display file holds days and metres");
   ObservationSeries series;
   // The heading's r and the first record's Q as far as they can be measurements: NaN, an
   // infinity or a negative value is none, and r = 0 would put the observation well in the
   // pumped one. Q = 0 stays: the format reads a first rate below 1e-11 as that.
   const double r = contents.HeadingDistance;
   const double q = contents.FirstDischarge;
-  if (std::isfinite(r) && r > 0)
-    series.Distance = r;
-  else
-    file.Messages.push_back("r " + Number(r) + " of the heading left out: not a distance");
-  if (std::isfinite(q) && q >= 0)
-    series.DischRate = q;
-  else
-    file.Messages.push_back("Q " + Number(q) + " of the first record left out: not a rate");
+  if (std::isfinite(r) && r > 0) series.Distance = r;
+  else file.Messages.push_back("r " + Number(r) + " of the heading left out: not a distance");
+  if (std::isfinite(q) && q >= 0) series.DischRate = q;
+  else file.Messages.push_back("Q " + Number(q) + " of the first record left out: not a rate");
   series.Points.reserve(static_cast<std::size_t>(contents.Count));
   for (int i = 1; i <= contents.Count; ++i)
     series.Points.push_back({contents.Points[i].Abscissa, contents.Points[i].Drawdown});
@@ -79,8 +74,8 @@ void UseSeriesSettings(const FileSettings& settings, ObservationFile& file) {
   }
   if (settings.Name) {
     if (!series.Name.empty() && series.Name != *settings.Name)
-      file.Messages.push_back("name " + Quote(*settings.Name) + " from KelmoIn.txt, the file says " +
-                              Quote(series.Name));
+      file.Messages.push_back("name " + Quote(*settings.Name) +
+                              " from KelmoIn.txt, the file says " + Quote(series.Name));
     series.Name = *settings.Name;
   }
 }
@@ -89,10 +84,8 @@ void UseSeriesSettings(const FileSettings& settings, ObservationFile& file) {
 
 ObservationFile ReadObservationFile(std::string_view bytes, const FileSettings& settings) {
   ObservationFile file;
-  if (LooksLikeText(bytes))
-    ReadTextForm(bytes, settings, file);
-  else
-    ReadDisplayForm(bytes, settings, file);
+  if (LooksLikeText(bytes)) ReadTextForm(bytes, settings, file);
+  else ReadDisplayForm(bytes, settings, file);
   if (!file.Failure) UseSeriesSettings(settings, file);
 
   // Each series thinned for the screen; one left with too few points is no series.

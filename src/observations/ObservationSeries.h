@@ -14,10 +14,10 @@ namespace kelmo::observations {
 using model::Observation;
 
 struct ObservationSeries {
-  std::string Name;                  // the well's name; empty when the file names none
-  std::optional<double> Distance;    // m, from the pumped well
-  std::optional<double> DischRate;   // m3/day
-  std::vector<Observation> Points;   // in file order, time never decreasing
+  std::string Name;                 // the well's name; empty when the file names none
+  std::optional<double> Distance;   // m, from the pumped well
+  std::optional<double> DischRate;  // m3/day
+  std::vector<Observation> Points;  // in file order, time never decreasing
 };
 
 struct ObservationsRead {

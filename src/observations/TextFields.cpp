@@ -62,7 +62,8 @@ std::optional<Quantity> ReadQuantity(std::string_view text) {
   const auto value = ParseNumber(text.substr(0, end));
   // ParseNumber reads "nan" and "inf"; neither is a value to keep.
   if (!value || !std::isfinite(*value)) return std::nullopt;
-  return Quantity{*value, end == std::string_view::npos ? std::string_view() : Trim(text.substr(end))};
+  return Quantity{*value,
+                  end == std::string_view::npos ? std::string_view() : Trim(text.substr(end))};
 }
 
 std::optional<double> ReadInUnits(std::string_view text,

@@ -23,7 +23,16 @@ constexpr std::size_t WidestMessage = 77;
 constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
 
 enum class ColumnRole : std::uint8_t {
-  None, Time, DateTime, Drawdown, HeadChange, Head, Level, Depth, Distance, Well
+  None,
+  Time,
+  DateTime,
+  Drawdown,
+  HeadChange,
+  Head,
+  Level,
+  Depth,
+  Distance,
+  Well
 };
 
 struct ColumnName {
@@ -78,8 +87,8 @@ constexpr std::array<ColumnName, 44> ColumnNames = {{
 }};
 
 bool IsValueRole(ColumnRole role) {
-  return role == ColumnRole::Drawdown || role == ColumnRole::HeadChange || role == ColumnRole::Head ||
-         role == ColumnRole::Level || role == ColumnRole::Depth;
+  return role == ColumnRole::Drawdown || role == ColumnRole::HeadChange ||
+         role == ColumnRole::Head || role == ColumnRole::Level || role == ColumnRole::Depth;
 }
 
 std::string_view Unquote(std::string_view text) {
@@ -176,7 +185,7 @@ std::vector<std::string> HeaderFields(std::string_view line) {
   std::vector<std::string_view> views;
   std::vector<std::string> fields;
   if (line.find_first_of(";\t,") != std::string_view::npos) {
-    const Separator separator = line.find(';') != std::string_view::npos ? Separator::Semicolon
+    const Separator separator = line.find(';') != std::string_view::npos    ? Separator::Semicolon
                                 : line.find('\t') != std::string_view::npos ? Separator::Tab
                                                                             : Separator::Comma;
     SplitFields(line, separator, views);
@@ -197,8 +206,8 @@ std::vector<std::string> HeaderFields(std::string_view line) {
   SplitBlank(line, views);
   for (const auto view : views) {
     const bool unit = !view.empty() && (view.front() == '(' || view.front() == '[');
-    const bool clock = !fields.empty() && NormalName(view) == "time" &&
-                       NormalName(fields.back()) == "date";
+    const bool clock =
+        !fields.empty() && NormalName(view) == "time" && NormalName(fields.back()) == "date";
     if ((unit || clock) && !fields.empty()) {
       fields.back() += ' ';
       fields.back() += view;
@@ -311,8 +320,7 @@ class Reader {
         return;
       }
       if (name == "start" || name == "start of pumping" || name == "pumping start") {
-        if (const auto start = ParseDateTime(value))
-          Start_ = *start;
+        if (const auto start = ParseDateTime(value)) Start_ = *start;
         else
           Info_.push_back(Line(lineNumber) + "start " + Quote(value) +
                           " is not a date and time, left out");
@@ -421,9 +429,9 @@ class Reader {
       ValueFactor_ = *factor;
     }
     if (well != NoColumn || distance != NoColumn) {
-      const auto failure = Wells_.UseColumns(well, distance,
-                                             distance != NoColumn ? fields[distance].Name : "",
-                                             distance != NoColumn ? fields[distance].Unit : "");
+      const auto failure =
+          Wells_.UseColumns(well, distance, distance != NoColumn ? fields[distance].Name : "",
+                            distance != NoColumn ? fields[distance].Unit : "");
       if (failure) {
         Fail(Line(lineNumber) + *failure);
         return false;
@@ -445,8 +453,8 @@ class Reader {
     if (Settings_.DrawdownUnit) {
       const auto header = LengthUnitMetres(ValueUnitText_);
       if (!ValueUnitText_.empty() && header != Settings_.DrawdownUnit)
-        Info_.push_back(FromSettings("drawdown unit " + Settings_.DrawdownUnitText,
-                                     ValueUnitText_));
+        Info_.push_back(
+            FromSettings("drawdown unit " + Settings_.DrawdownUnitText, ValueUnitText_));
       ValueFactor_ = *Settings_.DrawdownUnit;
     }
   }
@@ -462,10 +470,8 @@ class Reader {
     SplitFields(line, Separator_, Fields_);
     for (std::size_t i = 0; i < Fields_.size() && ValueColumn_ == NoColumn; ++i) {
       if (!ParseNumber(Fields_[i])) continue;
-      if (TimeColumn_ == NoColumn)
-        TimeColumn_ = i;
-      else
-        ValueColumn_ = i;
+      if (TimeColumn_ == NoColumn) TimeColumn_ = i;
+      else ValueColumn_ = i;
     }
     if (ValueColumn_ == NoColumn) {
       Fail(Line(lineNumber) + "no header, and not two numeric columns");
@@ -513,8 +519,7 @@ class Reader {
     return RowNumber(field, lineNumber, TimeFactor_);
   }
 
-  std::optional<double> RowNumber(std::string_view field, std::size_t lineNumber,
-                                  double factor) {
+  std::optional<double> RowNumber(std::string_view field, std::size_t lineNumber, double factor) {
     const auto number = ParseNumber(field);
     if (!number) {
       SkipRow(lineNumber, Quote(field) + " is not a number");
@@ -592,9 +597,9 @@ class Reader {
     Result_.Messages = std::move(Info_);
     for (auto& message : RowMessages_) Result_.Messages.push_back(std::move(message));
     if (Skipped_ > RowMessagesShown)
-      Result_.Messages.push_back("and " + std::to_string(Skipped_ - RowMessagesShown) +
-                                 (Skipped_ - RowMessagesShown == 1 ? " more row skipped"
-                                                                   : " more rows skipped"));
+      Result_.Messages.push_back(
+          "and " + std::to_string(Skipped_ - RowMessagesShown) +
+          (Skipped_ - RowMessagesShown == 1 ? " more row skipped" : " more rows skipped"));
   }
 
   std::string_view Bytes_;

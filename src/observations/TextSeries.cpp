@@ -42,8 +42,7 @@ bool WellGroups::Comment(std::string_view name, std::string_view value, std::siz
     const auto distance = ReadInUnits(value, LengthUnitMetres);
     if (distance && std::isfinite(*distance))
       Distances_.push_back({std::move(key), Printable(Trim(name.substr(2))), line, *distance, {}});
-    else
-      info.push_back(Line(line) + "distance " + Quote(value) + " not understood, left out");
+    else info.push_back(Line(line) + "distance " + Quote(value) + " not understood, left out");
     return true;
   }
   const std::string normal = NormalName(name);
@@ -51,10 +50,10 @@ bool WellGroups::Comment(std::string_view name, std::string_view value, std::siz
     if (normal.size() <= prefix.size() || normal.compare(0, prefix.size(), prefix) != 0) continue;
     const auto quantity = ReadQuantity(value);
     if (quantity && (quantity->Unit.empty() || LengthUnitMetres(quantity->Unit)))
-      StaticLevels_.push_back({normal.substr(prefix.size()), Printable(normal.substr(prefix.size())),
-                               line, quantity->Value, std::string(quantity->Unit)});
-    else
-      info.push_back(Line(line) + "static level " + Quote(value) + " not understood, left out");
+      StaticLevels_.push_back({normal.substr(prefix.size()),
+                               Printable(normal.substr(prefix.size())), line, quantity->Value,
+                               std::string(quantity->Unit)});
+    else info.push_back(Line(line) + "static level " + Quote(value) + " not understood, left out");
     return true;
   }
   return false;
@@ -72,8 +71,7 @@ std::optional<std::string> WellGroups::Add(const std::vector<std::string_view>& 
     // With a well column the distance only describes the well; without, it is the well.
     else if (WellColumn_ == NoColumn && field.empty())
       return std::string("the distance is missing");
-    else if (WellColumn_ == NoColumn)
-      return Quote(field) + " is not a distance";
+    else if (WellColumn_ == NoColumn) return Quote(field) + " is not a distance";
   }
 
   std::size_t index = Wells_.size();
@@ -135,8 +133,8 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
           earliest = &first;
       }
       start = earliest->Time;
-      info.push_back("no start line: the first reading, on line " +
-                     std::to_string(earliest->Line) + ", is the start of pumping");
+      info.push_back("no start line: the first reading, on line " + std::to_string(earliest->Line) +
+                     ", is the start of pumping");
     }
   } else if (file.Start) {
     info.push_back("start line left out: the times are counted from the start");
@@ -190,21 +188,20 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
     series.DischRate = file.DischRate;
     series.Distance = grouped ? well.Distance : file.Distance;
     if (!series.Distance && WellColumn_ != NoColumn) {
-      if (const auto* line = lastFor(Distances_, well.Key))
-        series.Distance = line->Value;
-      else if (Wells_.size() == 1)
-        series.Distance = file.Distance;
+      if (const auto* line = lastFor(Distances_, well.Key)) series.Distance = line->Value;
+      else if (Wells_.size() == 1) series.Distance = file.Distance;
     }
-    if (well.DistanceChanges)
-      info.push_back(label + ": the distance changes, the first one kept");
+    if (well.DistanceChanges) info.push_back(label + ": the distance changes, the first one kept");
 
     double staticLevel = 0;
     if (kind == ReadingKind::Level || kind == ReadingKind::Depth) {
       const WellComment* own = WellColumn_ != NoColumn ? lastFor(StaticLevels_, well.Key) : nullptr;
-      const std::optional<double> value = own ? std::optional<double>(own->Value) : file.StaticValue;
+      const std::optional<double> value =
+          own ? std::optional<double>(own->Value) : file.StaticValue;
       const std::string_view unit = own ? std::string_view(own->Unit) : file.StaticUnit;
       if (value) {
-        const double factor = unit.empty() ? file.ValueFactor : LengthUnitMetres(unit).value_or(1.0);
+        const double factor =
+            unit.empty() ? file.ValueFactor : LengthUnitMetres(unit).value_or(1.0);
         staticLevel = *value * factor;
       } else {
         const TextRow* last = nullptr;

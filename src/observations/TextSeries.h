@@ -53,7 +53,7 @@ struct TextRow {
 // What the file says for every well.
 struct FileReadings {
   bool TimeIsDate = false;
-  std::optional<double> Start;        // calendar seconds, from the start line
+  std::optional<double> Start;  // calendar seconds, from the start line
   ReadingKind Kind = ReadingKind::Drawdown;
   double ValueFactor = 1.0;           // metres per unit of the value column
   std::optional<double> StaticValue;  // the static level line, in StaticUnit
@@ -92,8 +92,8 @@ class WellGroups {
 
  private:
   struct Well {
-    std::string Name;             // printable, for the series and messages
-    std::string Key;              // for matching comment lines
+    std::string Name;  // printable, for the series and messages
+    std::string Key;   // for matching comment lines
     std::optional<double> Distance;
     bool DistanceChanges = false;
     std::vector<TextRow> Rows;

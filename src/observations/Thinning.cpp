@@ -47,10 +47,9 @@ std::vector<Observation> Thin(const std::vector<Observation>& points, std::size_
   return kept;
 }
 
-std::string ThinningMessage(std::size_t readCount, std::size_t shownCount,
-                            std::string_view name) {
-  std::string text = "read " + std::to_string(readCount) + " observations, showing " +
-                     std::to_string(shownCount);
+std::string ThinningMessage(std::size_t readCount, std::size_t shownCount, std::string_view name) {
+  std::string text =
+      "read " + std::to_string(readCount) + " observations, showing " + std::to_string(shownCount);
   if (!name.empty()) {
     constexpr std::size_t Widest = 77;
     const std::size_t room = Widest > text.size() + 2 ? Widest - text.size() - 2 : 0;

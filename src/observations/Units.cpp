@@ -27,12 +27,23 @@ std::optional<double> Look(const std::array<std::pair<std::string_view, double>,
 }
 
 constexpr std::array<std::pair<std::string_view, double>, 17> TimeUnits = {{
-    {"s", 1.0 / 86400},     {"sec", 1.0 / 86400},    {"secs", 1.0 / 86400},
-    {"second", 1.0 / 86400}, {"seconds", 1.0 / 86400}, {"min", 1.0 / 1440},
-    {"mins", 1.0 / 1440},   {"minute", 1.0 / 1440},  {"minutes", 1.0 / 1440},
-    {"h", 1.0 / 24},        {"hr", 1.0 / 24},        {"hrs", 1.0 / 24},
-    {"hour", 1.0 / 24},     {"hours", 1.0 / 24},     {"d", 1.0},
-    {"day", 1.0},           {"days", 1.0},
+    {"s", 1.0 / 86400},
+    {"sec", 1.0 / 86400},
+    {"secs", 1.0 / 86400},
+    {"second", 1.0 / 86400},
+    {"seconds", 1.0 / 86400},
+    {"min", 1.0 / 1440},
+    {"mins", 1.0 / 1440},
+    {"minute", 1.0 / 1440},
+    {"minutes", 1.0 / 1440},
+    {"h", 1.0 / 24},
+    {"hr", 1.0 / 24},
+    {"hrs", 1.0 / 24},
+    {"hour", 1.0 / 24},
+    {"hours", 1.0 / 24},
+    {"d", 1.0},
+    {"day", 1.0},
+    {"days", 1.0},
 }};
 
 constexpr std::array<std::pair<std::string_view, double>, 10> LengthUnits = {{
@@ -51,7 +62,7 @@ constexpr std::array<std::pair<std::string_view, double>, 10> LengthUnits = {{
 // Datums glued to the metre in logger exports: above sea level, below ground level,
 // below top of casing.
 constexpr std::array<std::string_view, 6> GluedMetreDatums = {"asl",  "amsl", "bgl",
-                                                               "btoc", "nn",   "ngl"};
+                                                              "btoc", "nn",   "ngl"};
 
 constexpr std::array<std::pair<std::string_view, double>, 9> DischargeUnits = {{
     {"m3/d", 1.0},
@@ -67,9 +78,7 @@ constexpr std::array<std::pair<std::string_view, double>, 9> DischargeUnits = {{
 
 }  // namespace
 
-std::optional<double> TimeUnitDays(std::string_view unit) {
-  return Look(TimeUnits, Lower(unit));
-}
+std::optional<double> TimeUnitDays(std::string_view unit) { return Look(TimeUnits, Lower(unit)); }
 
 std::optional<double> LengthUnitMetres(std::string_view unit) {
   const std::string key = Lower(unit);

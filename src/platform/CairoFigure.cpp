@@ -54,7 +54,9 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0); }
+void SetColour(cairo_t* cr, Rgb c) {
+  cairo_set_source_rgb(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0);
+}
 
 void Stroke(cairo_t* cr, Rgb colour, double width) {
   SetColour(cr, colour);
@@ -82,7 +84,8 @@ void Paint(cairo_t* cr, const FigurePolyline& l) {
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void FillAndStroke(cairo_t* cr, const std::optional<Rgb>& fill, const std::optional<Rgb>& stroke, double width) {
+void FillAndStroke(cairo_t* cr, const std::optional<Rgb>& fill, const std::optional<Rgb>& stroke,
+                   double width) {
   if (fill) {
     SetColour(cr, *fill);
     cairo_fill_preserve(cr);
@@ -175,18 +178,24 @@ std::optional<std::string> RenderFigure(const Figure& figure, FigureFormat forma
   cairo_surface_t* surface = nullptr;
   double scale = 1;
   switch (format) {
-    case FigureFormat::Svg: surface = cairo_svg_surface_create_for_stream(Append, &bytes, w, h); break;
-    case FigureFormat::Pdf: surface = cairo_pdf_surface_create_for_stream(Append, &bytes, w, h); break;
+    case FigureFormat::Svg:
+      surface = cairo_svg_surface_create_for_stream(Append, &bytes, w, h);
+      break;
+    case FigureFormat::Pdf:
+      surface = cairo_pdf_surface_create_for_stream(Append, &bytes, w, h);
+      break;
     case FigureFormat::Png:
       scale = PngPixelsPerUnit;
-      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(w * scale)),
-                                           static_cast<int>(std::ceil(h * scale)));
+      surface =
+          cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(w * scale)),
+                                     static_cast<int>(std::ceil(h * scale)));
       break;
   }
   if (format == FigureFormat::Pdf) {
     const auto texts = FigureTexts(figure);
     if (!texts.empty())
-      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, CleanText(texts.front()).c_str());
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                     CleanText(texts.front()).c_str());
   }
   bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && Draw(surface, figure, scale);
   if (ok && format == FigureFormat::Png)

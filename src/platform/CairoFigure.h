@@ -22,8 +22,8 @@ constexpr double PngPixelsPerUnit = 2;
 // as outlines.
 std::optional<std::string> RenderFigure(const Figure& figure, FigureFormat format);
 
-// Cairo and fontconfig keep the fonts they have looked up until the process ends, which a leak checker
-// reports. Call once before exit, after the last RenderFigure.
+// Cairo and fontconfig keep the fonts they have looked up until the process ends, which a leak
+// checker reports. Call once before exit, after the last RenderFigure.
 void ReleaseFigureFonts();
 
 }  // namespace kelmo::platform

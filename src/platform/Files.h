@@ -15,8 +15,15 @@ namespace kelmo::platform {
 // Why a file cannot be opened for reading, or read. LinkLoop: the name leads through
 // symbolic links that never end in a file. TooLarge: more than MostReadBytes. ReadError:
 // it opened, but a read failed (a pulled stick, a dropped share, /proc/self/mem).
-enum class ReadFailure { NotFound, Directory, NotRegular, NotReadable, LinkLoop, TooLarge,
-                         ReadError };
+enum class ReadFailure {
+  NotFound,
+  Directory,
+  NotRegular,
+  NotReadable,
+  LinkLoop,
+  TooLarge,
+  ReadError
+};
 
 // No input file is read beyond this: the program's inputs are small, and memory must not
 // follow whatever size a name happens to have.
@@ -24,7 +31,7 @@ inline constexpr std::size_t MostReadBytes = std::size_t{1} << 30;
 
 // A whole input file, or why there is none.
 struct FileRead {
-  std::optional<std::string> Bytes;  // the file's bytes; nullopt on failure
+  std::optional<std::string> Bytes;            // the file's bytes; nullopt on failure
   ReadFailure Why = ReadFailure::NotReadable;  // when Bytes is nullopt
   std::string Detail;  // the system's words for a ReadError ("Input/output error")
 };

@@ -20,8 +20,8 @@ std::string FormatFixed(double value, int decimals, int minWidth) {
     // The largest double has 309 integer digits; the decimals asked for here are few.
     const int precision = std::clamp(decimals, 0, 20);
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, precision);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
     digits.assign(buffer, result.ptr);
   }
   const auto width = static_cast<std::size_t>(std::max(minWidth, 0));

@@ -76,8 +76,10 @@ void FrameBuffer::SetFillStyle(int /*pattern*/, std::uint8_t colour) {
 }
 
 void FrameBuffer::Bar(int x1, int y1, int x2, int y2) {
-  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), ScreenWidth - 1);
-  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+  const int left = std::max(std::min(x1, x2), 0),
+            right = std::min(std::max(x1, x2), ScreenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0),
+            bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) Pixels_[y * ScreenWidth + x] = FillColour_;
 }
@@ -106,14 +108,16 @@ void FrameBuffer::GetImage(int x1, int y1, int x2, int y2, Image& image) const {
     if (y < 0 || y >= ScreenHeight) continue;
     for (long column = 0; column < width; ++column) {
       const long x = left + column;
-      if (x >= 0 && x < ScreenWidth) image.Pixels[row * width + column] = Pixels_[y * ScreenWidth + x];
+      if (x >= 0 && x < ScreenWidth)
+        image.Pixels[row * width + column] = Pixels_[y * ScreenWidth + x];
     }
   }
 }
 
 void FrameBuffer::PutImage(int x, int y, const Image& image) {
   if (image.Width <= 0 || image.Height <= 0 ||
-      image.Pixels.size() < static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
+      image.Pixels.size() <
+          static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
     return;
   // Clip the rectangle once, in long so that a corner far off the screen cannot overflow.
   const long firstColumn = std::max(0L, -static_cast<long>(x));
@@ -122,7 +126,8 @@ void FrameBuffer::PutImage(int x, int y, const Image& image) {
   const long lastRow = std::min<long>(image.Height, static_cast<long>(ScreenHeight) - y);
   for (long row = firstRow; row < lastRow; ++row)
     for (long column = firstColumn; column < lastColumn; ++column)
-      Pixels_[(y + row) * ScreenWidth + (x + column)] = image.Pixels[row * image.Width + column] & MaxColor;
+      Pixels_[(y + row) * ScreenWidth + (x + column)] =
+          image.Pixels[row * image.Width + column] & MaxColor;
 }
 
 }  // namespace kelmo::platform

@@ -11,7 +11,8 @@ namespace kelmo::platform {
 class PlainConsole final : public Console {
  public:
   // showTitle: the draw gives 0 (the title screen shows) or 1 (it does not).
-  explicit PlainConsole(bool showTitle, std::FILE* out = stdout) : ShowTitle_(showTitle), Out_(out) {}
+  explicit PlainConsole(bool showTitle, std::FILE* out = stdout)
+      : ShowTitle_(showTitle), Out_(out) {}
 
   // Clearing writes nothing: the text before and after it stays one readable stream.
   void ClrScr() override {}

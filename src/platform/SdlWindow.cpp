@@ -44,7 +44,8 @@ std::uint8_t ControlByte(const SDL_Keysym& key) {
 }
 
 bool SoftwareOnlyDriver(const char* driver) {
-  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 }  // namespace
@@ -147,7 +148,8 @@ void SdlWindow::Handle(const SDL_Event& event) {
       Keys_.push_back(27);  // the close button
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED)
         Present();
       break;
@@ -165,8 +167,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -200,4 +201,3 @@ void SdlWindow::DiscardWaiting() {
 }
 
 }  // namespace kelmo::platform
-

@@ -29,11 +29,11 @@ std::uint8_t CsiScanCode(std::string_view parameters, char final) {
   };
   // 11 to 14 are F1 to F4 on older xterm and rxvt; 16 is not a key.
   static constexpr Tilde Tildes[] = {
-      {"1", scan::Home},   {"7", scan::Home},       {"4", scan::End},      {"8", scan::End},
-      {"5", scan::PgUp},   {"6", scan::PgDn},       {"2", scan::Ins},      {"3", scan::Del},
-      {"11", scan::F1},    {"12", scan::F1 + 1},    {"13", scan::F1 + 2},  {"14", scan::F1 + 3},
-      {"15", scan::F1 + 4}, {"17", scan::F1 + 5},   {"18", scan::F1 + 6},  {"19", scan::F1 + 7},
-      {"20", scan::F1 + 8}, {"21", scan::F10},      {"5;5", scan::CtrlPgUp},
+      {"1", scan::Home},    {"7", scan::Home},    {"4", scan::End},        {"8", scan::End},
+      {"5", scan::PgUp},    {"6", scan::PgDn},    {"2", scan::Ins},        {"3", scan::Del},
+      {"11", scan::F1},     {"12", scan::F1 + 1}, {"13", scan::F1 + 2},    {"14", scan::F1 + 3},
+      {"15", scan::F1 + 4}, {"17", scan::F1 + 5}, {"18", scan::F1 + 6},    {"19", scan::F1 + 7},
+      {"20", scan::F1 + 8}, {"21", scan::F10},    {"5;5", scan::CtrlPgUp},
   };
   for (const auto& tilde : Tildes)
     if (tilde.Parameters == parameters) return tilde.Scan;
@@ -106,10 +106,8 @@ DecodedKeys DecodeTerminalKeys(std::string_view input, bool atEnd) {
     const auto byte = static_cast<std::uint8_t>(input[at]);
     if (byte != Esc) {
       // A zero byte alone (Ctrl+Space) would pass for the start of an extended key.
-      if (byte == 0x7f)
-        out.Bytes.push_back(8);  // the Backspace key of most terminals
-      else if (byte != 0)
-        out.Bytes.push_back(byte);
+      if (byte == 0x7f) out.Bytes.push_back(8);  // the Backspace key of most terminals
+      else if (byte != 0) out.Bytes.push_back(byte);
       ++at;
       continue;
     }

@@ -71,11 +71,11 @@ bool EnterRawMode(int fd) {
   raw.c_lflag &= ~ICANON;  // each key at once, not a line after Enter
   raw.c_lflag &= ~IEXTEN;  // Ctrl+V is a key, not "insert the next key literally"
   // ISIG stays on: Ctrl+C still ends the program, and the handler restores the terminal.
-  raw.c_iflag &= ~ICRNL;   // Enter gives CR (13), as a DOS keyboard does
-  raw.c_iflag &= ~IXON;    // Ctrl+S and Ctrl+Q are keys, not flow control
+  raw.c_iflag &= ~ICRNL;  // Enter gives CR (13), as a DOS keyboard does
+  raw.c_iflag &= ~IXON;   // Ctrl+S and Ctrl+Q are keys, not flow control
   // Ctrl+Z is a key (26) rather than a stop that would leave the shell in raw mode.
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
-  raw.c_cc[VMIN] = 1;      // a read returns as soon as one byte is there
+  raw.c_cc[VMIN] = 1;  // a read returns as soon as one byte is there
   raw.c_cc[VTIME] = 0;
   // Output processing (OPOST) stays on, so a line break written is CR LF on screen.
   RawActive = 1;
@@ -97,7 +97,9 @@ TerminalKeyboard::~TerminalKeyboard() {
 // Reads what is there within the timeout (-1: wait for it). False when nothing came.
 bool TerminalKeyboard::ReadAvailable(int timeoutMilliseconds) {
   for (;;) {
-    struct pollfd ready {Fd_, POLLIN, 0};
+    struct pollfd ready {
+      Fd_, POLLIN, 0
+    };
     const int polled = poll(&ready, 1, timeoutMilliseconds);
     if (polled < 0 && errno == EINTR) continue;
     if (polled <= 0) return false;
@@ -169,7 +171,9 @@ bool TerminalKeyboard::KeyPressed() {
     if (ReadAhead_) return true;
     if (Eof_) return false;
     // poll says "readable" at the end of a pipe or file too, so read the byte to know.
-    struct pollfd ready {Fd_, POLLIN, 0};
+    struct pollfd ready {
+      Fd_, POLLIN, 0
+    };
     if (poll(&ready, 1, 0) <= 0) return false;
     unsigned char byte = 0;
     const ssize_t count = read(Fd_, &byte, 1);
@@ -186,8 +190,7 @@ bool TerminalKeyboard::KeyPressed() {
 
 void TerminalKeyboard::DiscardWaiting() {
   if (!Terminal_) return;
-  while (ReadAvailable(0)) {
-  }
+  while (ReadAvailable(0)) {}
   Pending_.clear();
   Keys_.clear();
 }

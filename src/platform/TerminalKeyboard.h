@@ -35,8 +35,8 @@ class TerminalKeyboard final : public Keyboard {
   int Fd_;
   bool Terminal_;
   bool Eof_ = false;
-  std::deque<std::uint8_t> Keys_;     // decoded DOS bytes not yet read
-  std::string Pending_;               // terminal bytes of a sequence not yet complete
+  std::deque<std::uint8_t> Keys_;          // decoded DOS bytes not yet read
+  std::string Pending_;                    // terminal bytes of a sequence not yet complete
   std::optional<std::uint8_t> ReadAhead_;  // a pipe's next byte, read to answer KeyPressed
 };
 

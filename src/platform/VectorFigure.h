@@ -46,7 +46,7 @@ struct FigureRect {
 };
 
 struct FigureText {
-  PagePoint At;  // on the baseline; the anchor says which end (or the middle) lies there
+  PagePoint At;      // on the baseline; the anchor says which end (or the middle) lies there
   std::string Text;  // UTF-8
   double Size = 10;  // font size in page units
   bool Bold = false;

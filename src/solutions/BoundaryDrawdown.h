@@ -7,8 +7,7 @@ namespace kelmo::solutions {
 
 double DischargeBoundaryDrawdown(double r, double S, double T, double t, double Q,
                                  double BoundDist);
-double RechargeBoundaryDrawdown(double r, double S, double T, double t, double Q,
-                                double BoundDist);
+double RechargeBoundaryDrawdown(double r, double S, double T, double t, double Q, double BoundDist);
 
 // Distance of the image well from the point where the drawdown is wanted, 2*sqrt(r^2+a^2).
 double BoundaryImageDistance(double r, double BoundDist);

@@ -49,9 +49,7 @@ double ImageTerm(double q, double T, double exponent) {
 }
 
 // u = r^2 S/(4 T t), formed as the drawdown code forms it.
-double TheisArgument(double r, double S, double T, double t) {
-  return (r * r * S) / (4.0 * T * t);
-}
+double TheisArgument(double r, double S, double T, double t) { return (r * r * S) / (4.0 * T * t); }
 
 // Longest image series the strip derivative sums before it gives up (NaN). The drawdown's own
 // series stops at 32767 images with a coarser rule; this one needs about 1.7 times as many
@@ -166,9 +164,8 @@ double ImageWellLogTimeDerivative(model::SolutionType solution, const model::Par
     }
     case model::StripAquifer:
     case model::SemiboundedStrip: {
-      const double c = solution == model::SemiboundedStrip
-                           ? ImageDischarge(1.0, T, params[slot::TransB])
-                           : 1.0;
+      const double c =
+          solution == model::SemiboundedStrip ? ImageDischarge(1.0, T, params[slot::TransB]) : 1.0;
       const double bracket = StripBracket(r, S, T, t, params[slot::Width], c);
       if (bracket == 0.0 || std::isnan(bracket)) {
         d = bracket;

@@ -50,20 +50,19 @@ double LeakyRow(const ParamSet& p, double r, double t, const ImageProgress&) {
 }
 
 double StripRow(const ParamSet& p, double r, double t, const ImageProgress& progress) {
-  return StripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
-                       p[slot::Width], 0.0, model::StripAquifer, progress);
+  return StripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate], p[slot::Width],
+                       0.0, model::StripAquifer, progress);
 }
 
-double SemiboundedStripRow(const ParamSet& p, double r, double t,
-                           const ImageProgress& progress) {
-  return StripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
-                       p[slot::Width], p[slot::TransB], model::SemiboundedStrip, progress);
+double SemiboundedStripRow(const ParamSet& p, double r, double t, const ImageProgress& progress) {
+  return StripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate], p[slot::Width],
+                       p[slot::TransB], model::SemiboundedStrip, progress);
 }
 
 // The derivatives of the seven, one function each over all of them, bound to a row.
 template <model::SolutionType Solution>
-bool GradientOf(const ParamSet& p, double r, double t, double drawdown,
-                std::span<const int> slots, std::span<double> gradient) {
+bool GradientOf(const ParamSet& p, double r, double t, double drawdown, std::span<const int> slots,
+                std::span<double> gradient) {
   return ImageWellGradient(Solution, p, r, t, drawdown, slots, gradient);
 }
 template <model::SolutionType Solution>

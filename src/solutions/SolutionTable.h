@@ -22,9 +22,8 @@ using DrawdownFn = double (*)(const model::ParamSet& params, double r, double t,
 // gradient[k] = ds/d ln p for the parameter in slots[k], s being drawdown (as the
 // dispatcher gives it at r and t); false where a slot is not covered or a value is not
 // finite.
-using GradientFn = bool (*)(const model::ParamSet& params, double r, double t,
-                            double drawdown, std::span<const int> slots,
-                            std::span<double> gradient);
+using GradientFn = bool (*)(const model::ParamSet& params, double r, double t, double drawdown,
+                            std::span<const int> slots, std::span<double> gradient);
 // ds/d ln t (m) at r and t, NaN where it is not defined.
 using LogTimeDerivativeFn = double (*)(const model::ParamSet& params, double r, double t);
 // The Laplace transform of the drawdown (m day) at r for the Laplace variable p (1/day),

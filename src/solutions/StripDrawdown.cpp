@@ -26,8 +26,8 @@
 
 namespace kelmo::solutions {
 
-ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width,
-                          double T2, model::SolutionType solution, const ImageProgress& progress) {
+ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width, double T2,
+                          model::SolutionType solution, const ImageProgress& progress) {
   ImageSeries series;
   double imageDischarge = Q;
   for (int n = 1;; ++n) {

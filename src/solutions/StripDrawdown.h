@@ -23,8 +23,8 @@ inline constexpr int MaxStripImages = 32767;
 // 1/10000 of the sum so far or less than 0.0001 m. progress (when set) is called with the
 // count after every 500th image. Also stops, keeping the sum of the finite terms, at a
 // non-finite term or sum and after MaxStripImages images.
-ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width,
-                          double T2, model::SolutionType solution, const ImageProgress& progress = {});
+ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width, double T2,
+                          model::SolutionType solution, const ImageProgress& progress = {});
 
 // Drawdown (m): the pumped well plus twice the one-sided image sum. T2 is used by
 // SolutionType 6 only. NaN when T or t is exactly zero, or, for SolutionType 6,

@@ -26,8 +26,8 @@ double BesselI0(double x) {
   const double t2 = t * t;
   const double t4 = t2 * t2;
   if (x <= 3.75) {
-    return 1.0 + a[9] * t2 + a[10] * t4 + a[11] * t2 * t4 + a[12] * t4 * t4 +
-           a[13] * t4 * t4 * t2 + a[14] * t4 * t4 * t4;
+    return 1.0 + a[9] * t2 + a[10] * t4 + a[11] * t2 * t4 + a[12] * t4 * t4 + a[13] * t4 * t4 * t2 +
+           a[14] * t4 * t4 * t4;
   }
   const double t3 = t2 * t;
   const double p = a[0] + a[1] / t + a[2] / t2 + a[3] / t3 + a[4] / t4 + a[5] / (t4 * t) +
@@ -50,8 +50,8 @@ double BesselK0(double x) {
   const double z2 = z * z;
   const double z3 = z * z2;
   const double z4 = z2 * z2;
-  const double p = a[22] + a[23] * z + a[24] * z2 + a[25] * z3 + a[26] * z4 + a[27] * z4 * z +
-                   a[28] * z4 * z2;
+  const double p =
+      a[22] + a[23] * z + a[24] * z2 + a[25] * z3 + a[26] * z4 + a[27] * z4 * z + a[28] * z4 * z2;
   return 1.0 / std::sqrt(x) * std::exp(-x) * p;
 }
 

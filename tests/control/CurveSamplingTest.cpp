@@ -189,10 +189,34 @@ TEST_F(Ranges, SearchesEndWhenTheirLimitIsNeverReached) {
     display::PlotRange Semilog, LogLog, Linear;
   };
   const Case Cases[] = {
-      {"Q = 0", 0, 0.000694444, 75, {100, 1000, 0, 0.001}, {100, 1000, 0.01, 0.001}, {0, 300, 0, 0.001}},
-      {"start 0", 200, 0, 75, {1e-10, 1e-10, 0, 0.001}, {1e-10, 1e-10, 0.01, 0.001}, {0, 1e-10, 0, 0.001}},
-      {"negative start", 200, -1, 1, {1e-10, 1e-10, 0, 30}, {1e-10, 1e-10, 0.01, 100}, {0, 1e-10, 0, 30}},
-      {"end not finite", 0, 1e306, 75, {1e40, 1e40, 0, 0.001}, {1e40, 1e40, 0.01, 0.001}, {0, 1e40, 0, 0.001}},
+      {"Q = 0",
+       0,
+       0.000694444,
+       75,
+       {100, 1000, 0, 0.001},
+       {100, 1000, 0.01, 0.001},
+       {0, 300, 0, 0.001}},
+      {"start 0",
+       200,
+       0,
+       75,
+       {1e-10, 1e-10, 0, 0.001},
+       {1e-10, 1e-10, 0.01, 0.001},
+       {0, 1e-10, 0, 0.001}},
+      {"negative start",
+       200,
+       -1,
+       1,
+       {1e-10, 1e-10, 0, 30},
+       {1e-10, 1e-10, 0.01, 100},
+       {0, 1e-10, 0, 30}},
+      {"end not finite",
+       0,
+       1e306,
+       75,
+       {1e40, 1e40, 0, 0.001},
+       {1e40, 1e40, 0.01, 0.001},
+       {0, 1e40, 0, 0.001}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -228,10 +252,10 @@ TEST_F(Ranges, SmallDrawdownsAtTheTop) {
     double YMin, YMax;
   };
   const Case Cases[] = {
-      {1e-6, model::Linear, 0, 0.001},  {1e-6, model::Semilog, 0, 0.001},
+      {1e-6, model::Linear, 0, 0.001},    {1e-6, model::Semilog, 0, 0.001},
       {1e-6, model::LogLog, 0.01, 0.001},  // YMax below YMin
       {0.5, model::LogLog, 0.01, 0.01},    // 0.001 < YTop <= 0.01: YMax equals YMin
-      {200, model::LogLog, 0.01, 10},      {200, model::Root, 0, 2},
+      {200, model::LogLog, 0.01, 10},     {200, model::Root, 0, 2},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(testing::Message() << "Q " << c.Q << " scale " << int(c.Graph));

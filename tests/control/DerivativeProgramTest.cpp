@@ -89,8 +89,7 @@ TEST(DerivativeProgram, ScreenShowsBothDerivativesAndKeyDTwiceGivesItBack) {
   }
   EXPECT_EQ(CountColour(off, colour::LightMagenta), 0);
   EXPECT_EQ(CountColour(off, colour::Yellow), 0);
-  EXPECT_TRUE(InBand(on, "Derivative ds/d ln t on, L = 0.20 (key L)",
-                     colour::LightGrey));
+  EXPECT_TRUE(InBand(on, "Derivative ds/d ln t on, L = 0.20 (key L)", colour::LightGrey));
 
   // Late in time (u below 0.01) the derivatives are Q/(4 pi T) exp(-u): open magenta
   // squares for the data, yellow squares for the model at its sample times.
@@ -143,8 +142,7 @@ TEST(DerivativeProgram, KeyLPromptsForTheSpacing) {
   EXPECT_TRUE(TextAt(run.Shot("up.png"), 1, 396, head + "0.25" + tail, colour::Cyan));
   EXPECT_TRUE(TextAt(run.Shot("low.png"), 1, 396, head + "0.00" + tail, colour::Cyan));
   const PngFile after = run.Shot("after.png");
-  EXPECT_TRUE(InBand(after, "Derivative ds/d ln t on, L = 0.25 (key L)",
-                     colour::LightGrey));
+  EXPECT_TRUE(InBand(after, "Derivative ds/d ln t on, L = 0.25 (key L)", colour::LightGrey));
   // Redrawn: the key legend is back under the menu.
   EXPECT_TRUE(TextAt(after, 1, 396, "\x18 \x19 \x1a \x1b [Esc] [1] [2] [3] [4] [5] [6] [7]",
                      colour::White));
@@ -205,10 +203,8 @@ TEST(DerivativeProgram, TableFailureShowsInTheBand) {
   ASSERT_EQ(run.Keys("n D 7 shot:after.png Esc"), 0);
   EXPECT_TRUE(run.Has("KelmoOut.csv"));
   const PngFile after = run.Shot("after.png");
-  EXPECT_TRUE(InBand(after, "Unable to write to file KelmoDerivative.csv",
-                     colour::LightRed));
-  EXPECT_TRUE(InBand(after, "Derivative ds/d ln t on, L = 0.20 (key L)",
-                     colour::LightGrey));
+  EXPECT_TRUE(InBand(after, "Unable to write to file KelmoDerivative.csv", colour::LightRed));
+  EXPECT_TRUE(InBand(after, "Derivative ds/d ln t on, L = 0.20 (key L)", colour::LightGrey));
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ struct LoopRun {
 };
 
 bool SameRows(const Pixels& a, const Pixels& b, int firstRow, int endRow) {
-  return std::equal(a.begin() + firstRow * 640, a.begin() + endRow * 640, b.begin() + firstRow * 640);
+  return std::equal(a.begin() + firstRow * 640, a.begin() + endRow * 640,
+                    b.begin() + firstRow * 640);
 }
 
 struct SceneCase {
@@ -269,8 +270,10 @@ TEST(DerivativeRange, DrawdownAxisSpansTheDataDerivative) {
     double YMax;
   };
   const Case Cases[] = {
-      {"semilog, off", model::Semilog, false, 2}, {"semilog, on", model::Semilog, true, 3},
-      {"linear, on", model::Linear, true, 3},     {"root, on", model::Root, true, 3},
+      {"semilog, off", model::Semilog, false, 2},
+      {"semilog, on", model::Semilog, true, 3},
+      {"linear, on", model::Linear, true, 3},
+      {"root, on", model::Root, true, 3},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -388,8 +391,8 @@ TEST(DerivativeSpacingPrompt, StepsOfFiveHundredthsWithinZeroAndOne) {
 TEST(DerivativeSpacingPrompt, DrawnInTheAdjustmentPromptsPlace) {
   platform::FrameBuffer frame;
   frame.SetFillStyle(1, colour::Cyan);
-  frame.Bar(0, 370, 639, 410);    // something to clear
-  frame.SetColor(colour::Cyan);   // the menu bar's colour, which the prompts keep
+  frame.Bar(0, 370, 639, 410);   // something to clear
+  frame.SetColor(colour::Cyan);  // the menu bar's colour, which the prompts keep
   const ReadKeyFn read = [](const model::KeySet&) -> std::optional<model::KeyCode> {
     return std::nullopt;
   };
@@ -401,8 +404,9 @@ TEST(DerivativeSpacingPrompt, DrawnInTheAdjustmentPromptsPlace) {
   expected.SetFillStyle(0, colour::Black);
   expected.Bar(1, 372, 630, 406);
   expected.SetColor(colour::Cyan);
-  expected.OutTextXY(1, 396,
-                     "\x18 increase, \x19 decrease, derivative spacing L = 0.20 log cycles [Enter] to exit");
+  expected.OutTextXY(
+      1, 396,
+      "\x18 increase, \x19 decrease, derivative spacing L = 0.20 log cycles [Enter] to exit");
   EXPECT_TRUE(frame.Pixels() == expected.Pixels());
 }
 

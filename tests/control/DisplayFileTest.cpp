@@ -16,11 +16,11 @@ namespace kelmo::control {
 namespace {
 
 using kelmo::test::DisplayFile;
-using kelmo::test::Rec;
-using kelmo::test::Series;
 using kelmo::test::FakeConsole;
 using kelmo::test::FakeFileSystem;
 using kelmo::test::FakeKeyboard;
+using kelmo::test::Rec;
+using kelmo::test::Series;
 using kelmo::test::TemporaryWorkingDirectory;
 namespace slot = model::slot;
 
@@ -55,12 +55,11 @@ struct Reader {
   }
 };
 
-const std::vector<std::string> Opening = {
-    "ClrScr", "TextColor 3", "TextBackground 0", "Line:                         Kelmo", "Line:"};
+const std::vector<std::string> Opening = {"ClrScr", "TextColor 3", "TextBackground 0",
+                                          "Line:                         Kelmo", "Line:"};
 const std::vector<std::string> Question = {
     "Line:   About to read display file obs.CTD.  Should Q and R",
-    "Line: values from this file take precedence over those in KelmoIn.txt?",
-    "Text: (y/n)? "};
+    "Line: values from this file take precedence over those in KelmoIn.txt?", "Text: (y/n)? "};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -125,7 +124,8 @@ TEST(DisplayFile, AReadErrorIsAReasonAndTheOtherFilesAreRead) {
   Reader list(DisplayFile(42, Series(10)));
   list.Files.Files["P2.csv"] = "# r = 30 m\ntime,s\n" + [] {
     std::string rows;
-    for (int i = 1; i <= 10; ++i) rows += std::to_string(0.01 * i) + "," + std::to_string(0.1 * i) + "\n";
+    for (int i = 1; i <= 10; ++i)
+      rows += std::to_string(0.01 * i) + "," + std::to_string(0.1 * i) + "\n";
     return rows;
   }();
   list.Files.ReadErrors = {"gone.csv"};
@@ -152,9 +152,9 @@ TEST(DisplayFile, RecordRulesInTheirOrder) {
   struct Case {
     std::string Rule;
     std::string File;
-    int Accepted;                 // records accepted
-    double FirstTime = 0.01;      // abscissa of the first accepted record
-    double DischRate = 200;       // slot 3 after the answer "y", when enough were accepted
+    int Accepted;             // records accepted
+    double FirstTime = 0.01;  // abscissa of the first accepted record
+    double DischRate = 200;   // slot 3 after the answer "y", when enough were accepted
   };
   const Case Cases[] = {
       {"eight records are enough", DisplayFile(20, Series(8)), 8},
@@ -168,11 +168,10 @@ TEST(DisplayFile, RecordRulesInTheirOrder) {
        DisplayFile(20, with(Series(12), 4, {0.04, 0.4, -5e-12})), 3},
       {"a tiny discharge in the first record is taken as zero",
        DisplayFile(20, with(Series(10), 1, {0.01, 0.1, 5e-12})), 10, 0.01, 0},
-      {"EndMark 1 ends the data", DisplayFile(20, with(Series(12), 9, {0.09, 0.9, 200, 1, 1})),
-       8},
+      {"EndMark 1 ends the data", DisplayFile(20, with(Series(12), 9, {0.09, 0.9, 200, 1, 1})), 8},
       {"Valid 0 ends the data", DisplayFile(20, with(Series(12), 4, {0.04, 0.4, 200, 0, 0})), 3},
-      {"a discharge of 1e-11 is kept", DisplayFile(20, with(Series(9), 1, {0.01, 0.1, 1e-11})),
-       9, 0.01, 1e-11},
+      {"a discharge of 1e-11 is kept", DisplayFile(20, with(Series(9), 1, {0.01, 0.1, 1e-11})), 9,
+       0.01, 1e-11},
       {"a file ending inside a record uses the whole records",
        DisplayFile(20, Series(10)).substr(0, 26 * 10 + 13), 9},
       {"a file ending inside the heading holds no data", DisplayFile(20, Series(10)).substr(0, 10),
@@ -212,7 +211,8 @@ TEST(DisplayFile, MoreThanTwoHundredRecordsKeepTheFirstTwoHundred) {
   EXPECT_EQ(reader.Params[slot::LastObserved], 0.01 * 200);
   EXPECT_TRUE(reader.Show);
   EXPECT_EQ(reader.Console.Events,
-            Joined({Opening, Question,
+            Joined({Opening,
+                    Question,
                     {"Line:   Only the first 200 observations are used.", "Delay 2000"}}));
 }
 
@@ -229,8 +229,8 @@ TEST(DisplayFile, OnlyYesTakesQAndRButEveryAnswerReadsThePoints) {
     std::initializer_list<std::uint8_t> Bytes;
     bool Yes;
   };
-  const Case Cases[] = {{"y", {'y'}, true},          {"Y", {'Y'}, true},
-                        {"n", {'n'}, false},         {"Enter", {13}, false},
+  const Case Cases[] = {{"y", {'y'}, true},           {"Y", {'Y'}, true},
+                        {"n", {'n'}, false},          {"Enter", {13}, false},
                         {"Up arrow", {0, 72}, false}, {"F1", {0, 59}, false}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Key);
@@ -273,8 +273,7 @@ TEST(DisplayFile, NonFiniteTimeIsNotZeroAndIsAccepted) {
 
 TEST(DisplayFile, CurveFileReadsBackAsTheSamePointsWithItsQAndR) {
   model::CurveTable table{};
-  for (int i = 1; i <= 75; ++i)
-    table[i] = {0.000694444 * std::pow(2.0, 0.25 * (i - 1)), 0.037 * i};
+  for (int i = 1; i <= 75; ++i) table[i] = {0.000694444 * std::pow(2.0, 0.25 * (i - 1)), 0.037 * i};
   Reader reader(datafiles::CurveFileBytes(75, table, 200, 20));
   EXPECT_EQ(reader.Run(), DisplayFileOutcome::Done);
   ASSERT_EQ(reader.Count(), 75);

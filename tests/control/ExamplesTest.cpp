@@ -35,8 +35,9 @@ std::string ReadAll(const fs::path& path) {
 
 fs::path FreshFolder(const std::string& name) {
   static int serial = 0;
-  const fs::path folder = fs::temp_directory_path() / ("kelmo-examples-" +
-                          std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + name);
+  const fs::path folder =
+      fs::temp_directory_path() / ("kelmo-examples-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++serial) + "-" + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -55,7 +56,9 @@ struct Example {
 };
 
 const Example Examples[] = {
-    {"boundary", "boundary.CTD", model::DischargeBoundary,
+    {"boundary",
+     "boundary.CTD",
+     model::DischargeBoundary,
      {0, 250, 2e-4, 1500, 60, 1, 10, 300, 100, 10}},
     {"leaky", "leaky.CTD", model::LeakyArtesian, {0, 120, 5e-4, 800, 40, 1, 200, 100, 100, 10}},
     {"strip", "strip.CTD", model::StripAquifer, {0, 90, 1e-3, 500, 30, 1, 10, 100, 150, 10}},
@@ -111,15 +114,15 @@ TEST(Examples, ObservationsAreTheStatedModelWithALittleNoise) {
     EXPECT_EQ(file.HeadingDistance, e.Truth[model::slot::PiezDist]);
     EXPECT_EQ(file.FirstDischarge, e.Truth[model::slot::DischRate]);
     EXPECT_NEAR(file.Points[1].Abscissa * 24 * 60, 1.0, 0.05);  // minutes
-    EXPECT_NEAR(file.Points[36].Abscissa, 3.0, 1e-9);            // days
+    EXPECT_NEAR(file.Points[36].Abscissa, 3.0, 1e-9);           // days
     for (int i = 1; i <= file.Count; ++i) {
       SCOPED_TRACE(i);
       const double t = file.Points[i].Abscissa;
       if (i > 1) {
         EXPECT_GT(t, file.Points[i - 1].Abscissa);
       }
-      const double s = solutions::ComputeDrawdown(e.Solution, e.Truth,
-                                                  e.Truth[model::slot::PiezDist], t);
+      const double s =
+          solutions::ComputeDrawdown(e.Solution, e.Truth, e.Truth[model::slot::PiezDist], t);
       ASSERT_GT(s, 0);
       EXPECT_LE(std::fabs(file.Points[i].Drawdown / s - 1), 4 * 0.02);
     }
@@ -130,7 +133,7 @@ TEST(Examples, ObservationsAreTheStatedModelWithALittleNoise) {
 TEST(Examples, MakeExamplesGivesTheSameBytes) {
   const fs::path folder = FreshFolder("remade");
   ASSERT_EQ(RunCommand("'" + std::string(KELMO_MAKE_EXAMPLES_PATH) + "' '" + folder.string() +
-                "' >/dev/null"),
+                       "' >/dev/null"),
             0);
   for (const Example& e : Examples) {
     SCOPED_TRACE(e.Folder);

@@ -30,7 +30,8 @@ using kelmo::test::HeadlessRun;
 
 // The default parameter file (Theis, semilog, time, T 60, S 0.05, Q 200, r 20), naming
 // observed.ctd when asked to.
-std::string ParameterFile(const std::string& scale = "Semilog", const std::string& displayFile = "") {
+std::string ParameterFile(const std::string& scale = "Semilog",
+                          const std::string& displayFile = "") {
   return kelmo::test::ParameterFile({{2, scale}, {16, displayFile}});
 }
 
@@ -41,7 +42,7 @@ struct Observed {
 // Eight observations (the fewest a display file may hold) after a heading naming r = 20 m.
 // (3 days, 0.6 m) lies well off the curve and off the grid lines: its circle is checked.
 const std::vector<Observed> Observations = {{0.02, 0.05}, {0.05, 0.1}, {0.2, 0.2}, {1, 1.5},
-                                            {3, 0.6},     {10, 0.9},   {30, 1.3}, {60, 1.8}};
+                                            {3, 0.6},     {10, 0.9},   {30, 1.3},  {60, 1.8}};
 constexpr Observed Checked = {3, 0.6};
 
 std::string DisplayFile() {
@@ -69,7 +70,8 @@ TEST(FigureKey, PngIsTheScreenAtTheKeyPixelForPixel) {
   };
   const Case Cases[] = {
       {"semilog at start", ParameterFile(), false, "shot:screen.png 0 Esc"},
-      {"log/log with observations", ParameterFile("LogLog", "observed.ctd"), true, "n shot:screen.png 0 Esc"},
+      {"log/log with observations", ParameterFile("LogLog", "observed.ctd"), true,
+       "n shot:screen.png 0 Esc"},
       {"after Up and Right", ParameterFile(), false, "Up Right shot:screen.png 0 Esc"},
       {"distance mode", ParameterFile(), false, "2 shot:screen.png 0 Esc"},
   };
@@ -115,8 +117,9 @@ TEST(FigureKey, LeavesTheScreenAboveTheBandAndWritesTheVectorFiguresWithTheLegen
   EXPECT_GT(bandInk, 0) << "the band names the files written";
 
   const std::string svg = run.File("KelmoOut.svg");
-  for (const char* text : {"Theis", "Observed", "Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day",
-                           "PiezDist = 20 m", "Time (days)", "Drawdown m"})
+  for (const char* text :
+       {"Theis", "Observed", "Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day",
+        "PiezDist = 20 m", "Time (days)", "Drawdown m"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   const std::string pdf = run.File("KelmoOut.pdf");
   ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
@@ -136,22 +139,26 @@ constexpr double XMin = 0.01, XMax = 1000, YMax = 2;
 // Page places from the layout: screen columns 50 to 600 and rows 14 to 300 of the box,
 // 1.2 page units a pixel from the page box's corner.
 double PageX(double t) {
-  const double screenX = 50 + 550 * (std::log10(t) - std::log10(XMin)) / (std::log10(XMax) - std::log10(XMin));
+  const double screenX =
+      50 + 550 * (std::log10(t) - std::log10(XMin)) / (std::log10(XMax) - std::log10(XMin));
   return page::BoxLeft + page::PageScale * (screenX - 50);
 }
 double PageY(double s) { return page::BoxTop + page::PageScale * (286 * s / YMax); }
 
 // Theis with the default parameters at r = 20 m: Q / (4 pi T) E1(r^2 S / (4 T t)).
 double TheisDrawdown(double t) {
-  return 200 / (4 * std::numbers::pi * 60) * boost::math::expint(1, 20.0 * 20.0 * 0.05 / (4 * 60 * t));
+  return 200 / (4 * std::numbers::pi * 60) *
+         boost::math::expint(1, 20.0 * 20.0 * 0.05 / (4 * 60 * t));
 }
 
 bool ModelRed(RgbImage::Pixel p) { return p.R > 140 && p.G < 110 && p.B < 110; }
 bool SeriesBlue(RgbImage::Pixel p) { return p.B > 140 && p.R < 110; }
 bool Light(RgbImage::Pixel p) { return std::min({p.R, p.G, p.B}) > 185; }
 
-bool Near(const RgbImage& image, double x, double y, int reach, const std::function<bool(RgbImage::Pixel)>& test) {
-  const int cx = static_cast<int>(std::lround(x * Scale)), cy = static_cast<int>(std::lround(y * Scale));
+bool Near(const RgbImage& image, double x, double y, int reach,
+          const std::function<bool(RgbImage::Pixel)>& test) {
+  const int cx = static_cast<int>(std::lround(x * Scale)),
+            cy = static_cast<int>(std::lround(y * Scale));
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx)
       if (test(image.At(cx + dx, cy + dy))) return true;
@@ -168,8 +175,10 @@ void CheckRenderedFigure(const RgbImage& image) {
   // The observed point: an open circle of radius 3.5 page units around its place.
   const double cx = PageX(Checked.Time), cy = PageY(Checked.Drawdown), r = page::MarkerRadius;
   for (const auto& [dx, dy] : {std::pair{r, 0.0}, {-r, 0.0}, {0.0, r}, {0.0, -r}})
-    EXPECT_TRUE(Near(image, cx + dx, cy + dy, 1, SeriesBlue)) << "ring at (" << dx << ", " << dy << ")";
-  EXPECT_TRUE(Light(image.At(static_cast<int>(std::lround(cx * Scale)), static_cast<int>(std::lround(cy * Scale)))))
+    EXPECT_TRUE(Near(image, cx + dx, cy + dy, 1, SeriesBlue))
+        << "ring at (" << dx << ", " << dy << ")";
+  EXPECT_TRUE(Light(image.At(static_cast<int>(std::lround(cx * Scale)),
+                             static_cast<int>(std::lround(cy * Scale)))))
       << "the circle is open";
   // The page is white where nothing is drawn.
   EXPECT_TRUE(Light(image.At(2, 2)));
@@ -181,7 +190,8 @@ TEST(FigureOption, RenderedBackShowsTheCurveAndAnObservedPointInEachFormat) {
     const char* File;
     const char* Tool;  // what renders it back; none for a PNG
   };
-  const Case Cases[] = {{"svg", "figure.svg", "rsvg-convert"}, {"pdf", "figure.pdf", "pdftoppm"},
+  const Case Cases[] = {{"svg", "figure.svg", "rsvg-convert"},
+                        {"pdf", "figure.pdf", "pdftoppm"},
                         {"png", "figure.png", nullptr}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -248,7 +258,8 @@ TEST(FigureOption, UsageErrorsAndFiguresThatCannotBeWritten) {
       {"no value", "--figure", 2, "needs a value", ""},
       {"extension in capitals", "--figure F.PDF", 0, "", "F.PDF"},
       {"no such folder", "--figure missing/f.svg", 3, "missing/f.svg", ""},
-      {"with a screenshot", "--screenshot s.png --figure missing/f.png", 3, "missing/f.png", "s.png"},
+      {"with a screenshot", "--screenshot s.png --figure missing/f.png", 3, "missing/f.png",
+       "s.png"},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -267,7 +278,8 @@ TEST(FigureOption, UsageErrorsAndFiguresThatCannotBeWritten) {
       // Refused before anything ran: only what the test itself put there.
       for (const auto& entry : fs::directory_iterator(run.Folder)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "KelmoIn.txt" || name == "keys.txt" || name == "stdout.txt" || name == "stderr.txt")
+        EXPECT_TRUE(name == "KelmoIn.txt" || name == "keys.txt" || name == "stdout.txt" ||
+                    name == "stderr.txt")
             << name;
       }
     }

@@ -83,14 +83,16 @@ TEST(FigureContent, ModelLineIsTheDrawdownSampledEvenlyOverThePlotRange) {
     };
     const double step = (scaled(c.Range.XMax) - scaled(c.Range.XMin)) / (FigureCurveSamples - 1);
     for (std::size_t i = 1; i < points.size(); ++i)
-      ASSERT_NEAR(scaled(points[i].Abscissa) - scaled(points[i - 1].Abscissa), step, 1e-9 * std::fabs(step) + 1e-12)
+      ASSERT_NEAR(scaled(points[i].Abscissa) - scaled(points[i - 1].Abscissa), step,
+                  1e-9 * std::fabs(step) + 1e-12)
           << "sample " << i;
     int compared = 0;
     for (const auto& p : points) {
       const double r = c.Distance ? p.Abscissa : state.ParamSet[slot::PiezDist];
       const double t = c.Distance ? state.ParamSet[slot::Time] : p.Abscissa;
       if (r == 0 || t == 0) {
-        EXPECT_FALSE(std::isfinite(p.Drawdown) && p.Drawdown > 0 && t == 0) << "no drawdown at t = 0";
+        EXPECT_FALSE(std::isfinite(p.Drawdown) && p.Drawdown > 0 && t == 0)
+            << "no drawdown at t = 0";
         continue;
       }
       const Reference ref = TheisReference(state.ParamSet, r, t);
@@ -141,18 +143,34 @@ TEST(FigureContent, LegendNamesTheSolutionAndItsUsedParametersWithUnits) {
     std::vector<std::string> Lines;
   };
   const Case Cases[] = {
-      {"Theis against time", model::Theis, false, "Theis",
+      {"Theis against time",
+       model::Theis,
+       false,
+       "Theis",
        {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m"}},
-      {"Theis against distance", model::Theis, true, "Theis",
+      {"Theis against distance",
+       model::Theis,
+       true,
+       "Theis",
        {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "Time = 50 days"}},
-      {"leaky", model::LeakyArtesian, false, "Leaky artesian",
-       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m", "LeakCoef = 10 m"}},
-      {"semibounded", model::Semibounded, false, "Semibounded",
-       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m", "BoundDist = 100 m",
-        "TransB = 10 m2/day"}},
-      {"semibounded strip against distance", model::SemiboundedStrip, true, "Semistrip",
-       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "Time = 50 days", "Width = 100 m",
-        "TransB = 10 m2/day"}},
+      {"leaky",
+       model::LeakyArtesian,
+       false,
+       "Leaky artesian",
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m",
+        "LeakCoef = 10 m"}},
+      {"semibounded",
+       model::Semibounded,
+       false,
+       "Semibounded",
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "PiezDist = 20 m",
+        "BoundDist = 100 m", "TransB = 10 m2/day"}},
+      {"semibounded strip against distance",
+       model::SemiboundedStrip,
+       true,
+       "Semistrip",
+       {"Trans = 60 m2/day", "Storage = 0.05", "DischRate = 200 m3/day", "Time = 50 days",
+        "Width = 100 m", "TransB = 10 m2/day"}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -196,8 +214,9 @@ class FitLegend : public ::testing::Test {
 
 TEST_F(FitLegend, CurrentFitShowsStandardErrorsAndMisfit) {
   EXPECT_EQ(Lines(FigureContentOf(State)),
-            (std::vector<std::string>{"Trans = 61.23 \u00b1 1.5 m2/day", "Storage = 0.0123 \u00b1 0.00042",
-                                      "DischRate = 200 m3/day", "PiezDist = 20 m", "RMSE = 0.0123 m, n = 24"}));
+            (std::vector<std::string>{"Trans = 61.23 \u00b1 1.5 m2/day",
+                                      "Storage = 0.0123 \u00b1 0.00042", "DischRate = 200 m3/day",
+                                      "PiezDist = 20 m", "RMSE = 0.0123 m, n = 24"}));
 }
 
 TEST_F(FitLegend, NoFitResultsOnceTheyNoLongerDescribeTheModel) {
@@ -248,8 +267,8 @@ TEST(FigureOf, ModelLineIsSmoothAtPrintSize) {
     const auto figure = FigureOf(state);
     std::vector<display::PagePoint> line;
     for (const auto& item : figure.Items)
-      if (const auto* l = std::get_if<display::FigurePolyline>(&item); l && l->Colour == display::ink::Model &&
-                                                                       l->Points.size() > line.size())
+      if (const auto* l = std::get_if<display::FigurePolyline>(&item);
+          l && l->Colour == display::ink::Model && l->Points.size() > line.size())
         line = l->Points;
     ASSERT_GE(line.size(), 200u);
     const double lx = std::log10(r.XMin), ux = std::log10(r.XMax);
@@ -260,12 +279,13 @@ TEST(FigureOf, ModelLineIsSmoothAtPrintSize) {
       const double screenX = 50 + (line[i].X - display::page::BoxLeft) / display::page::PageScale;
       const double t = std::pow(10.0, lx + (screenX - 50) / 550 * (ux - lx));
       const double s = TheisReference(state.ParamSet, state.ParamSet[slot::PiezDist], t).Drawdown;
-      const double screenY =
-          c.Scale == model::LogLog
-              ? 300 - 286 * (std::log10(s) - std::log10(r.YMin)) / (std::log10(r.YMax) - std::log10(r.YMin))
-              : 14 + 286 * (s - r.YMin) / (r.YMax - r.YMin);
+      const double screenY = c.Scale == model::LogLog
+                                 ? 300 - 286 * (std::log10(s) - std::log10(r.YMin)) /
+                                             (std::log10(r.YMax) - std::log10(r.YMin))
+                                 : 14 + 286 * (s - r.YMin) / (r.YMax - r.YMin);
       const double pageY = display::page::BoxTop + display::page::PageScale * (screenY - 14);
-      ASSERT_NEAR(line[i].Y, std::clamp(pageY, display::page::BoxTop, display::page::BoxBottom), 0.05)
+      ASSERT_NEAR(line[i].Y, std::clamp(pageY, display::page::BoxTop, display::page::BoxBottom),
+                  0.05)
           << "vertex " << i << " at t = " << t;
       if (i > 0 && t > c.FlatFrom) {
         const double dy = std::fabs(line[i].Y - line[i - 1].Y);
@@ -288,8 +308,8 @@ TEST(FigureKeyCode, ZeroIsACommandKey) {
 }
 
 // Whether the band row shows the text in the colour, glyph for glyph.
-::testing::AssertionResult BandRowIs(const platform::FrameBuffer& frame, int row, const std::string& text,
-                                     std::uint8_t colour) {
+::testing::AssertionResult BandRowIs(const platform::FrameBuffer& frame, int row,
+                                     const std::string& text, std::uint8_t colour) {
   platform::FrameBuffer expected;
   expected.SetColor(colour);
   expected.OutTextXY(display::BandTextX, display::BandRowY(row), text);
@@ -297,9 +317,9 @@ TEST(FigureKeyCode, ZeroIsACommandKey) {
   for (int yy = y; yy < y + 8; ++yy)
     for (int x = 0; x < 640; ++x)
       if (frame.GetPixel(x, yy) != expected.GetPixel(x, yy))
-        return ::testing::AssertionFailure() << "band row " << row << " '" << text << "': pixel (" << x << ", "
-                                             << yy << ") is " << int(frame.GetPixel(x, yy)) << ", expected "
-                                             << int(expected.GetPixel(x, yy));
+        return ::testing::AssertionFailure()
+               << "band row " << row << " '" << text << "': pixel (" << x << ", " << yy << ") is "
+               << int(frame.GetPixel(x, yy)) << ", expected " << int(expected.GetPixel(x, yy));
   return ::testing::AssertionSuccess();
 }
 
@@ -312,7 +332,9 @@ TEST(WriteFigures, EachFileReplacedWholeAndAFailureKeepsTheOlderFile) {
     std::vector<display::BandLine> Band;
   };
   const Case Cases[] = {
-      {"all written", {}, {{"Figures written: KelmoOut.png, KelmoOut.svg, KelmoOut.pdf", display::colour::LightGrey}}},
+      {"all written",
+       {},
+       {{"Figures written: KelmoOut.png, KelmoOut.svg, KelmoOut.pdf", display::colour::LightGrey}}},
       {"svg fails",
        {"KelmoOut.svg"},
        {{"Unable to write to file KelmoOut.svg", Yellow},
@@ -332,7 +354,8 @@ TEST(WriteFigures, EachFileReplacedWholeAndAFailureKeepsTheOlderFile) {
     FakePlatform p;
     ModelState state;
     RedrawGraph(state, p.Console, p.Frame);
-    for (const char* name : {ScreenFigureName, SvgFigureName, PdfFigureName}) p.Files.Files[name] = "older";
+    for (const char* name : {ScreenFigureName, SvgFigureName, PdfFigureName})
+      p.Files.Files[name] = "older";
     p.Files.Failing = c.Failing;
     WriteFigures(state, p.Frame, p.Files);
     ASSERT_EQ(state.KeyMessages.size(), c.Band.size());
@@ -362,7 +385,8 @@ TEST(WriteFigures, EachFileReplacedWholeAndAFailureKeepsTheOlderFile) {
 
 // Runs the program on the fakes with these graph keys; the screen at each key wait (the
 // scan code of an extended key is read at the same wait).
-std::vector<platform::FrameBuffer> WaitScreens(FakePlatform& p, std::initializer_list<std::vector<std::uint8_t>> keys) {
+std::vector<platform::FrameBuffer> WaitScreens(
+    FakePlatform& p, std::initializer_list<std::vector<std::uint8_t>> keys) {
   auto& script = p.Screen.KeyScript;
   for (const auto& k : keys) script.Bytes.insert(script.Bytes.end(), k.begin(), k.end());
   std::vector<platform::FrameBuffer> waits;
@@ -405,7 +429,8 @@ TEST(FigureKeyRun, AFailureShowsInTheBandAndKeepsTheOlderFile) {
   const auto waits = WaitScreens(p, {Zero, EscKey});
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_TRUE(BandRowIs(waits[1], 0, "Unable to write to file KelmoOut.svg", Yellow));
-  EXPECT_TRUE(BandRowIs(waits[1], 1, "Figures written: KelmoOut.png, KelmoOut.pdf", display::colour::LightGrey));
+  EXPECT_TRUE(BandRowIs(waits[1], 1, "Figures written: KelmoOut.png, KelmoOut.pdf",
+                        display::colour::LightGrey));
   EXPECT_EQ(p.Files.Files["KelmoOut.svg"], "older");
 }
 

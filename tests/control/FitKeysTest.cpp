@@ -89,9 +89,9 @@ TEST(FitKeys, KeysReachTheGraph) {
 // Noise-free observations of known parameters: key 8 from a start a factor 2 away gives
 // them back, leaves Q and r alone, and keeps the start for U.
 TEST(FitKeys, KeyEightReturnsTheParametersOfSyntheticObservations) {
-  const model::SolutionType Cases[] = {model::Theis, model::DischargeBoundary,
-                                       model::RechargeBoundary, model::Semibounded,
-                                       model::LeakyArtesian, model::StripAquifer};
+  const model::SolutionType Cases[] = {
+      model::Theis,       model::DischargeBoundary, model::RechargeBoundary,
+      model::Semibounded, model::LeakyArtesian,     model::StripAquifer};
   for (const model::SolutionType solution : Cases) {
     SCOPED_TRACE(solution);
     const ParamSet start = Away(solution, 2.0);
@@ -100,8 +100,7 @@ TEST(FitKeys, KeyEightReturnsTheParametersOfSyntheticObservations) {
     for (int s = 1; s < static_cast<int>(model::SlotCount); ++s) {
       if (fit::FittableParam(solution, s))
         EXPECT_NEAR(state.ParamSet[s], Truth[s], 1e-6 * Truth[s]) << model::ParamLabel[s];
-      else
-        EXPECT_EQ(state.ParamSet[s], start[s]) << model::ParamLabel[s];
+      else EXPECT_EQ(state.ParamSet[s], start[s]) << model::ParamLabel[s];
     }
     ASSERT_TRUE(state.BeforeFit);
     EXPECT_EQ(*state.BeforeFit, start);
@@ -173,9 +172,12 @@ TEST(FitKeys, KeyNineRefusesWhatIsNeverFitted) {
     const char* Message;
   };
   const Case Cases[] = {
-      {"discharge", model::Theis, slot::DischRate, "DischRate is never fitted: it always keeps its value"},
-      {"distance", model::Theis, slot::PiezDist, "PiezDist is never fitted: it always keeps its value"},
-      {"time, in distance mode", model::Theis, slot::Time, "Time is never fitted: it always keeps its value"},
+      {"discharge", model::Theis, slot::DischRate,
+       "DischRate is never fitted: it always keeps its value"},
+      {"distance", model::Theis, slot::PiezDist,
+       "PiezDist is never fitted: it always keeps its value"},
+      {"time, in distance mode", model::Theis, slot::Time,
+       "Time is never fitted: it always keeps its value"},
       {"a slot the solution does not use", model::Theis, slot::LeakCoef,
        "LeakCoef is not used by this solution; nothing to hold"},
   };
@@ -262,8 +264,8 @@ TEST(FitKeys, KeyEightRefusesWithoutEnoughObservedPoints) {
     HandleFitKey(fitted, key::Fit);
     fitted.Held[slot::Trans] = fitted.Held[slot::Storage] = true;
     fitted.KeyMessages.clear();
-    cases.push_back({"after a fit, every parameter held", fitted,
-                     "Fit has no free parameter: all are held"});
+    cases.push_back(
+        {"after a fit, every parameter held", fitted, "Fit has no free parameter: all are held"});
   }
   for (Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -348,7 +350,9 @@ TEST(FitBand, ShowsValuesMisfitAndWarningsWithinTheBand) {
   using fit::test::SyntheticWell;
   using fit::test::WithNoise;
   const fit::FitResult result = fit::FitParameters(
-      {model::SemiboundedStrip, Away(model::SemiboundedStrip, 1.5), {},
+      {model::SemiboundedStrip,
+       Away(model::SemiboundedStrip, 1.5),
+       {},
        {WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 20.0, 20), 0.01, 3),
         WithNoise(SyntheticWell(model::SemiboundedStrip, Truth, 60.0, 15), 0.01, 4)}});
   ASSERT_TRUE(result.Ok);
@@ -420,10 +424,10 @@ TEST(FitKeys, HeldParametersHaveTheirOwnColourInTheMenuBar) {
     EXPECT_EQ(display::ParamColour(c.Slot, c.Selected, c.Solution, false, held), c.Colour);
   }
   // The held colours are none of the fixed screen's.
-  for (std::uint8_t used : {display::colour::Black, display::colour::Cyan,
-                            display::colour::LightGrey, display::colour::LightBlue,
-                            display::colour::LightGreen, display::colour::LightRed,
-                            display::colour::White}) {
+  for (std::uint8_t used :
+       {display::colour::Black, display::colour::Cyan, display::colour::LightGrey,
+        display::colour::LightBlue, display::colour::LightGreen, display::colour::LightRed,
+        display::colour::White}) {
     EXPECT_NE(display::HeldColour, used);
     EXPECT_NE(display::HeldSelectedColour, used);
   }
@@ -561,9 +565,9 @@ TEST_F(FitLoop, MenuBarAndBandShowTheHeldParameterAndTheFit) {
 // that cannot be written is named in the band and the program goes on.
 TEST_F(FitLoop, KeySevenWritesTheFitTableAfterTheOtherFiles) {
   ASSERT_EQ(Run("87\x1b"), RunEnd::Finished);
-  EXPECT_EQ(P.Files.Written, (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv",
-                                                        "KelmoOut.txt", "KelmoOut.CTN",
-                                                        "KelmoFit.csv"}));
+  EXPECT_EQ(P.Files.Written,
+            (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt",
+                                      "KelmoOut.CTN", "KelmoFit.csv"}));
   const std::string table = P.Files.Files["KelmoFit.csv"];
   EXPECT_EQ(table.rfind("quantity,value,standard_error,unit\r\nTrans,", 0), 0u) << table;
   EXPECT_NE(table.find("\r\nsolution,Theis,,\r\n"), std::string::npos) << table;
@@ -575,7 +579,7 @@ TEST_F(FitLoop, AFitTableThatCannotBeWrittenIsNamedInTheBand) {
   ASSERT_EQ(Run("7\x1b"), RunEnd::Finished);
   ASSERT_EQ(Screens.size(), 2u);
   EXPECT_EQ(P.Files.Written, (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv",
-                                                        "KelmoOut.txt", "KelmoOut.CTN"}));
+                                                       "KelmoOut.txt", "KelmoOut.CTN"}));
   // Below the line naming the four files written, the one that could not be.
   platform::FrameBuffer expected;
   display::test::Text(expected, display::BandTextX, display::BandRowY(0),
@@ -609,8 +613,8 @@ TEST(FitLoopFiles, FitThenUndoLeavesTheDataFilesByteForByte) {
     ASSERT_EQ(RunKelmo(p.View), RunEnd::Finished);
     files[run] = p.Files.Files;
   }
-  for (const char* name : {"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt", "KelmoOut.CTN",
-                           "KelmoFit.csv"}) {
+  for (const char* name :
+       {"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt", "KelmoOut.CTN", "KelmoFit.csv"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(files[0].contains(name) && files[1].contains(name));
     EXPECT_EQ(files[1][name], files[0][name]);

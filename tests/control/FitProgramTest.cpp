@@ -32,8 +32,7 @@ constexpr ParamSet Truth = {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10};
 // Theis, semilog, time, Trans 120 and Storage 5e-4 (a factor 2 from the truth), the
 // display file observed.ctd.
 std::string ParameterFile() {
-  return kelmo::test::ParameterFile(
-      {{4, "120"}, {5, "0.0005"}, {9, "100"}, {16, "observed.ctd"}});
+  return kelmo::test::ParameterFile({{4, "120"}, {5, "0.0005"}, {9, "100"}, {16, "observed.ctd"}});
 }
 
 // 35 drawdowns of params at r = 20 m on a log-even grid from 1e-3 to 10 days, each
@@ -44,8 +43,8 @@ std::string DisplayFile(const ParamSet& params, Offset offset) {
   constexpr int Count = 35;
   for (int i = 0; i < Count; ++i) {
     const double t = 1e-3 * std::pow(1e4, i / (Count - 1.0));
-    table[i + 1] = {t, kelmo::solutions::ComputeDrawdown(kelmo::model::Theis, params, 20.0, t) +
-                           offset(i)};
+    table[i + 1] = {
+        t, kelmo::solutions::ComputeDrawdown(kelmo::model::Theis, params, 20.0, t) + offset(i)};
   }
   return kelmo::datafiles::CurveFileBytes(Count, table, 200.0, 20.0);
 }
@@ -118,8 +117,8 @@ TEST(FitProgram, KeyEightFitsTheObservationsAndKeySevenWritesTheFitTable) {
   const std::vector<Row> rows = Rows(run.File("KelmoFit.csv"), header);
   EXPECT_EQ(header, "quantity,value,standard_error,unit");
   ASSERT_EQ(rows.size(), 8u);
-  const char* Quantities[] = {"Trans", "Storage", "DischRate", "PiezDist",
-                              "solution", "rmse", "points", "ssr"};
+  const char* Quantities[] = {"Trans",    "Storage", "DischRate", "PiezDist",
+                              "solution", "rmse",    "points",    "ssr"};
   const char* Units[] = {"m2/day", "-", "m3/day", "m", "", "m", "-", "m2"};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(Quantities[i]);
@@ -180,10 +179,8 @@ TEST(FitProgram, HeldParameterKeepsItsValueAndUndoGivesBackTheStart) {
       // Storage held a factor 2 off: Trans moves away from its start.
       EXPECT_NE(Real(rows[0].Value), 120.0);
     }
-    if (std::string(c.TransSe) == "fitted")
-      EXPECT_GT(Real(rows[0].StandardError), 0.0);
-    else
-      EXPECT_EQ(rows[0].StandardError, c.TransSe);
+    if (std::string(c.TransSe) == "fitted") EXPECT_GT(Real(rows[0].StandardError), 0.0);
+    else EXPECT_EQ(rows[0].StandardError, c.TransSe);
   }
 }
 

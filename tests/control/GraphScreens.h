@@ -47,8 +47,7 @@ inline platform::FrameBuffer ExpectedBand(
 inline ::testing::AssertionResult BandShows(
     const platform::FrameBuffer& screen,
     const std::vector<std::pair<std::string, std::uint8_t>>& lines) {
-  return display::test::SameRegion(screen, ExpectedBand(lines), 0, BandTopRow, 639,
-                                   LastScreenRow);
+  return display::test::SameRegion(screen, ExpectedBand(lines), 0, BandTopRow, 639, LastScreenRow);
 }
 
 // The band's first lines are these; the lines after them (the misfit, say) are not asked.

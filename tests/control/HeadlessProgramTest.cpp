@@ -184,9 +184,11 @@ TEST(HeadlessProgram, PromptsShowTheirTextsAndKeepTheirLimits) {
                      "\x18 \x19, 30 values used, finishing   0.11 days, [Enter] to exit",
                      colour::Cyan));
   EXPECT_TRUE(TextAt(run.Shot("factor.png"), 1, 396,
-                     "\x18 increase, \x19 decrease, currently 1.4142 [Enter] to exit", colour::Cyan));
+                     "\x18 increase, \x19 decrease, currently 1.4142 [Enter] to exit",
+                     colour::Cyan));
   EXPECT_TRUE(TextAt(run.Shot("squared.png"), 1, 396,
-                     "\x18 increase, \x19 decrease, currently 2.0000 [Enter] to exit", colour::Cyan));
+                     "\x18 increase, \x19 decrease, currently 2.0000 [Enter] to exit",
+                     colour::Cyan));
   // The solution bar ignores Esc, letters and arrows and waits for a digit.
   const PngFile choosing = run.Shot("choosing.png");
   EXPECT_TRUE(TextAt(choosing, 1, 396,

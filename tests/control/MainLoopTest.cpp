@@ -50,8 +50,16 @@ TEST(SelectParam, LeftAndRightSkipUnusedSlotsAndTheAbscissa) {
       {"leaky time, Right", model::LeakyArtesian, false, true, {1, 2, 3, 4, 6, 1}},
       {"Theis time, Left", model::Theis, false, false, {1, 4, 3, 2, 1}},
       {"semibounded time, Right", model::Semibounded, false, true, {1, 2, 3, 4, 7, 9, 1}},
-      {"semibounded strip distance, Left", model::SemiboundedStrip, true, false, {1, 9, 8, 5, 3, 2, 1}},
-      {"discharge boundary distance, Right", model::DischargeBoundary, true, true, {1, 2, 3, 5, 7, 1}},
+      {"semibounded strip distance, Left",
+       model::SemiboundedStrip,
+       true,
+       false,
+       {1, 9, 8, 5, 3, 2, 1}},
+      {"discharge boundary distance, Right",
+       model::DischargeBoundary,
+       true,
+       true,
+       {1, 2, 3, 5, 7, 1}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -200,8 +208,9 @@ TEST_F(GraphRun, UpThenDownRestoresThePicture) {
 
 TEST_F(GraphRun, IgnoredKeysAndEveryCommandEndCalmly) {
   // F1, a letter, Enter, then each command with its bar or prompt answered.
-  Keys({F1, {'a', 13, '8'}, Right, Right, Up, Left, Down, {'1'}, {'2'}, {'3', '7'}, {'4', '3'},
-        {'5'}, Up, {13}, {'6'}, Up, {13}, {'7'}, {'2'}, {'7'}, {Esc}});
+  Keys({F1,    {'a', 13, '8'}, Right,      Right, Up,   Left, Down,  {'1'},
+        {'2'}, {'3', '7'},     {'4', '3'}, {'5'}, Up,   {13}, {'6'}, Up,
+        {13},  {'7'},          {'2'},      {'7'}, {Esc}});
   EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
   EXPECT_TRUE(P.Screen.KeyScript.Bytes.empty());
   // Key '7' wrote the distance tables, then, back in time mode, all four files.
@@ -226,28 +235,27 @@ TEST_F(GraphRun, TableFileFailureShowsItsMessageThenTheGraphAgain) {
   const RunEnd end = RunKelmo(P.View);
   EXPECT_EQ(end, RunEnd::Finished);
   EXPECT_EQ(ExitCode(end), 0);
-  EXPECT_EQ(P.Screen.Closes, 2);  // for the message, and at the end
+  EXPECT_EQ(P.Screen.Closes, 2);                  // for the message, and at the end
   EXPECT_TRUE(P.Screen.KeyScript.Bytes.empty());  // Esc read on the graph again
   ASSERT_EQ(atRead.size(), 2u);
   EXPECT_TRUE(test::BandShows(
       atRead[1], {{"Unable to write to file KelmoOut.txt or .csv; the older file is kept",
                    display::colour::LightRed}}));
   EXPECT_EQ(curveAtRead[1], curveAtRead[0]);  // the curve drawn again
-  EXPECT_EQ(P.Console.Events,
-            (std::vector<std::string>{"Line:Unable to read file KelmoIn.txt",
-                                      "Line:KelmoIn.txt is not in this folder; the default "
-                                      "parameters are used.",
-                                      "Delay 1000",
-                                      "Line:Unable to write to file KelmoOut.txt or .csv",
-                                            "Line:The file may be in use.",
-                                            "Text:Press any key..."}));
+  EXPECT_EQ(P.Console.Events, (std::vector<std::string>{
+                                  "Line:Unable to read file KelmoIn.txt",
+                                  "Line:KelmoIn.txt is not in this folder; the default "
+                                  "parameters are used.",
+                                  "Delay 1000", "Line:Unable to write to file KelmoOut.txt or .csv",
+                                  "Line:The file may be in use.", "Text:Press any key..."}));
 }
 
 // Line 16 may name a file that has an output's name: keys 7 and 0 write every other
 // output and say which they left alone, and the observations stay as they were.
 TEST_F(GraphRun, NoOutputReplacesAnObservationFile) {
   std::string rows = "# r = 20 m\ntime,s\n";
-  for (int i = 1; i <= 10; ++i) rows += std::to_string(0.01 * i) + "," + std::to_string(0.1 * i) + "\n";
+  for (int i = 1; i <= 10; ++i)
+    rows += std::to_string(0.01 * i) + "," + std::to_string(0.1 * i) + "\n";
   P.Files.Files["KelmoIn.txt"] =
       "Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n200\r\n20\r\n50\r\n10\r\n100\r\n100\r\n"
       "10\r\n0.000694444\r\n1\r\n75\r\nKelmoOut.csv;./KelmoOut.png\r\n";
@@ -287,9 +295,9 @@ TEST_F(GraphRun, KeysRunningOutEndTheRunAnywhere) {
     const char* Name;
     std::vector<std::uint8_t> Keys;
   };
-  const Case Cases[] = {{"command key", {}},         {"inside an arrow", {0}},
-                        {"solution bar", {'3'}},     {"scale bar", {'4', 0, 72}},
-                        {"points prompt", {'5'}},    {"adjustment prompt", {'6', 0, 72}}};
+  const Case Cases[] = {{"command key", {}},      {"inside an arrow", {0}},
+                        {"solution bar", {'3'}},  {"scale bar", {'4', 0, 72}},
+                        {"points prompt", {'5'}}, {"adjustment prompt", {'6', 0, 72}}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
     FakePlatform p;
@@ -348,9 +356,9 @@ TEST_F(GraphRun, StartUpReadsTheParameterAndDisplayFiles) {
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "   About to read display file missing.CTD.  Should Q and R"),
             lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "    File missing.CTD not found or can't be read or"),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "    File missing.CTD not found or can't be read or"),
+      lines.end());
 }
 
 }  // namespace

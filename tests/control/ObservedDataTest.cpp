@@ -60,8 +60,7 @@ const std::vector<std::string> Heading = {"ClrScr", "TextColor 3", "TextBackgrou
                                           "Line:                         Kelmo", "Line:"};
 const std::vector<std::string> Question = {
     "Line:   About to read display file test.txt.  Should Q and R",
-    "Line: values from this file take precedence over those in KelmoIn.txt?",
-    "Text: (y/n)? "};
+    "Line: values from this file take precedence over those in KelmoIn.txt?", "Text: (y/n)? "};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -99,29 +98,53 @@ TEST(ObservedData, EachTextFormGivesItsObservationsInTheState) {
       {"csv, time and drawdown in days and metres",
        "time,drawdown\r\n0.01,0.10\r\n0.02,0.15\r\n0.03,0.18\r\n0.04,0.20\r\n0.05,0.22\r\n"
        "0.06,0.23\r\n0.07,0.24\r\n0.08,0.25\r\n",
-       {{0.01, 0.10}, {0.02, 0.15}, {0.03, 0.18}, {0.04, 0.20}, {0.05, 0.22}, {0.06, 0.23},
-        {0.07, 0.24}, {0.08, 0.25}},
+       {{0.01, 0.10},
+        {0.02, 0.15},
+        {0.03, 0.18},
+        {0.04, 0.20},
+        {0.05, 0.22},
+        {0.06, 0.23},
+        {0.07, 0.24},
+        {0.08, 0.25}},
        0,
        {}},
       {"textbook table: comment header, negative head changes in minutes",
        "# Pumping test, piezometer P2\n# time (min), head (m)\n0.5 -0.040\n1 -0.080\n"
        "2 -0.150\n5 -0.210\n10 -0.290\n20 -0.400\n50 -0.470\n100 -0.550\n",
-       {{0.5 * Minute, 0.040}, {1 * Minute, 0.080}, {2 * Minute, 0.150}, {5 * Minute, 0.210},
-        {10 * Minute, 0.290}, {20 * Minute, 0.400}, {50 * Minute, 0.470},
+       {{0.5 * Minute, 0.040},
+        {1 * Minute, 0.080},
+        {2 * Minute, 0.150},
+        {5 * Minute, 0.210},
+        {10 * Minute, 0.290},
+        {20 * Minute, 0.400},
+        {50 * Minute, 0.470},
         {100 * Minute, 0.550}},
        1e-15,
        {"head read as change of head (no value above 0, no static level)"}},
       {"no header: the first two columns in days and metres",
        "0.001 0.01\n0.002 0.02\n0.004 0.03\n0.008 0.04\n0.016 0.05\n0.032 0.06\n0.064 0.07\n"
        "0.128 0.08\n0.256 0.09\n",
-       {{0.001, 0.01}, {0.002, 0.02}, {0.004, 0.03}, {0.008, 0.04}, {0.016, 0.05},
-        {0.032, 0.06}, {0.064, 0.07}, {0.128, 0.08}, {0.256, 0.09}},
+       {{0.001, 0.01},
+        {0.002, 0.02},
+        {0.004, 0.03},
+        {0.008, 0.04},
+        {0.016, 0.05},
+        {0.032, 0.06},
+        {0.064, 0.07},
+        {0.128, 0.08},
+        {0.256, 0.09}},
        0,
        {}},
       {"semicolons and decimal commas, hours and centimetres",
        "time (h);drawdown (cm)\n0,5;12,5\n1;20\n1,5;24,5\n2;27\n3;31\n4;33,5\n6;37\n8;39,5\n",
-       {{0.5 / 24, 0.125}, {1 / 24.0, 0.20}, {1.5 / 24, 0.245}, {2 / 24.0, 0.27},
-        {3 / 24.0, 0.31}, {4 / 24.0, 0.335}, {6 / 24.0, 0.37}, {8 / 24.0, 0.395}},
+       {{0.5 / 24, 0.125},
+        {1 / 24.0, 0.20},
+        {1.5 / 24, 0.245},
+        {2 / 24.0, 0.27},
+        {3 / 24.0, 0.31},
+        {4 / 24.0, 0.335},
+        {6 / 24.0, 0.37},
+        {8 / 24.0, 0.395}},
        1e-15,
        {}},
       {"logger export: start and static level given, a reading before the start",
@@ -130,9 +153,14 @@ TEST(ObservedData, EachTextFormGivesItsObservationsInTheState) {
        "05.03.2024 07:59:00,12.40\n05.03.2024 08:01:00,12.35\n05.03.2024 08:02:00,12.31\n"
        "05.03.2024 08:04:00,12.26\n05.03.2024 08:08:00,12.20\n05.03.2024 08:16:00,12.15\n"
        "05.03.2024 08:32:00,12.11\n05.03.2024 09:04:00,12.08\n05.03.2024 10:08:00,12.05\n",
-       {{60 * Second, 0.05}, {120 * Second, 0.09}, {240 * Second, 0.14},
-        {480 * Second, 0.20}, {960 * Second, 0.25}, {1920 * Second, 0.29},
-        {3840 * Second, 0.32}, {7680 * Second, 0.35}},
+       {{60 * Second, 0.05},
+        {120 * Second, 0.09},
+        {240 * Second, 0.14},
+        {480 * Second, 0.20},
+        {960 * Second, 0.25},
+        {1920 * Second, 0.29},
+        {3840 * Second, 0.32},
+        {7680 * Second, 0.35}},
        1e-12,
        {"1 reading at or before the start of pumping: not observations"}},
       {"logger export: the reading at the start is the static level",
@@ -140,9 +168,14 @@ TEST(ObservedData, EachTextFormGivesItsObservationsInTheState) {
        "05.03.2024 08:00:00,12.40\n05.03.2024 08:01:00,12.35\n05.03.2024 08:02:00,12.31\n"
        "05.03.2024 08:04:00,12.26\n05.03.2024 08:08:00,12.20\n05.03.2024 08:16:00,12.15\n"
        "05.03.2024 08:32:00,12.11\n05.03.2024 09:04:00,12.08\n05.03.2024 10:08:00,12.05\n",
-       {{60 * Second, 0.05}, {120 * Second, 0.09}, {240 * Second, 0.14},
-        {480 * Second, 0.20}, {960 * Second, 0.25}, {1920 * Second, 0.29},
-        {3840 * Second, 0.32}, {7680 * Second, 0.35}},
+       {{60 * Second, 0.05},
+        {120 * Second, 0.09},
+        {240 * Second, 0.14},
+        {480 * Second, 0.20},
+        {960 * Second, 0.25},
+        {1920 * Second, 0.29},
+        {3840 * Second, 0.32},
+        {7680 * Second, 0.35}},
        1e-12,
        {"static level 12.4 m: the reading on line 3, at the start",
         "1 reading at or before the start of pumping: not observations"}},
@@ -202,7 +235,11 @@ TEST(ObservedData, QAndRFromCommentLinesAreOfferedAsInADisplayFile) {
       {"only Q: y applies only Q", "# Q = 788 m3/d\n", {'y'}, true, 788, 35},
       {"only r: y applies only r", "# r = 30 m\n", {'y'}, true, 150, 30},
       {"units converted: 10 l/s is 864 m3/d, 3000 cm is 30 m",
-       "# discharge rate = 10 l/s\n# distance = 3000 cm\n", {'y'}, true, 864, 30},
+       "# discharge rate = 10 l/s\n# distance = 3000 cm\n",
+       {'y'},
+       true,
+       864,
+       30},
       {"neither: no question", "# pumping test\n", {'y'}, false, 150, 35},
   };
   for (const auto& c : Cases) {
@@ -233,12 +270,16 @@ TEST(ObservedData, NoAnswerKeyEndsTheStep) {
 // The reader's messages come before the question, with the pause between.
 TEST(ObservedData, MessagesThenThePauseThenTheQuestion) {
   Step step("# Q = 788 m3/d\ntime,drawdown\n0.01,0.1\nabc,0.2\n" + Rows({{0.03, 0.3},
-            {0.04, 0.4}, {0.05, 0.5}, {0.06, 0.6}, {0.07, 0.7}, {0.08, 0.8}, {0.09, 0.9}}));
+                                                                         {0.04, 0.4},
+                                                                         {0.05, 0.5},
+                                                                         {0.06, 0.6},
+                                                                         {0.07, 0.7},
+                                                                         {0.08, 0.8},
+                                                                         {0.09, 0.9}}));
   ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
   EXPECT_EQ(step.Console.Events,
             Joined({Heading, {"Line:   line 4: 'abc' is not a number", "Delay 2000"}, Question}));
-  EXPECT_EQ(step.State.StartupMessages,
-            std::vector<std::string>{"line 4: 'abc' is not a number"});
+  EXPECT_EQ(step.State.StartupMessages, std::vector<std::string>{"line 4: 'abc' is not a number"});
   EXPECT_EQ(SelectedPoints(step.State).size(), 8u);
 }
 
@@ -250,16 +291,32 @@ TEST(ObservedData, UnusableTextIsReportedWithItsReasonAndNoQuestion) {
     std::string Reason;
   };
   const Case Cases[] = {
-      {"fewer than 8 usable rows", "# Q = 788 m3/d\ntime,drawdown\n" +
-       Rows({{0.01, 0.1}, {0.02, 0.2}, {0.03, 0.3}, {0.04, 0.4}, {0.05, 0.5}, {0.06, 0.6},
-             {0.07, 0.7}}),
-       {}, "only 7 usable rows (8 needed)"},
-      {"skipped rows leave too few", "time,drawdown\n" +
-       Rows({{0.01, 0.1}, {0.02, 0.2}, {0.03, 0.3}, {0.04, 0.4}, {0.05, 0.5}, {0.06, 0.6},
-             {0.07, 0.7}}) + "0.08,-\n",
-       {"line 9: '-' is not a number"}, "only 7 usable rows (8 needed)"},
-      {"a table against distance", "distance,drawdown\n1,0.5\n2,0.4\n",
-       {}, "a table against distance: observations need times"},
+      {"fewer than 8 usable rows",
+       "# Q = 788 m3/d\ntime,drawdown\n" + Rows({{0.01, 0.1},
+                                                 {0.02, 0.2},
+                                                 {0.03, 0.3},
+                                                 {0.04, 0.4},
+                                                 {0.05, 0.5},
+                                                 {0.06, 0.6},
+                                                 {0.07, 0.7}}),
+       {},
+       "only 7 usable rows (8 needed)"},
+      {"skipped rows leave too few",
+       "time,drawdown\n" +
+           Rows({{0.01, 0.1},
+                 {0.02, 0.2},
+                 {0.03, 0.3},
+                 {0.04, 0.4},
+                 {0.05, 0.5},
+                 {0.06, 0.6},
+                 {0.07, 0.7}}) +
+           "0.08,-\n",
+       {"line 9: '-' is not a number"},
+       "only 7 usable rows (8 needed)"},
+      {"a table against distance",
+       "distance,drawdown\n1,0.5\n2,0.4\n",
+       {},
+       "a table against distance: observations need times"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Why);
@@ -383,28 +440,41 @@ TEST(ObservedData, RangesWidenOnlyToHoldTheObservations) {
     display::PlotRange Before, After;
     bool Show = true, Distance = false;
   };
-  const display::PlotRange Semi{1e-2, 1e3, 0, 2}, Log{1e-2, 1e3, 0.01, 10},
-      Lin{0, 300, 0, 2};
+  const display::PlotRange Semi{1e-2, 1e3, 0, 2}, Log{1e-2, 1e3, 0.01, 10}, Lin{0, 300, 0, 2};
   const std::vector<Case> Cases = {
       {"none observed", model::Semilog, {}, Semi, Semi},
       {"all inside, ends included", model::Semilog, {{0.01, 0}, {5, 1}, {1000, 2}}, Semi, Semi},
       {"not shown", model::Semilog, {{1e-4, 5}}, Semi, Semi, false},
       {"against distance", model::Semilog, {{1e-4, 5}}, Semi, Semi, true, true},
-      {"first time below the axis: the power of ten at or below it", model::Semilog,
-       {{3e-5, 0.1}, {1, 1}}, Semi, {1e-5, 1e3, 0, 2}},
-      {"a first time that is a power of ten", model::Semilog, {{1e-4, 0.1}, {1, 1}}, Semi,
+      {"first time below the axis: the power of ten at or below it",
+       model::Semilog,
+       {{3e-5, 0.1}, {1, 1}},
+       Semi,
+       {1e-5, 1e3, 0, 2}},
+      {"a first time that is a power of ten",
+       model::Semilog,
+       {{1e-4, 0.1}, {1, 1}},
+       Semi,
        {1e-4, 1e3, 0, 2}},
       {"just below a power of ten", model::Semilog, {{0.00999, 0.1}}, Semi, {1e-3, 1e3, 0, 2}},
-      {"largest drawdown above the axis: the next round value", model::Semilog,
-       {{1, 2.3}, {2, 0.5}}, Semi, {1e-2, 1e3, 0, 3}},
+      {"largest drawdown above the axis: the next round value",
+       model::Semilog,
+       {{1, 2.3}, {2, 0.5}},
+       Semi,
+       {1e-2, 1e3, 0, 3}},
       {"last time beyond the axis", model::Semilog, {{1, 1}, {5e4, 1}}, Semi, {1e-2, 1e5, 0, 2}},
-      {"log/log: decades up", model::LogLog, {{1e-3, 23}, {2000, 1}}, Log,
-       {1e-3, 1e4, 0.01, 100}},
-      {"linear: round multiples, zero stays the start", model::Linear,
-       {{1e-4, 0.012}, {450, 2.05}}, Lin, {0, 500, 0, 3}},
+      {"log/log: decades up", model::LogLog, {{1e-3, 23}, {2000, 1}}, Log, {1e-3, 1e4, 0.01, 100}},
+      {"linear: round multiples, zero stays the start",
+       model::Linear,
+       {{1e-4, 0.012}, {450, 2.05}},
+       Lin,
+       {0, 500, 0, 3}},
       {"square root: as linear", model::Root, {{0.5, 3.6}}, Lin, {0, 300, 0, 4}},
-      {"values with no place on the axes widen nothing", model::Semilog,
-       {{NaN, 50}, {Inf, 1}, {-1, 1}, {0, 1}, {1, NaN}, {2, Inf}, {3, -Inf}}, Semi, Semi},
+      {"values with no place on the axes widen nothing",
+       model::Semilog,
+       {{NaN, 50}, {Inf, 1}, {-1, 1}, {0, 1}, {1, NaN}, {2, Inf}, {3, -Inf}},
+       Semi,
+       Semi},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Why);

@@ -21,8 +21,8 @@ using test::FakeFileSystem;
 
 // The default model written out, one entry per line, without line ends.
 std::vector<std::string> DefaultLines() {
-  return {"Theis", "Semilog", "Time", "60", "0.05", "200", "20", "50", "10",
-          "100",   "100",     "10",   "0.000694444", "1", "75", ""};
+  return {"Theis", "Semilog", "Time", "60", "0.05",        "200", "20", "50",
+          "10",    "100",     "100",  "10", "0.000694444", "1",   "75", ""};
 }
 
 std::string Join(const std::vector<std::string>& lines, const std::string& end) {
@@ -81,9 +81,16 @@ struct LineCase {
 };
 
 const std::vector<LineCase> LineCases = {
-    {.Name = "12 characters cut to 11", .Line = 13, .Text = "0.0006944444", .StartTime = 0.000694444},
+    {.Name = "12 characters cut to 11",
+     .Line = 13,
+     .Text = "0.0006944444",
+     .StartTime = 0.000694444},
     {.Name = "comment from column 12", .Line = 4, .Text = "60         m2/day", .Trans = 60},
-    {.Name = "unit within 11 columns", .Line = 4, .Text = "60 m2/day", .Trans = 60, .Reported = true},
+    {.Name = "unit within 11 columns",
+     .Line = 4,
+     .Text = "60 m2/day",
+     .Trans = 60,
+     .Reported = true},
     {.Name = "spaces inside the number", .Line = 4, .Text = " 1 000", .Trans = 1000},
     {.Name = "sign and exponent", .Line = 4, .Text = "+2.5E+1", .Trans = 25},
     {.Name = "lower-case exponent", .Line = 4, .Text = "-3e-2", .Trans = -0.03, .Reported = true},
@@ -101,13 +108,26 @@ const std::vector<LineCase> LineCases = {
     {.Name = "count 75.5 to even", .Line = 15, .Text = "75.5", .PointsCount = 76},
     {.Name = "count 0", .Line = 15, .Text = "0", .PointsCount = 0, .Reported = true},
     {.Name = "count negative", .Line = 15, .Text = "-5", .PointsCount = -5, .Reported = true},
-    {.Name = "count at the 16-bit floor", .Line = 15, .Text = "-32768", .PointsCount = -32768,
+    {.Name = "count at the 16-bit floor",
+     .Line = 15,
+     .Text = "-32768",
+     .PointsCount = -32768,
      .Reported = true},
-    {.Name = "count below 16 bits", .Line = 15, .Text = "-40000", .PointsCount = 75, .Reported = true},
+    {.Name = "count below 16 bits",
+     .Line = 15,
+     .Text = "-40000",
+     .PointsCount = 75,
+     .Reported = true},
     {.Name = "count 1e999", .Line = 15, .Text = "1e999", .PointsCount = 75, .Reported = true},
     {.Name = "count 1e300 capped", .Line = 15, .Text = "1e300", .PointsCount = 100},
-    {.Name = "Leaky with a comment from column 12", .Line = 1, .Text = "Leaky      comment", .Solution = 4},
-    {.Name = "Leaky with a comment inside the field", .Line = 1, .Text = "Leaky comment", .Solution = 0,
+    {.Name = "Leaky with a comment from column 12",
+     .Line = 1,
+     .Text = "Leaky      comment",
+     .Solution = 4},
+    {.Name = "Leaky with a comment inside the field",
+     .Line = 1,
+     .Text = "Leaky comment",
+     .Solution = 0,
      .Reported = true},
     {.Name = "Semi Bound", .Line = 1, .Text = "Semi Bound", .Solution = 3},
     {.Name = "leaky in lower case", .Line = 1, .Text = "leaky", .Solution = 0, .Reported = true},
@@ -123,7 +143,10 @@ const std::vector<LineCase> LineCases = {
     {.Name = "DistDd", .Line = 3, .Text = "DistDd", .Distance = true},
     {.Name = "distdd", .Line = 3, .Text = "distdd", .Distance = false, .Reported = true},
     {.Name = "display name of spaces kept", .Line = 16, .Text = "   ", .DisplayFile = "   "},
-    {.Name = "display name whole", .Line = 16, .Text = " my data.CTD  x", .DisplayFile = " my data.CTD  x"},
+    {.Name = "display name whole",
+     .Line = 16,
+     .Text = " my data.CTD  x",
+     .DisplayFile = " my data.CTD  x"},
 };
 
 // A display file name is at most 255 characters: a longer one is cut, and a line says so.
@@ -158,8 +181,7 @@ TEST(ParameterFile, LineCases) {
       const std::string message = r.Console.Lines()[0];
       EXPECT_EQ(message.rfind("Line " + std::to_string(c.Line) + " of KelmoIn.txt: \"", 0), 0u)
           << message;
-      EXPECT_NE(message.find("\"" + RemoveSpaces(c.Text.substr(0, 11)) + "\""),
-                std::string::npos)
+      EXPECT_NE(message.find("\"" + RemoveSpaces(c.Text.substr(0, 11)) + "\""), std::string::npos)
           << message;
     }
   }
@@ -240,8 +262,8 @@ TEST(ParameterFile, AReadErrorKeepsTheDefaultsWithItsReason) {
 }
 
 TEST(ParameterFile, RealDirectoryNamedKelmoInIsUnreadable) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("kelmo-control-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kelmo-control-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "KelmoIn.txt");
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
@@ -263,11 +285,11 @@ TEST(ParameterFile, ConvertRealNeedsTheWholeField) {
     const char* Text;
     std::optional<double> Value;
   };
-  const Case Cases[] = {{"1", 1},        {"1.", 1},          {".5", 0.5},
-                        {"-0", -0.0},    {"1e-400", 0},      {"4.9e-324", 4.9e-324},
-                        {"+", {}},       {".", {}},          {"e5", {}},
-                        {"1e+", {}},     {"1.2.3", {}},      {"--1", {}},
-                        {"1,5", {}},     {"Infinity", {}},   {"1e309", {}}};
+  const Case Cases[] = {{"1", 1},     {"1.", 1},        {".5", 0.5},
+                        {"-0", -0.0}, {"1e-400", 0},    {"4.9e-324", 4.9e-324},
+                        {"+", {}},    {".", {}},        {"e5", {}},
+                        {"1e+", {}},  {"1.2.3", {}},    {"--1", {}},
+                        {"1,5", {}},  {"Infinity", {}}, {"1e309", {}}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(ConvertReal(c.Text), c.Value);
@@ -288,8 +310,8 @@ TEST(ParameterFile, ConvertRealKeepsSignsAndTheEdgesOfTheRange) {
       {"-1e-400", -0.0},
       {"+1e-400", 0.0},
       {"0.0e999", 0.0},
-      {"2.4e-324", 0.0},           // below half the smallest subnormal
-      {"2.5e-324", 4.9e-324},      // above half of it: the smallest subnormal
+      {"2.4e-324", 0.0},       // below half the smallest subnormal
+      {"2.5e-324", 4.9e-324},  // above half of it: the smallest subnormal
       {"-3e-324", -4.9e-324},
       {"1e-310", 1e-310},
       {"1.7976931348623157e308", 1.7976931348623157e308},
@@ -316,7 +338,8 @@ TEST(ParameterFile, NumbersReadTheSameInACommaDecimalLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   const char* comma = nullptr;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+    if (std::setlocale(LC_ALL, name) != nullptr &&
+        std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
       comma = name;
       break;
     }

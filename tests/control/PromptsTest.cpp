@@ -15,10 +15,10 @@ namespace {
 
 namespace colour = display::colour;
 using namespace model;
-using platform::FrameBuffer;
 using display::test::SameRegion;
 using display::test::SameScreen;
 using display::test::Text;
+using platform::FrameBuffer;
 
 constexpr KeyCode Enter = 13, Up = 200, Down = 208, Esc = 27;
 constexpr std::uint8_t Cyan = colour::Cyan;

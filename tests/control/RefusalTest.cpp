@@ -147,19 +147,22 @@ TEST(RefusalOnScreen, RefusedKeysLeaveTheCurveAndSayWhyInTheBand) {
   FakePlatform p;
   p.Files.Files["KelmoIn.txt"] = test::DefaultParameterFile();
   ScreenRecorder record(p);
-  Keys(p, {{'6'}, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, {Enter},  // reads 0 to 11
-           Up, Up, Up, Down, Down, Down, Down, {Esc}});              // reads 12 to 19
+  Keys(p, {{'6'}, Up, Up, Up,   Up,   Up,   Up,   Up,   Up, Up, Up, {Enter},  // reads 0 to 11
+           Up,    Up, Up, Down, Down, Down, Down, {Esc}});                    // reads 12 to 19
   EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
   const auto& s = record.Screens;
   ASSERT_EQ(s.size(), 20u);
-  const auto& start = s[12];      // 60, after the redraw of key 6
-  const auto& raised = s[13];     // 8.045E+155
+  const auto& start = s[12];   // 60, after the redraw of key 6
+  const auto& raised = s[13];  // 8.045E+155
   EXPECT_GT(CurvePixels(start), 0);
-  EXPECT_TRUE(display::test::SameRegion(raised, [] {
-    platform::FrameBuffer e;
-    display::test::Text(e, 1, 332, "Trans=8.045E+155", display::colour::LightRed);
-    return e;
-  }(), 1, 332, 160, 339));
+  EXPECT_TRUE(display::test::SameRegion(
+      raised,
+      [] {
+        platform::FrameBuffer e;
+        display::test::Text(e, 1, 332, "Trans=8.045E+155", display::colour::LightRed);
+        return e;
+      }(),
+      1, 332, 160, 339));
   for (int refused : {14, 15}) {
     SCOPED_TRACE(refused);
     EXPECT_TRUE(SameAboveBand(s[refused], raised));
@@ -186,11 +189,11 @@ TEST(RefusalOnScreen, RefusedFirstKeyClearsTheStartUpMessages) {
   Keys(p, {Up, Left, {Esc}});
   EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
   ASSERT_EQ(record.Screens.size(), 3u);
-  EXPECT_TRUE(BandShows(record.Screens[0],
-                        {{"    File nothere.CTD not found or can't be read or", Grey},
-                         {" contains too few data.", Grey},
-                         {"    Not found in this folder; the graph shows no observed points.",
-                          Grey}}));
+  EXPECT_TRUE(
+      BandShows(record.Screens[0],
+                {{"    File nothere.CTD not found or can't be read or", Grey},
+                 {" contains too few data.", Grey},
+                 {"    Not found in this folder; the graph shows no observed points.", Grey}}));
   EXPECT_TRUE(SameAboveBand(record.Screens[1], record.Screens[0]));
   EXPECT_TRUE(BandShows(record.Screens[1], {{"Too large: Trans", Yellow}}));
   EXPECT_TRUE(BandShows(record.Screens[2], {}));
@@ -206,8 +209,8 @@ TEST(KeySevenOnScreen, NamesTheFilesWritten) {
   EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
   const auto& s = record.Screens;
   ASSERT_EQ(s.size(), 7u);
-  EXPECT_TRUE(BandShows(s[2], {{"Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN",
-                                Grey}}));
+  EXPECT_TRUE(
+      BandShows(s[2], {{"Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN", Grey}}));
   EXPECT_TRUE(SameAboveBand(s[2], s[1]));
   EXPECT_TRUE(BandShows(s[3], {}));
   EXPECT_TRUE(BandShows(s[5], {{"Wrote KelmoOut.csv, KelmoOut.txt", Grey}}));

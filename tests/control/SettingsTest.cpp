@@ -78,7 +78,8 @@ TEST(Settings, WhatIsNotUnderstoodIsNamedWithItsLineAndKeepsTheDefault) {
 
 std::string SixteenLines(const std::string& displayFile) {
   return "Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n200\r\n20\r\n50\r\n10\r\n100\r\n100\r\n10\r\n"
-         "0.000694444\r\n1\r\n75\r\n" + displayFile + "\r\n";
+         "0.000694444\r\n1\r\n75\r\n" +
+         displayFile + "\r\n";
 }
 
 // The messages of the settings are the parameter file's: on the console, kept for the
@@ -94,8 +95,8 @@ TEST(Settings, MessagesOfTheParameterFileCarryTheirLineNumbers) {
   const std::vector<std::string> messages = {"KelmoIn.txt line 17: unknown setting 'colour'",
                                              "KelmoIn.txt line 18: line 16 names no file 'c.txt'"};
   EXPECT_EQ(state.StartupMessages, messages);
-  EXPECT_EQ(console.Events, (std::vector<std::string>{"Line:" + messages[0],
-                                                      "Line:" + messages[1], "Delay 1000"}));
+  EXPECT_EQ(console.Events,
+            (std::vector<std::string>{"Line:" + messages[0], "Line:" + messages[1], "Delay 1000"}));
   EXPECT_EQ(state.DisplayFileName, "a.txt;b.txt");
   EXPECT_EQ(state.ParamSet[4], 20);
 

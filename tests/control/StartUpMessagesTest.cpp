@@ -23,6 +23,7 @@ namespace {
 using kelmo::test::DisplayFile;
 using kelmo::test::Series;
 using kelmo::test::TemporaryWorkingDirectory;
+using platform::ReadFailure;
 using test::BandShows;
 using test::FakeConsole;
 using test::FakeFileSystem;
@@ -30,13 +31,12 @@ using test::FakeKeyboard;
 using test::FakePlatform;
 using test::SameAboveBand;
 using test::ScreenRecorder;
-using platform::ReadFailure;
 
 constexpr std::uint8_t Grey = display::colour::LightGrey;
 
 std::vector<std::string> DefaultLines() {
-  return {"Theis", "Semilog", "Time", "60", "0.05", "200", "20", "50", "10",
-          "100",   "100",     "10",   "0.000694444", "1", "75", ""};
+  return {"Theis", "Semilog", "Time", "60", "0.05",        "200", "20", "50",
+          "10",    "100",     "100",  "10", "0.000694444", "1",   "75", ""};
 }
 
 // The default model with some lines replaced, CR LF after each.
@@ -59,67 +59,106 @@ struct ParameterCase {
   const char* Name;
   std::string File;
   std::vector<std::string> Messages;
-  int Slot = 0;        // a slot whose value is checked, when not 0
-  double Value = 0;    // ... and the value it then holds
+  int Slot = 0;      // a slot whose value is checked, when not 0
+  double Value = 0;  // ... and the value it then holds
 };
 
 const std::vector<ParameterCase> ParameterCases = {
     {"the default model", File({}), {}},
-    {"file ends after line 3", FirstLines(3),
-     {"Lines 4 to 15 of KelmoIn.txt are missing; their defaults are used"}, 1, 60},
+    {"file ends after line 3",
+     FirstLines(3),
+     {"Lines 4 to 15 of KelmoIn.txt are missing; their defaults are used"},
+     1,
+     60},
     {"empty file", "", {"Lines 1 to 15 of KelmoIn.txt are missing; their defaults are used"}},
-    {"file ends after line 14", FirstLines(14),
+    {"file ends after line 14",
+     FirstLines(14),
      {"Line 15 of KelmoIn.txt is missing; PointsCount stays 75"}},
     {"no line 16", FirstLines(15), {}},
     {"a last line without its line end", FirstLines(14) + "75", {}},
-    {"an empty value line is there", File({{9, ""}}),
+    {"an empty value line is there",
+     File({{9, ""}}),
      {"Line 9 of KelmoIn.txt: \"\" is not a number; LeakCoef stays 10"}},
-    {"leaky", File({{1, "leaky"}}),
+    {"leaky",
+     File({{1, "leaky"}}),
      {"Line 1 of KelmoIn.txt: \"leaky\" is not the keyword Leaky; Theis used"}},
-    {"Leaky model", File({{1, "Leaky model"}}),
+    {"Leaky model",
+     File({{1, "Leaky model"}}),
      {"Line 1 of KelmoIn.txt: \"Leakymodel\" is not the keyword Leaky; Theis used"}},
-    {"semi bound in lower case", File({{1, "semi bound"}}),
+    {"semi bound in lower case",
+     File({{1, "semi bound"}}),
      {"Line 1 of KelmoIn.txt: \"semibound\" is not the keyword SemiBound; Theis used"}},
-    {"SEMISTRIP x", File({{1, "SEMISTRIP x"}}),
+    {"SEMISTRIP x",
+     File({{1, "SEMISTRIP x"}}),
      {"Line 1 of KelmoIn.txt: \"SEMISTRIPx\" is not the keyword SemiStrip; Theis used"}},
-    {"loggrap", File({{2, "loggrap"}}),
+    {"loggrap",
+     File({{2, "loggrap"}}),
      {"Line 2 of KelmoIn.txt: \"loggrap\" is not the keyword LogGrap; semilog used"}},
-    {"RootGrap sqrt", File({{2, "RootGrap sq"}}),
+    {"RootGrap sqrt",
+     File({{2, "RootGrap sq"}}),
      {"Line 2 of KelmoIn.txt: \"RootGrapsq\" is not the keyword RootGrap; semilog used"}},
-    {"DistDd km", File({{3, "DistDd km"}}),
+    {"DistDd km",
+     File({{3, "DistDd km"}}),
      {"Line 3 of KelmoIn.txt: \"DistDdkm\" is not the keyword DistDd; time curve used"}},
     {"Leaky1 is no near miss", File({{1, "Leaky1"}}), {}},
     {"Leaky with a comment from column 12", File({{1, "Leaky      comment"}}), {}},
     {"a scale keyword on line 1", File({{1, "LogGrap"}}), {}},
-    {"Trans 0", File({{4, "0"}}),
-     {"Line 4 of KelmoIn.txt: \"0\": Trans must be above 0; kept as read"}, 1, 0},
-    {"Storage above 1", File({{5, "1.5"}}),
-     {"Line 5 of KelmoIn.txt: \"1.5\": Storage must be at most 1; kept as read"}, 2, 1.5},
+    {"Trans 0",
+     File({{4, "0"}}),
+     {"Line 4 of KelmoIn.txt: \"0\": Trans must be above 0; kept as read"},
+     1,
+     0},
+    {"Storage above 1",
+     File({{5, "1.5"}}),
+     {"Line 5 of KelmoIn.txt: \"1.5\": Storage must be at most 1; kept as read"},
+     2,
+     1.5},
     {"Storage 1", File({{5, "1"}}), {}, 2, 1},
-    {"Storage negative", File({{5, "-0.1"}}),
-     {"Line 5 of KelmoIn.txt: \"-0.1\": Storage must be above 0; kept as read"}, 2, -0.1},
-    {"DischRate negative", File({{6, "-200"}}),
-     {"Line 6 of KelmoIn.txt: \"-200\": DischRate must be above 0; kept as read"}, 3, -200},
-    {"PiezDist -0", File({{7, "-0"}}),
+    {"Storage negative",
+     File({{5, "-0.1"}}),
+     {"Line 5 of KelmoIn.txt: \"-0.1\": Storage must be above 0; kept as read"},
+     2,
+     -0.1},
+    {"DischRate negative",
+     File({{6, "-200"}}),
+     {"Line 6 of KelmoIn.txt: \"-200\": DischRate must be above 0; kept as read"},
+     3,
+     -200},
+    {"PiezDist -0",
+     File({{7, "-0"}}),
      {"Line 7 of KelmoIn.txt: \"-0\": PiezDist must be above 0; kept as read"}},
-    {"Time 0", File({{8, "0.0"}}),
-     {"Line 8 of KelmoIn.txt: \"0.0\": Time must be above 0; kept as read"}, 5, 0},
+    {"Time 0",
+     File({{8, "0.0"}}),
+     {"Line 8 of KelmoIn.txt: \"0.0\": Time must be above 0; kept as read"},
+     5,
+     0},
     {"LeakCoef 0 is not checked", File({{9, "0"}}), {}, 6, 0},
-    {"a count that rounds to 0", File({{15, "0.4"}}),
+    {"a count that rounds to 0",
+     File({{15, "0.4"}}),
      {"Line 15 of KelmoIn.txt: \"0.4\": PointsCount below 1, no curve is drawn"}},
     {"count 1", File({{15, "1"}}), {}},
-    {"beyond the double range", File({{4, "1e999"}}),
-     {"Line 4 of KelmoIn.txt: \"1e999\" is out of range; Trans stays 60"}, 1, 60},
-    {"a negative beyond the range", File({{6, "-2e308"}}),
-     {"Line 6 of KelmoIn.txt: \"-2e308\" is out of range; DischRate stays 200"}, 3, 200},
-    {"a count beyond the range", File({{15, "1e400"}}),
+    {"beyond the double range",
+     File({{4, "1e999"}}),
+     {"Line 4 of KelmoIn.txt: \"1e999\" is out of range; Trans stays 60"},
+     1,
+     60},
+    {"a negative beyond the range",
+     File({{6, "-2e308"}}),
+     {"Line 6 of KelmoIn.txt: \"-2e308\" is out of range; DischRate stays 200"},
+     3,
+     200},
+    {"a count beyond the range",
+     File({{15, "1e400"}}),
      {"Line 15 of KelmoIn.txt: \"1e400\" is out of range; PointsCount stays 75"}},
-    {"below the range is zero, not out of range", File({{4, "1e-400"}}),
-     {"Line 4 of KelmoIn.txt: \"1e-400\": Trans must be above 0; kept as read"}, 1, 0},
+    {"below the range is zero, not out of range",
+     File({{4, "1e-400"}}),
+     {"Line 4 of KelmoIn.txt: \"1e-400\": Trans must be above 0; kept as read"},
+     1,
+     0},
     // Too wide for one line of 79: what is used goes on a line of its own.
-    {"a long word for the start time", File({{13, "soonsoonsoon"}}),
-     {"Line 13 of KelmoIn.txt: \"soonsoonsoo\" is not a number;",
-      "  StartTime stays 0.000694444"}},
+    {"a long word for the start time",
+     File({{13, "soonsoonsoon"}}),
+     {"Line 13 of KelmoIn.txt: \"soonsoonsoo\" is not a number;", "  StartTime stays 0.000694444"}},
     {"several at once, in line order",
      File({{1, "leaky"}, {4, "-60"}, {5, "x"}, {15, "0"}}),
      {"Line 1 of KelmoIn.txt: \"leaky\" is not the keyword Leaky; Theis used",
@@ -183,8 +222,8 @@ TEST(StartUpMessages, ParameterFileThatCannotBeOpened) {
   }
 }
 
-const std::vector<std::string> Opening = {
-    "ClrScr", "TextColor 3", "TextBackground 0", "Line:                         Kelmo", "Line:"};
+const std::vector<std::string> Opening = {"ClrScr", "TextColor 3", "TextBackground 0",
+                                          "Line:                         Kelmo", "Line:"};
 
 std::vector<std::string> Question(const std::string& name) {
   return {"Line:   About to read display file " + name + ".  Should Q and R",
@@ -202,8 +241,8 @@ std::vector<std::string> Bad(const std::string& name, const std::string& reason)
 TEST(StartUpMessages, DisplayFileReasonsOnTheDisk) {
   struct Case {
     const char* Name;
-    std::string FileName;                  // as line 16 gives it
-    std::function<void()> Make;            // makes what stands under the names
+    std::string FileName;        // as line 16 gives it
+    std::function<void()> Make;  // makes what stands under the names
     std::string Reason;
     bool Asked = false;
     bool NeedsNonRoot = false;
@@ -218,19 +257,16 @@ TEST(StartUpMessages, DisplayFileReasonsOnTheDisk) {
       {"a pipe", "obs.CTD", [] { ASSERT_EQ(::mkfifo("obs.CTD", 0600), 0); },
        "It is not a regular file"},
       {"a link to nothing", "obs.CTD",
-       [] { std::filesystem::create_symlink("gone.CTD", "obs.CTD"); },
-       "Not found in this folder"},
+       [] { std::filesystem::create_symlink("gone.CTD", "obs.CTD"); }, "Not found in this folder"},
       {"not readable", "obs.CTD",
        [] {
          kelmo::test::WriteWholeFile("obs.CTD", DisplayFile(20, Series(10)));
          ::chmod("obs.CTD", 0);
        },
        "It cannot be read", false, true},
-      {"a name ending in spaces", "obs.CTD  ", records(10),
-       "The name on line 16 ends with spaces"},
+      {"a name ending in spaces", "obs.CTD  ", records(10), "The name on line 16 ends with spaces"},
       {"a name of spaces", "  ", records(10), "The name on line 16 is only spaces"},
-      {"five usable records", "obs.CTD", records(5), "Only 5 usable records, 8 are needed",
-       true},
+      {"five usable records", "obs.CTD", records(5), "Only 5 usable records, 8 are needed", true},
       {"a heading alone", "obs.CTD", records(0), "Only 0 usable records, 8 are needed", true},
   };
   for (const Case& c : Cases) {
@@ -279,24 +315,45 @@ TEST(StartUpMessages, BandOfTheFirstScreen) {
   std::vector<std::pair<std::string, std::uint8_t>> sixAndMore;
   const Case Cases[] = {
       {"no messages", File({}), {}},
-      {"no parameter file", std::nullopt,
+      {"no parameter file",
+       std::nullopt,
        {{"Unable to read file KelmoIn.txt", Grey},
         {"KelmoIn.txt is not in this folder; the default parameters are used.", Grey}}},
-      {"a near keyword", File({{2, "Loggrap"}}),
+      {"a near keyword",
+       File({{2, "Loggrap"}}),
        {{"Line 2 of KelmoIn.txt: \"Loggrap\" is not the keyword LogGrap; semilog used", Grey}}},
-      {"six fill the band's six rows", File({{4, "-1"}, {5, "-1"}, {6, "-1"}, {7, "-1"},
-                                              {8, "-1"}, {15, "0"}}),
-       {{Nine[0], Grey}, {Nine[1], Grey}, {Nine[2], Grey}, {Nine[3], Grey}, {Nine[4], Grey},
+      {"six fill the band's six rows",
+       File({{4, "-1"}, {5, "-1"}, {6, "-1"}, {7, "-1"}, {8, "-1"}, {15, "0"}}),
+       {{Nine[0], Grey},
+        {Nine[1], Grey},
+        {Nine[2], Grey},
+        {Nine[3], Grey},
+        {Nine[4], Grey},
         {Nine[5], Grey}}},
-      {"seven: six, then one more", File({{1, "leaky"}, {4, "-1"}, {5, "-1"}, {6, "-1"},
-                                          {7, "-1"}, {8, "-1"}, {15, "0"}}),
+      {"seven: six, then one more",
+       File({{1, "leaky"}, {4, "-1"}, {5, "-1"}, {6, "-1"}, {7, "-1"}, {8, "-1"}, {15, "0"}}),
        {{"Line 1 of KelmoIn.txt: \"leaky\" is not the keyword Leaky; Theis used", Grey},
-        {Nine[0], Grey}, {Nine[1], Grey}, {Nine[2], Grey}, {Nine[3], Grey}, {Nine[4], Grey},
+        {Nine[0], Grey},
+        {Nine[1], Grey},
+        {Nine[2], Grey},
+        {Nine[3], Grey},
+        {Nine[4], Grey},
         {"and 1 more", Grey}}},
-      {"seven and more", File({{1, "leaky"}, {4, "-1"}, {5, "-1"}, {6, "-1"}, {7, "-1"},
-                               {8, "-1"}, {15, "0"}, {16, "nothere.CTD"}}),
+      {"seven and more",
+       File({{1, "leaky"},
+             {4, "-1"},
+             {5, "-1"},
+             {6, "-1"},
+             {7, "-1"},
+             {8, "-1"},
+             {15, "0"},
+             {16, "nothere.CTD"}}),
        {{"Line 1 of KelmoIn.txt: \"leaky\" is not the keyword Leaky; Theis used", Grey},
-        {Nine[0], Grey}, {Nine[1], Grey}, {Nine[2], Grey}, {Nine[3], Grey}, {Nine[4], Grey},
+        {Nine[0], Grey},
+        {Nine[1], Grey},
+        {Nine[2], Grey},
+        {Nine[3], Grey},
+        {Nine[4], Grey},
         {"and 4 more", Grey}}},
   };
   // The same model without any message, for the screen above the band.

@@ -35,7 +35,8 @@ struct WellFile {
   double Distance;  // m
   int Count;
 };
-constexpr WellFile Wells[] = {{"a.txt", "P1", 10, 16}, {"b.txt", "P2", 30, 14}, {"c.txt", "P3", 90, 12}};
+constexpr WellFile Wells[] = {
+    {"a.txt", "P1", 10, 16}, {"b.txt", "P2", 30, 14}, {"c.txt", "P3", 90, 12}};
 
 // Theis, semilog, time, Trans 120 and Storage 5e-4 (a factor 2 from the truth),
 // PiezDist the first well's distance, the three files on line 16.
@@ -86,7 +87,7 @@ std::map<std::string, std::string> FitValues(const std::string& table) {
 }
 
 #define SKIP_WITHOUT_SEVERAL_WELLS(run)                                                  \
-  if (!(run).Has("KelmoFit.csv"))                                                       \
+  if (!(run).Has("KelmoFit.csv"))                                                        \
   GTEST_SKIP() << "no observed points after start-up: this build does not load several " \
                   "wells from line 16"
 

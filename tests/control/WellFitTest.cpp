@@ -110,9 +110,9 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
   };
   const Case Cases[] = {
       {"one well", {1}, 0}, {"two wells", {0, 1}, 1}, {"three wells", {0, 1, 2}, 1}};
-  const model::SolutionType Solutions[] = {model::Theis,         model::DischargeBoundary,
-                                           model::RechargeBoundary, model::Semibounded,
-                                           model::LeakyArtesian, model::StripAquifer};
+  const model::SolutionType Solutions[] = {
+      model::Theis,       model::DischargeBoundary, model::RechargeBoundary,
+      model::Semibounded, model::LeakyArtesian,     model::StripAquifer};
   for (const model::SolutionType solution : Solutions)
     for (const Case& c : Cases) {
       SCOPED_TRACE(testing::Message() << c.Name << ", solution " << static_cast<int>(solution));
@@ -131,8 +131,7 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
         SCOPED_TRACE(model::ParamLabel[s]);
         if (fit::FittableParam(solution, s))
           EXPECT_NEAR(state.ParamSet[s], Truth[s], 1e-6 * Truth[s]);
-        else
-          EXPECT_EQ(state.ParamSet[s], start[s]);
+        else EXPECT_EQ(state.ParamSet[s], start[s]);
       }
       ASSERT_TRUE(state.LastFit && state.LastFit->Ok);
       EXPECT_EQ(state.LastFit->Points, total);
@@ -190,7 +189,9 @@ TEST(WellFit, NoisyWellsGiveTheTruthWithinThreeStandardErrors) {
     model::SolutionType Solution;
     std::uint64_t Seed;
   };
-  const Case Cases[] = {{model::Theis, 11}, {model::Theis, 12}, {model::LeakyArtesian, 13},
+  const Case Cases[] = {{model::Theis, 11},
+                        {model::Theis, 12},
+                        {model::LeakyArtesian, 13},
                         {model::RechargeBoundary, 14}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(testing::Message() << c.Solution << " seed " << c.Seed);
@@ -214,11 +215,10 @@ TEST(WellFit, NoisyWellsGiveTheTruthWithinThreeStandardErrors) {
 // One well, whether a test lists it or it comes as one file's points, fits exactly as a
 // single-well request of its points at PiezDist.
 TEST(WellFit, OneWellFitsAsBefore) {
-  const fit::WellObservations well = fit::test::WithNoise(
-      fit::test::SyntheticWell(model::Theis, Truth, 30, 35), 0.003, 5);
+  const fit::WellObservations well =
+      fit::test::WithNoise(fit::test::SyntheticWell(model::Theis, Truth, 30, 35), 0.003, 5);
   const ParamSet start = Away(model::Theis, 2.0);
-  const fit::FitResult single =
-      fit::FitParameters({model::Theis, start, {}, {{30, well.Points}}});
+  const fit::FitResult single = fit::FitParameters({model::Theis, start, {}, {{30, well.Points}}});
   ASSERT_TRUE(single.Ok);
   for (const bool listed : {false, true}) {
     SCOPED_TRACE(listed ? "a list of one well" : "one file's points");
@@ -230,7 +230,8 @@ TEST(WellFit, OneWellFitsAsBefore) {
     ASSERT_TRUE(state.LastFit);
     EXPECT_EQ(state.LastFit->Ssr, single.Ssr);
     EXPECT_EQ(state.LastFit->Wells.size(), 1u);
-    for (const std::string& line : BandTexts(state)) EXPECT_EQ(line.rfind("Wells:", 0), std::string::npos) << line;
+    for (const std::string& line : BandTexts(state))
+      EXPECT_EQ(line.rfind("Wells:", 0), std::string::npos) << line;
   }
 }
 
@@ -370,12 +371,14 @@ std::vector<std::pair<double, double>> TableRows(const std::string& text, std::s
 // ones, at KelmoOut.csv's times, with the drawdown at each well's own distance; the
 // selected well's is KelmoOut.csv itself.
 TEST(WellFit, KeySevenWritesTheCurveTableOfEachWell) {
-  const model::SolutionType Cases[] = {model::Theis, model::LeakyArtesian, model::DischargeBoundary};
+  const model::SolutionType Cases[] = {model::Theis, model::LeakyArtesian,
+                                       model::DischargeBoundary};
   for (const model::SolutionType solution : Cases) {
     SCOPED_TRACE(solution);
     test::FakePlatform p;
     ModelState state = ThreeWellTruth(solution, Truth);
-    for (const char k : {'7', '\x1b'}) p.Screen.KeyScript.Bytes.push_back(static_cast<std::uint8_t>(k));
+    for (const char k : {'7', '\x1b'})
+      p.Screen.KeyScript.Bytes.push_back(static_cast<std::uint8_t>(k));
     ASSERT_EQ(RunGraphScreen(state, p.View), RunEnd::Finished);
     const auto& files = p.Files.Files;
     ASSERT_TRUE(files.contains("KelmoOut.csv"));
@@ -397,8 +400,8 @@ TEST(WellFit, KeySevenWritesTheCurveTableOfEachWell) {
       for (std::size_t k = 0; k < rows.size(); ++k) {
         EXPECT_EQ(rows[k].first, curve[k].first);
         // The truth's drawdown at the well's distance, to the table's 6 decimals.
-        const double expected =
-            solutions::ComputeDrawdown(solution, Truth, ThreeWells[i].Distance, state.CurveTable[k + 1].Abscissa);
+        const double expected = solutions::ComputeDrawdown(solution, Truth, ThreeWells[i].Distance,
+                                                           state.CurveTable[k + 1].Abscissa);
         EXPECT_NEAR(rows[k].second, expected, 5.1e-7) << "t = " << rows[k].first;
       }
     }
@@ -412,9 +415,8 @@ TEST(WellFit, WellTablesOnlyForSeveralWellsAgainstTime) {
     int Wells;
     bool Distance;
   };
-  const Case Cases[] = {{"three wells against distance", 3, true},
-                        {"one well", 1, false},
-                        {"no wells", 0, false}};
+  const Case Cases[] = {
+      {"three wells against distance", 3, true}, {"one well", 1, false}, {"no wells", 0, false}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
     ModelState state = ThreeWellTruth(model::Theis, Truth);
@@ -472,8 +474,8 @@ TEST(WellFit, FigureShowsEveryWellInItsColour) {
     }
     ASSERT_FALSE(line.Points.empty());
     for (const display::DataPoint& p : line.Points)
-      EXPECT_DOUBLE_EQ(p.Drawdown,
-                       solutions::ComputeDrawdown(model::Theis, Truth, ThreeWells[i].Distance, p.Abscissa));
+      EXPECT_DOUBLE_EQ(p.Drawdown, solutions::ComputeDrawdown(model::Theis, Truth,
+                                                              ThreeWells[i].Distance, p.Abscissa));
   }
 
   // On the page: a solid line in each well's colour, and one legend entry per well.
@@ -482,8 +484,8 @@ TEST(WellFit, FigureShowsEveryWellInItsColour) {
   for (const auto& item : figure.Items)
     if (const auto* line = std::get_if<display::FigurePolyline>(&item); line && !line->Dashed) {
       EXPECT_FALSE(line->Colour == display::ink::Model);
-      lineColours.insert(std::to_string(line->Colour.R) + "," + std::to_string(line->Colour.G) + "," +
-                         std::to_string(line->Colour.B));
+      lineColours.insert(std::to_string(line->Colour.R) + "," + std::to_string(line->Colour.G) +
+                         "," + std::to_string(line->Colour.B));
     }
   for (const int c : colours) {
     const display::Rgb rgb = display::SeriesColour(c);

@@ -150,8 +150,8 @@ TEST(WellsProgram, ThreeWellsEachInItsColourWithTheLegend) {
                 {5000, colour::OtherWellColours[1]}};
   for (const auto& curve : Curves) {
     SCOPED_TRACE(curve.Distance);
-    EXPECT_TRUE(MarkerAt(graph, LinearX(t75, 0, 1000),
-                         LinearY(Theis(curve.Distance, t75), 0, 10), curve.Colour));
+    EXPECT_TRUE(MarkerAt(graph, LinearX(t75, 0, 1000), LinearY(Theis(curve.Distance, t75), 0, 10),
+                         curve.Colour));
   }
   EXPECT_TRUE(TextAt(graph, 321, 332, "DischRate=   200", colour::Cyan));
   EXPECT_TRUE(TextAt(graph, 481, 332, "PiezDist=    30", colour::Cyan));
@@ -211,9 +211,9 @@ TEST(WellsProgram, MoreThanEightWellsShowTheFirstEightAndSaySo) {
   std::string line;
   for (int i = 1; i <= 9; ++i) {
     const std::string name = std::string("w") + std::to_string(i) + ".txt";
-    run.Write(name, Csv("# r = " + std::to_string(10 * i) + " m\n# well = W" +
-                            std::to_string(i) + "\n",
-                        Readings(0.01 * i)));
+    run.Write(name,
+              Csv("# r = " + std::to_string(10 * i) + " m\n# well = W" + std::to_string(i) + "\n",
+                  Readings(0.01 * i)));
     line += (i > 1 ? ";" : "") + name;
   }
   run.Write("KelmoIn.txt", ParameterFile(line));

@@ -132,8 +132,8 @@ TEST(WellFiles, ShortNumbers) {
     double Value;
     const char* Text;
   };
-  const Case Cases[] = {{30, "30"},       {12.5, "12.5"},  {0.25, "0.25"},    {150, "150"},
-                        {99.96, "100"},   {1.005, "1"},    {0.0004, "0"},     {-2.5, "-2.5"},
+  const Case Cases[] = {{30, "30"},       {12.5, "12.5"},     {0.25, "0.25"}, {150, "150"},
+                        {99.96, "100"},   {1.005, "1"},       {0.0004, "0"},  {-2.5, "-2.5"},
                         {1234.6, "1235"}, {2.5e9, "2.5e+09"}, {-0.0001, "0"}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Value);
@@ -305,8 +305,12 @@ TEST(WellFiles, OneNameIsReadAsBefore) {
     step.Files.Files[opened] = Csv("# Q = 788 m3/d\n# r = 30 m\n", a);
     ASSERT_EQ(step.Run(), DisplayFileOutcome::Done);
     const std::vector<std::string> expected = {
-        "ClrScr", "TextColor 3", "TextBackground 0", "Line:                         Kelmo",
-        "Line:", "Line:   About to read display file " + opened + ".  Should Q and R",
+        "ClrScr",
+        "TextColor 3",
+        "TextBackground 0",
+        "Line:                         Kelmo",
+        "Line:",
+        "Line:   About to read display file " + opened + ".  Should Q and R",
         "Line: values from this file take precedence over those in KelmoIn.txt?",
         "Text: (y/n)? "};
     EXPECT_EQ(step.Console.Events, expected);
@@ -438,18 +442,16 @@ TEST(SelectedWell, ColoursFollowTheSelection) {
 }
 
 TEST(WellsAtTime, EachWellsObservationNearestTime) {
-  ModelState state = ThreeWells();  // times 0.1, 0.2, ... 12.8 in every well
+  ModelState state = ThreeWells();                   // times 0.1, 0.2, ... 12.8 in every well
   state.Wells[2].Points[5].Drawdown = std::nan("");  // its time 3.2 has no place
   struct Case {
     double Time;
     std::vector<double> Times;  // per well
   };
   const Case Cases[] = {
-      {50, {12.8, 12.8, 12.8}},
-      {0.01, {0.1, 0.1, 0.1}},
+      {50, {12.8, 12.8, 12.8}}, {0.01, {0.1, 0.1, 0.1}},
       {3.0, {3.2, 3.2, 1.6}},  // well 3's point at 3.2 has no place: the next nearest
-      {2.3, {1.6, 1.6, 1.6}},
-      {2.5, {3.2, 3.2, 1.6}},
+      {2.3, {1.6, 1.6, 1.6}},   {2.5, {3.2, 3.2, 1.6}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Time);
@@ -619,8 +621,8 @@ TEST(WellsOnTheGraph, TimeAxisReachesEveryWellsObservations) {
 TEST(WellsOnTheGraph, TheLoopErasesEveryCurveInTheOrderItPlotsThem) {
   test::FakePlatform p;
   std::string parameters;
-  for (const char* line : {"Theis", "Semilog", "Time", "60", "0.05", "200", "20", "50", "10",
-                           "100", "100", "10", "0.000694444", "1", "75", "a.txt;b.txt;c.txt"})
+  for (const char* line : {"Theis", "Semilog", "Time", "60", "0.05", "200", "20", "50", "10", "100",
+                           "100", "10", "0.000694444", "1", "75", "a.txt;b.txt;c.txt"})
     parameters += std::string(line) + "\r\n";
   p.Files.Files["KelmoIn.txt"] = parameters;
   const double distances[] = {30, 40, 55};
@@ -697,8 +699,7 @@ TEST(WellLegend, NamesEachWellWithItsRInItsColour) {
 TEST(WellLegend, EightLongNamesTakeThreeRowsOfTheBand) {
   ModelState state = ThreeWells();
   state.Wells.resize(8, state.Wells[0]);
-  for (int w = 0; w < 8; ++w)
-    state.Wells[w].Name = "Piezometer number " + std::to_string(w + 1);
+  for (int w = 0; w < 8; ++w) state.Wells[w].Name = "Piezometer number " + std::to_string(w + 1);
   std::vector<display::BandLine> band;
   AppendWellLegend(state, band);
   ASSERT_EQ(band.size(), 3u);

@@ -57,8 +57,8 @@ TEST(CurveFile, LengthIs26TimesCountPlusOne) {
     int Count;
     std::size_t Length;
   };
-  const Case Cases[] = {{0, 26}, {-3, 26}, {75, 26 * 76}, {100, 26 * 101},
-                        {32767, 26 * (model::TableSize + 1)}};
+  const Case Cases[] = {
+      {0, 26}, {-3, 26}, {75, 26 * 76}, {100, 26 * 101}, {32767, 26 * (model::TableSize + 1)}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Count);
     EXPECT_EQ(CurveFileBytes(c.Count, table, 200, 20).size(), c.Length);

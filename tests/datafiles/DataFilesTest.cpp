@@ -30,8 +30,7 @@ model::CurveTable SampleTable(int count) {
 TEST(DataFiles, TimeModeWritesCurveFileThenBothTablesThenReport) {
   FakeFileSystem files;
   const auto table = SampleTable(3);
-  EXPECT_EQ(WriteDataFiles(files, 3, table, Defaults, model::LeakyArtesian, false),
-            std::nullopt);
+  EXPECT_EQ(WriteDataFiles(files, 3, table, Defaults, model::LeakyArtesian, false), std::nullopt);
   EXPECT_EQ(files.Written, (Names{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt", "KelmoOut.CTN"}));
   EXPECT_EQ(files.Files["KelmoOut.csv"],
             "Time (days), Drawdown (m)\r\n"
@@ -46,8 +45,7 @@ TEST(DataFiles, TimeModeWritesCurveFileThenBothTablesThenReport) {
 
 TEST(DataFiles, DistanceModeWritesOnlyTheTables) {
   FakeFileSystem files;
-  EXPECT_EQ(WriteDataFiles(files, 2, SampleTable(2), Defaults, model::Theis, true),
-            std::nullopt);
+  EXPECT_EQ(WriteDataFiles(files, 2, SampleTable(2), Defaults, model::Theis, true), std::nullopt);
   EXPECT_EQ(files.Written, (Names{"KelmoOut.csv", "KelmoOut.txt"}));
   EXPECT_EQ(files.Files["KelmoOut.txt"].rfind("Distance (m), Drawdown (m)\r\n", 0), 0u);
 }
@@ -63,7 +61,9 @@ TEST(DataFiles, StopsAtTheFirstFileThatCannotBeWritten) {
       {"KelmoOut.CTD", false, "Unable to write to file KelmoOut.CTD", {}},
       {"KelmoOut.csv", false, TablesFailed, {"KelmoOut.CTD"}},
       {"KelmoOut.txt", false, TablesFailed, {"KelmoOut.CTD", "KelmoOut.csv"}},
-      {"KelmoOut.CTN", false, "Unable to write to file KelmoOut.CTN",
+      {"KelmoOut.CTN",
+       false,
+       "Unable to write to file KelmoOut.CTN",
        {"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt"}},
       {"KelmoOut.csv", true, TablesFailed, {}},
       {"KelmoOut.txt", true, TablesFailed, {"KelmoOut.csv"}},
@@ -74,8 +74,7 @@ TEST(DataFiles, StopsAtTheFirstFileThatCannotBeWritten) {
     SCOPED_TRACE(c.Failing + (c.DistanceMode ? " against distance" : " against time"));
     FakeFileSystem files;
     files.Failing = {c.Failing};
-    EXPECT_EQ(WriteDataFiles(files, 5, SampleTable(5), Defaults, model::Theis,
-                             c.DistanceMode),
+    EXPECT_EQ(WriteDataFiles(files, 5, SampleTable(5), Defaults, model::Theis, c.DistanceMode),
               c.Message);
     EXPECT_EQ(files.Written, c.Written);
   }
@@ -98,8 +97,7 @@ TEST(DataFilesOnDisk, DirectoryInPlaceOfTheCsvLeavesTheOlderFilesIntact) {
   std::filesystem::create_directory("KelmoOut.csv");
 
   const auto table = SampleTable(4);
-  EXPECT_EQ(WriteDataFiles(platform::RealFileSystem(), 4, table, Defaults, model::Theis,
-                           false),
+  EXPECT_EQ(WriteDataFiles(platform::RealFileSystem(), 4, table, Defaults, model::Theis, false),
             TablesFailed);
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTD").size(), 26u * 5) << "written before the tables";
   EXPECT_EQ(ReadWholeFile("KelmoOut.txt"), "old table\r\n");
@@ -115,9 +113,9 @@ TEST(DataFilesOnDisk, DirectoryInPlaceOfTheTxtAgainstDistanceLeavesCurveAndRepor
   WriteWholeFile("KelmoOut.CTD", "old curve");
   std::filesystem::create_directory("KelmoOut.txt");
 
-  EXPECT_EQ(WriteDataFiles(platform::RealFileSystem(), 2, SampleTable(2), Defaults,
-                           model::Theis, true),
-            TablesFailed);
+  EXPECT_EQ(
+      WriteDataFiles(platform::RealFileSystem(), 2, SampleTable(2), Defaults, model::Theis, true),
+      TablesFailed);
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTD"), "old curve");
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTN"), "old report\r\n");
   EXPECT_EQ(ReadWholeFile("KelmoOut.csv").rfind("Distance (m), Drawdown (m)\r\n", 0), 0u);
@@ -132,8 +130,8 @@ TEST(DataFilesOnDisk, ReadOnlyFolderLeavesEveryOlderFileIntact) {
   WriteWholeFile("KelmoOut.csv", "old table\r\n");
   namespace fs = std::filesystem;
   fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
-  const auto message = WriteDataFiles(platform::RealFileSystem(), 2, SampleTable(2), Defaults,
-                                      model::Theis, false);
+  const auto message =
+      WriteDataFiles(platform::RealFileSystem(), 2, SampleTable(2), Defaults, model::Theis, false);
   fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(message, "Unable to write to file KelmoOut.CTD");
   EXPECT_EQ(ReadWholeFile("KelmoOut.CTD"), "old curve");
@@ -147,8 +145,7 @@ TEST(DataFilesOnDisk, SavedCurveReadsBackAsADisplayFile) {
   model::ParamSet saved = Defaults;
   saved[model::slot::DischRate] = 321.5;
   saved[model::slot::PiezDist] = 17.25;
-  ASSERT_EQ(WriteDataFiles(platform::RealFileSystem(), 12, table, saved, model::Theis,
-                           false),
+  ASSERT_EQ(WriteDataFiles(platform::RealFileSystem(), 12, table, saved, model::Theis, false),
             std::nullopt);
   EXPECT_EQ(ReadWholeFile("KelmoOut.csv"), ReadWholeFile("KelmoOut.txt"));
 

@@ -21,10 +21,10 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 TEST(DerivativeTable, ShortestDigitsEmptyFieldsAndCrLf) {
   // The shortest forms that read back are Python's repr of the same doubles: 1e-5, 0.1, 1/3
   // and 1e300 are not exact in binary, and each reads back to itself (checked below).
-  const std::vector<fit::Observation> points = {
-      {1e-5, 0.125}, {0.5, 1}, {1, 2}, {2.5, 3}, {10, 4}, {20, 5}};
-  const std::vector<std::optional<double>> observed = {
-      std::nullopt, 0.1, 1.0 / 3, -0.0, -2.5, std::nullopt};
+  const std::vector<fit::Observation> points = {{1e-5, 0.125}, {0.5, 1}, {1, 2},
+                                                {2.5, 3},      {10, 4},  {20, 5}};
+  const std::vector<std::optional<double>> observed = {std::nullopt, 0.1,  1.0 / 3,
+                                                       -0.0,         -2.5, std::nullopt};
   const std::vector<double> model = {0.5, NaN, 1e300, 2, -Inf, 0.0};
   EXPECT_EQ(DerivativeTableText(points, observed, model),
             "time,observed_derivative,model_derivative\r\n"

@@ -45,8 +45,8 @@ fit::FitResult SemiboundedFit() {
 TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
   model::SlotFlags held{};
   held[slot::TransB] = true;
-  const FitTableContent content{model::Semibounded, false, Params, held, TwoWells(),
-                                SemiboundedFit()};
+  const FitTableContent content{model::Semibounded, false,           Params, held,
+                                TwoWells(),         SemiboundedFit()};
   EXPECT_EQ(FitTableText(content),
             "quantity,value,standard_error,unit\r\n"
             "Trans,123.5,0.1,m2/day\r\n"
@@ -67,8 +67,12 @@ TEST(FitTable, CurrentFitOfTwoWellsWithOneParameterHeld) {
     const char* Text;
     double Value;
   };
-  for (const Case& c : {Case{"0.1", 0.1}, {"0.00025", 2.5e-4}, {"1e-04", 1e-4},
-                        {"0.00531", 0.00531}, {"0.3", 0.3}, {"0.07", 0.07},
+  for (const Case& c : {Case{"0.1", 0.1},
+                        {"0.00025", 2.5e-4},
+                        {"1e-04", 1e-4},
+                        {"0.00531", 0.00531},
+                        {"0.3", 0.3},
+                        {"0.07", 0.07},
                         {"0.0123", 0.0123}}) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(std::strtod(c.Text, nullptr), c.Value);
@@ -96,11 +100,9 @@ TEST(FitTable, StandardErrorsOnlyWhileTheValuesAreThoseOfTheFit) {
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Name);
-    const FitTableContent content{model::Semibounded, false, c.Values, held, TwoWells(),
-                                  c.LastFit};
+    const FitTableContent content{model::Semibounded, false, c.Values, held, TwoWells(), c.LastFit};
     const std::string text = FitTableText(content);
-    EXPECT_NE(text.find("Trans,123.5,,m2/day\r\nStorage,0.00025,,-\r\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("Trans,123.5,,m2/day\r\nStorage,0.00025,,-\r\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("BoundDist,150,,m\r\nTransB,8.25,held,m2/day\r\n"), std::string::npos)
         << text;
@@ -130,13 +132,12 @@ TEST(FitTable, DistanceModeOfOneWellWithoutPoints) {
 }
 
 TEST(FitTable, SolutionNamesAsTheChoiceBarShowsThem) {
-  const char* Names[] = {"Theis",       "Discharge boundary", "Recharge boundary",
-                         "Semibounded", "Leaky",              "Strip",
-                         "Semibounded strip"};
+  const char* Names[] = {"Theis", "Discharge boundary", "Recharge boundary", "Semibounded", "Leaky",
+                         "Strip", "Semibounded strip"};
   for (int s = 0; s < model::SolutionCount; ++s) {
     SCOPED_TRACE(s);
-    const FitTableContent content{static_cast<model::SolutionType>(s), false, Params, {}, {},
-                                  std::nullopt};
+    const FitTableContent content{
+        static_cast<model::SolutionType>(s), false, Params, {}, {}, std::nullopt};
     EXPECT_NE(FitTableText(content).find(std::string("\r\nsolution,") + Names[s] + ",,\r\n"),
               std::string::npos);
   }

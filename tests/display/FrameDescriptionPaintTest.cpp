@@ -220,9 +220,8 @@ void DrawRootXAxis(const Axis& axis, double min, double max) {
   axis.Title();
 }
 
-
 void OldDrawGraphFrame(FrameBuffer& screen, std::uint8_t graphType, bool distanceMode,
-                    const PlotRange& range) {
+                       const PlotRange& range) {
   screen.Clear();
   const PlotRange r = range;
   const Axis linearX = HorizontalAxis(
@@ -273,15 +272,16 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 TEST(PaintedFrame, EqualsTheDirectDrawingForEveryScaleModeAndRange) {
   // Linear and root maxima: proper ones with and without short marks, steps that add up
   // inexactly (0.3, 7.5), and the degenerate ends of the linear rule.
-  const double linearMax[] = {1, 2, 4, 5, 10, 40, 100, 0.03, 0.3, 7.5, 36, 123, 1e6,
-                              1e-9, 1e-12, 0, -1, NaN, Inf, 1e45};
+  const double linearMax[] = {1,  2,   4,   5,    10,    40, 100, 0.03, 0.3, 7.5,
+                              36, 123, 1e6, 1e-9, 1e-12, 0,  -1,  NaN,  Inf, 1e45};
   struct LogRange {
     double Min, Max;
   };
   // Powers of ten one decade and many apart, ends off the powers, empty and reversed.
-  const LogRange logRanges[] = {{1e-3, 10}, {1e-4, 1e3}, {0.01, 100}, {1, 10},  {1e-10, 1e40},
-                                {2, 300},   {1, 1},      {10, 1},     {0, 10},  {-1, 10},
-                                {NaN, 10},  {1e-3, Inf}, {1e-3, NaN}, {0.1, 0.1000000001}};
+  const LogRange logRanges[] = {{1e-3, 10},    {1e-4, 1e3},        {0.01, 100}, {1, 10},
+                                {1e-10, 1e40}, {2, 300},           {1, 1},      {10, 1},
+                                {0, 10},       {-1, 10},           {NaN, 10},   {1e-3, Inf},
+                                {1e-3, NaN},   {0.1, 0.1000000001}};
   struct Case {
     int Scale;
     double XMin, XMax, YMin, YMax;
@@ -300,9 +300,9 @@ TEST(PaintedFrame, EqualsTheDirectDrawingForEveryScaleModeAndRange) {
   FrameBuffer painted, drawn;
   for (const auto& c : cases)
     for (const bool distanceMode : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "scale " << c.Scale << " distance " << distanceMode
-                                      << " x " << c.XMin << " to " << c.XMax << " y " << c.YMin
-                                      << " to " << c.YMax);
+      SCOPED_TRACE(testing::Message()
+                   << "scale " << c.Scale << " distance " << distanceMode << " x " << c.XMin
+                   << " to " << c.XMax << " y " << c.YMin << " to " << c.YMax);
       const PlotRange range{c.XMin, c.XMax, c.YMin, c.YMax};
       painted.SetColor(colour::Cyan);
       drawn.SetColor(colour::Cyan);

@@ -49,7 +49,8 @@ struct LabelCase {
   int At, X, Y;  // the tick's place, then the text's top left corner
 };
 
-void ExpectLabels(const FrameDescription& frame, FrameAxis axis, const std::vector<LabelCase>& cases) {
+void ExpectLabels(const FrameDescription& frame, FrameAxis axis,
+                  const std::vector<LabelCase>& cases) {
   const auto labels = Items(frame, FrameRole::TickLabel, axis);
   ASSERT_EQ(labels.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -157,7 +158,9 @@ TEST(FrameDescription, LogLogOrdinateFromHundredthToHundred) {
   EXPECT_EQ(labels.back()->At, 14);
   // The abscissa 1 to 1000: boundaries at one and two thirds of the width.
   ExpectLabels(frame, FrameAxis::Abscissa,
-               {{1, " 1.0", 50, 34, 310}, {10, "  10", 233, 217, 310}, {100, " 100", 417, 401, 310},
+               {{1, " 1.0", 50, 34, 310},
+                {10, "  10", 233, 217, 310},
+                {100, " 100", 417, 401, 310},
                 {1000, "1000", 600, 584, 310}});
 }
 
@@ -166,12 +169,18 @@ TEST(FrameDescription, RootAbscissaSixStepsOfTheRootInWhite) {
   constexpr auto X = FrameAxis::Abscissa;
   ExpectValues(Values(frame, FrameRole::GridLine, X), {1, 4, 9, 16, 25, 36});
   EXPECT_TRUE(Items(frame, FrameRole::ShortMark, X).empty());
-  for (const auto* line : Items(frame, FrameRole::GridLine, X)) EXPECT_EQ(line->Colour, colour::White);
+  for (const auto* line : Items(frame, FrameRole::GridLine, X))
+    EXPECT_EQ(line->Colour, colour::White);
   // RootX(v) = 50 + 550 sqrt(v) / 6; labels 10 pixels left of their line.
   ExpectLabels(frame, X,
-               {{0, " 0.0", 50, 40, 310}, {1, " 1.0", 142, 132, 310}, {4, " 4.0", 233, 223, 310},
-                {9, " 9.0", 325, 315, 310}, {16, "  16", 417, 407, 310}, {25, "  25", 508, 498, 310},
-                {36, "  36", 600, 590, 310}, {36, "  36", 600, 590, 310}});
+               {{0, " 0.0", 50, 40, 310},
+                {1, " 1.0", 142, 132, 310},
+                {4, " 4.0", 233, 223, 310},
+                {9, " 9.0", 325, 315, 310},
+                {16, "  16", 417, 407, 310},
+                {25, "  25", 508, 498, 310},
+                {36, "  36", 600, 590, 310},
+                {36, "  36", 600, 590, 310}});
 }
 
 TEST(FrameDescription, StaticPartsOnEveryScaleAndOnlyThemForAnUnknownOne) {
@@ -195,8 +204,9 @@ TEST(FrameDescription, StaticPartsOnEveryScaleAndOnlyThemForAnUnknownOne) {
     ASSERT_EQ(legend.size(), 1u);
     EXPECT_EQ(legend[0]->Text.size(), 41u);
     // The frame lies over the grid: its edges come after every tick.
-    const auto firstEdge = std::find_if(frame.Items.begin(), frame.Items.end(),
-                                        [](const FrameItem& i) { return i.Role == FrameRole::BoxEdge; });
+    const auto firstEdge =
+        std::find_if(frame.Items.begin(), frame.Items.end(),
+                     [](const FrameItem& i) { return i.Role == FrameRole::BoxEdge; });
     EXPECT_TRUE(std::none_of(firstEdge, frame.Items.end(),
                              [](const FrameItem& i) { return i.Axis != FrameAxis::None; }));
     const bool known = scale < 4;

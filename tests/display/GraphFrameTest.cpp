@@ -96,8 +96,8 @@ class ExpectedFrame {
 int LogPlace(double v, double min, double max, double origin, double size) {
   // As the formula reads: the size times the log difference, then the division.
   const double lower = std::log(min) / std::log(10.0);
-  return static_cast<int>(std::round(
-      origin + size * (std::log(v) / std::log(10.0) - lower) / (std::log(max) / std::log(10.0) - lower)));
+  return static_cast<int>(std::round(origin + size * (std::log(v) / std::log(10.0) - lower) /
+                                                  (std::log(max) / std::log(10.0) - lower)));
 }
 
 TEST(GraphFrame, TitleFrameAndLegendOverAnyScale) {

@@ -113,8 +113,7 @@ TEST(MenuBar, ExtremeValuesDraw) {
   FrameBuffer screen;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  DrawMenuBar(screen, {0, nan, inf, -inf, 1e300, -1e300, 1e-320, 0, 0, 0}, 0, Semilog, true,
-              Theis);
+  DrawMenuBar(screen, {0, nan, inf, -inf, 1e300, -1e300, 1e-320, 0, 0, 0}, 0, Semilog, true, Theis);
   FrameBuffer e;
   // Slots 1 to 3 are used by every solution; the first row's three fields
   // end before the fourth begins at x 481.
@@ -138,7 +137,7 @@ TEST(MenuBar, WideValuesTakeTheExponentFormAndFitTheirField) {
     const char* Text;
   };
   const Case Cases[] = {
-      {1, 1e13, "Trans=10000000000000"},        // 20 glyphs: fits
+      {1, 1e13, "Trans=10000000000000"},  // 20 glyphs: fits
       {1, 1e14, "Trans=1.000E+14"},
       {1, 123456789012345.0, "Trans=1.235E+14"},
       {1, -1e12, "Trans=-1.000E+12"},
@@ -146,12 +145,12 @@ TEST(MenuBar, WideValuesTakeTheExponentFormAndFitTheirField) {
       {2, 2e300, "Storage=2.000E+300"},
       {3, 1e9, "DischRate=1000000000"},
       {3, 1e10, "DischRate=1.000E+10"},
-      {3, -1e300, "DischRate=-1.00E+300"},      // one digit fewer makes room
+      {3, -1e300, "DischRate=-1.00E+300"},  // one digit fewer makes room
       {4, -5, "PiezDist=-5.0000000"},
       {5, 50, "Time=    50"},
-      {7, -1, "BoundDist=-1.0000000"},          // 20 glyphs: fits
+      {7, -1, "BoundDist=-1.0000000"},  // 20 glyphs: fits
       {7, -10, "BoundDist=-1.000E+01"},
-      {7, -1e-300, "BoundDist=-0.0000000"},     // tiny values keep seven decimals
+      {7, -1e-300, "BoundDist=-0.0000000"},  // tiny values keep seven decimals
       {7, -1.5e300, "BoundDist=-1.50E+300"},
       {8, 1.7976931348623157e308, "Width=1.798E+308"},
       {9, 1e14, "TransB=1.000E+14"},
@@ -216,9 +215,9 @@ TEST(MenuBar, CommandItemsNameTheState) {
 TEST(MenuBar, OwnFieldsOfASolution) {
   MenuFields fields{};
   fields[1] = {"Trans", 1, true};
-  fields[7] = {"WellRad", 7, true};   // BoundDist's field under another label
-  fields[8] = {"Width", 8, false};    // a slot it does not use
-  fields[10] = {"Skin", 6, true};     // the LeakCoef slot's value, shown further on
+  fields[7] = {"WellRad", 7, true};  // BoundDist's field under another label
+  fields[8] = {"Width", 8, false};   // a slot it does not use
+  fields[10] = {"Skin", 6, true};    // the LeakCoef slot's value, shown further on
   fields[11] = {"Sy", 9, true};
   fields[12] = {"Ratio", 2, true};
   SlotFlags held{};

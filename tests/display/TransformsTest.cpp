@@ -129,8 +129,8 @@ TEST(Transforms, UnroundedPlacesAgreeWithTheScreensPixels) {
     double Min, Max;
   };
   const Pair pairs[] = {
-      {"LinearX", LinearX, LinearXUnrounded, 0, 7},       {"LinearY", LinearY, LinearYUnrounded, 0, 3},
-      {"LogX", LogX, LogXUnrounded, 0.001, 10},           {"LogY", LogY, LogYUnrounded, 0.01, 100},
+      {"LinearX", LinearX, LinearXUnrounded, 0, 7}, {"LinearY", LinearY, LinearYUnrounded, 0, 3},
+      {"LogX", LogX, LogXUnrounded, 0.001, 10},     {"LogY", LogY, LogYUnrounded, 0.01, 100},
       {"RootX", RootX, RootXUnrounded, 0, 30},
   };
   for (const auto& p : pairs) {

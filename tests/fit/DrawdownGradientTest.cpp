@@ -24,14 +24,14 @@ namespace {
 namespace slot = model::slot;
 using model::ParamSet;
 
-double Drawdown(model::SolutionType solution, ParamSet params, int s, double lnFactor,
-                double r, double t) {
+double Drawdown(model::SolutionType solution, ParamSet params, int s, double lnFactor, double r,
+                double t) {
   params[s] *= std::exp(lnFactor);
   return solutions::ComputeDrawdown(solution, params, r, t);
 }
 
-double ReferenceDerivative(model::SolutionType solution, const ParamSet& params, int s,
-                           double r, double t) {
+double ReferenceDerivative(model::SolutionType solution, const ParamSet& params, int s, double r,
+                           double t) {
   const auto central = [&](double h) {
     return (Drawdown(solution, params, s, h, r, t) - Drawdown(solution, params, s, -h, r, t)) /
            (2.0 * h);
@@ -57,7 +57,9 @@ TEST(DrawdownGradient, MatchesDifferencesOfTheDispatchersDrawdown) {
   };
   const Case Cases[] = {
       {"Theis", model::Theis, {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
-      {"discharge boundary", model::DischargeBoundary, {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
+      {"discharge boundary",
+       model::DischargeBoundary,
+       {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
       {"recharge boundary", model::RechargeBoundary, {0, 250, 2e-4, 500, 20, 50, 100, 40, 100, 10}},
       {"semibounded, T2 < T", model::Semibounded, {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10}},
       {"semibounded, T2 > T", model::Semibounded, {0, 30, 5e-3, 200, 20, 50, 100, 60, 100, 300}},
@@ -78,7 +80,8 @@ TEST(DrawdownGradient, MatchesDifferencesOfTheDispatchersDrawdown) {
         std::vector<double> gradient(slots.size());
         ASSERT_TRUE(DrawdownGradient(c.Solution, c.Params, r, t, s, slots, gradient));
         std::vector<double> reference;
-        for (int sl : slots) reference.push_back(ReferenceDerivative(c.Solution, c.Params, sl, r, t));
+        for (int sl : slots)
+          reference.push_back(ReferenceDerivative(c.Solution, c.Params, sl, r, t));
         double scale = 0.0;
         for (double d : reference) scale = std::max(scale, std::fabs(d));
         if (scale < 1e-9) continue;  // no drawdown to speak of yet

@@ -65,10 +65,8 @@ void ExpectNear(const FitResult& result, const ParamSet& truth, double relative)
   ASSERT_TRUE(result.Ok) << result.Message;
   for (int s = 0; s < 10; ++s) {
     SCOPED_TRACE(std::string(model::ParamLabel[s]));
-    if (result.Free[s])
-      EXPECT_NEAR(result.Params[s], truth[s], relative * truth[s]);
-    else
-      EXPECT_EQ(result.Params[s], truth[s]);
+    if (result.Free[s]) EXPECT_NEAR(result.Params[s], truth[s], relative * truth[s]);
+    else EXPECT_EQ(result.Params[s], truth[s]);
   }
 }
 
@@ -102,9 +100,8 @@ TEST(Fit, FreeSlotsAreTheSolutionsAquiferParametersLessTheHeld) {
 TEST(Fit, NoiseFreeDataGiveBackTheParameters) {
   for (const auto& c : Solutions) {
     SCOPED_TRACE(c.Name);
-    const FitResult result =
-        FitParameters(Request(c.Solution, Away(c.Solution, Truth, 2.0),
-                              {SyntheticWell(c.Solution, Truth, 20.0, 35)}));
+    const FitResult result = FitParameters(Request(c.Solution, Away(c.Solution, Truth, 2.0),
+                                                   {SyntheticWell(c.Solution, Truth, 20.0, 35)}));
     ExpectNear(result, Truth, 1e-6);
     EXPECT_EQ(result.Points, 35);
     EXPECT_LT(result.Rmse, 1e-8);
@@ -142,8 +139,8 @@ TEST(Fit, StandardErrorsMatchTheSpreadOverRepeatedDraws) {
     SCOPED_TRACE(std::string(model::ParamLabel[s]));
     double sum = 0.0, sumSquares = 0.0, sumSe = 0.0;
     for (int draw = 0; draw < Draws; ++draw) {
-      const FitResult result = FitParameters(
-          Request(model::Theis, Truth, {WithNoise(clean, Sigma, 1000 + draw)}));
+      const FitResult result =
+          FitParameters(Request(model::Theis, Truth, {WithNoise(clean, Sigma, 1000 + draw)}));
       ASSERT_TRUE(result.Ok);
       ASSERT_TRUE(result.StdError[s].has_value());
       sum += result.Params[s];
@@ -168,8 +165,7 @@ TEST(Fit, StartsOnFlatPartsOfTheSurfaceStillReachTheMinimum) {
   };
   const Case Cases[] = {
       {"Theis, u far above 1", model::Theis, 0.01, 0.5, Truth[slot::LeakCoef]},
-      {"boundary, u far above 1", model::DischargeBoundary, 0.05, 0.9,
-       Truth[slot::LeakCoef]},
+      {"boundary, u far above 1", model::DischargeBoundary, 0.05, 0.9, Truth[slot::LeakCoef]},
       {"leaky, small S and small B", model::LeakyArtesian, Truth[slot::Trans], 1e-8, 0.5},
       {"leaky, u far above 1", model::LeakyArtesian, 0.01, 0.5, 1e4},
   };
@@ -179,8 +175,8 @@ TEST(Fit, StartsOnFlatPartsOfTheSurfaceStillReachTheMinimum) {
     start[slot::Trans] = c.Trans;
     start[slot::Storage] = c.Storage;
     start[slot::LeakCoef] = c.LeakCoef;
-    const FitResult result = FitParameters(
-        Request(c.Solution, start, {SyntheticWell(c.Solution, Truth, 20.0, 35)}));
+    const FitResult result =
+        FitParameters(Request(c.Solution, start, {SyntheticWell(c.Solution, Truth, 20.0, 35)}));
     ExpectNear(result, Truth, 1e-6);
   }
 }
@@ -192,8 +188,8 @@ TEST(Fit, StartsOnFlatPartsOfTheSurfaceStillReachTheMinimum) {
 TEST(Fit, AnEarlyTimeLeakyRecordFromAFarStartReachesTheMinimum) {
   ParamSet truth = Truth;
   truth[slot::Storage] = 1e-5;
-  const WellObservations early = SyntheticWell(model::LeakyArtesian, truth, 90.0, 27, 2.3e-5,
-                                               1.4e-3);
+  const WellObservations early =
+      SyntheticWell(model::LeakyArtesian, truth, 90.0, 27, 2.3e-5, 1.4e-3);
   for (double trans : {1800.0, 1.0 / 1800.0})
     for (double leak : {880.0, 1.0 / 880.0}) {
       SCOPED_TRACE(testing::Message() << "T x " << trans << ", B x " << leak);
@@ -298,14 +294,26 @@ TEST(Fit, DegenerateRequestsGiveAMessageAndLeaveTheStart) {
       {"no wells", start, {}, {}, "Fit needs observed points"},
       {"a well without points", start, {}, {{20.0, {}}}, "Fit needs observed points"},
       {"no usable times", start, {}, {unusable}, "Fit needs observed points"},
-      {"fewer points than free parameters", start, {}, {three},
+      {"fewer points than free parameters",
+       start,
+       {},
+       {three},
        "Fit needs at least 4 observed points for 4 free parameters"},
-      {"all drawdowns zero", start, {}, {zeros},
+      {"all drawdowns zero",
+       start,
+       {},
+       {zeros},
        "Fit needs drawdowns: every observed drawdown is zero"},
-      {"negative drawdowns only", start, {}, {negatives},
+      {"negative drawdowns only",
+       start,
+       {},
+       {negatives},
        "Fit needs drawdowns: every observed drawdown is negative"},
       {"every parameter held", start, allHeld, {good}, "Fit has no free parameter: all are held"},
-      {"a free start value of zero", zeroStart, {}, {good},
+      {"a free start value of zero",
+       zeroStart,
+       {},
+       {good},
        "Fit needs a positive start value of TransB"},
   };
   for (const auto& c : Cases) {
@@ -367,7 +375,8 @@ TEST(Fit, ExtremeValuesEndInAMessageOrAFiniteResult) {
     if (!result.Ok) {
       EXPECT_FALSE(result.Message.empty());
       EXPECT_LT(result.Message.size(), 78u);
-      for (int s = 0; s < 10; ++s) EXPECT_TRUE(std::isnan(start[s]) || result.Params[s] == start[s]);
+      for (int s = 0; s < 10; ++s)
+        EXPECT_TRUE(std::isnan(start[s]) || result.Params[s] == start[s]);
       continue;
     }
     EXPECT_TRUE(std::isfinite(result.Ssr));
@@ -388,11 +397,11 @@ TEST(Fit, AStartAtTheMinimumComesBackUnchanged) {
 TEST(Fit, ThreeWellsFromOneParameterSetGiveItBack) {
   for (const auto& c : Solutions) {
     SCOPED_TRACE(c.Name);
-    const FitResult result = FitParameters(
-        Request(c.Solution, Away(c.Solution, Truth, 2.0),
-                {SyntheticWell(c.Solution, Truth, 15.0, 12),
-                 SyntheticWell(c.Solution, Truth, 40.0, 12, 1e-2, 20.0),
-                 SyntheticWell(c.Solution, Truth, 90.0, 11, 3e-2, 30.0)}));
+    const FitResult result =
+        FitParameters(Request(c.Solution, Away(c.Solution, Truth, 2.0),
+                              {SyntheticWell(c.Solution, Truth, 15.0, 12),
+                               SyntheticWell(c.Solution, Truth, 40.0, 12, 1e-2, 20.0),
+                               SyntheticWell(c.Solution, Truth, 90.0, 11, 3e-2, 30.0)}));
     ExpectNear(result, Truth, 1e-6);
     ASSERT_EQ(result.Wells.size(), 3u);
     EXPECT_EQ(result.Wells[0].Distance, 15.0);
@@ -441,9 +450,9 @@ TEST(Fit, OneWellThroughTheSeveralWellsPathFitsAsOneWell) {
 TEST(Fit, WarnsOfCorrelatedParametersAndOfABound) {
   // Late times only, over less than a log cycle: the straight line barely bends, so its
   // slope (T) and its position (S) are found only together.
-  const FitResult correlated = FitParameters(Request(
-      model::Theis, Away(model::Theis, Truth, 1.5),
-      {WithNoise(SyntheticWell(model::Theis, Truth, 20.0, 20, 1.0, 5.0), 0.01, 5)}));
+  const FitResult correlated = FitParameters(
+      Request(model::Theis, Away(model::Theis, Truth, 1.5),
+              {WithNoise(SyntheticWell(model::Theis, Truth, 20.0, 20, 1.0, 5.0), 0.01, 5)}));
   ASSERT_TRUE(correlated.Ok);
   ASSERT_FALSE(correlated.Warnings.empty());
   EXPECT_NE(correlated.Warnings[0].find("Trans and Storage are correlated"), std::string::npos)
@@ -452,8 +461,8 @@ TEST(Fit, WarnsOfCorrelatedParametersAndOfABound) {
   // A storage coefficient far below the lower bound of 1e-9 pulls the fit onto it.
   ParamSet tiny = Truth;
   tiny[slot::Storage] = 1e-14;
-  const FitResult bounded = FitParameters(
-      Request(model::Theis, Truth, {SyntheticWell(model::Theis, tiny, 20.0, 35)}));
+  const FitResult bounded =
+      FitParameters(Request(model::Theis, Truth, {SyntheticWell(model::Theis, tiny, 20.0, 35)}));
   ASSERT_TRUE(bounded.Ok);
   EXPECT_NEAR(bounded.Params[slot::Storage], 1e-9, 1e-15);
   bool named = false;

@@ -32,8 +32,8 @@ TEST(GoodnessOfFit, DataOfTheDispatcherItselfHaveNoMisfit) {
   for (int s = 0; s < model::SolutionCount; ++s) {
     const auto solution = static_cast<model::SolutionType>(s);
     SCOPED_TRACE(s);
-    const GoodnessOfFit g = ComputeGoodnessOfFit(
-        solution, Params, {test::SyntheticWell(solution, Params, 20.0, 35)});
+    const GoodnessOfFit g =
+        ComputeGoodnessOfFit(solution, Params, {test::SyntheticWell(solution, Params, 20.0, 35)});
     EXPECT_EQ(g.Points, 35);
     EXPECT_EQ(g.Ssr, 0.0);
     EXPECT_EQ(g.Rmse, 0.0);
@@ -60,8 +60,8 @@ TEST(GoodnessOfFit, KnownOffsetsGiveTheirSumOfSquaresPerWellAndInAll) {
     int totalPoints = 0;
     for (std::size_t w = 0; w < c.Offsets.size(); ++w) {
       const int count = static_cast<int>(c.Offsets[w].size());
-      wells.push_back(Offset(test::SyntheticWell(c.Solution, Params, Distances[w], count, 0.01, 5.0),
-                             c.Offsets[w]));
+      wells.push_back(Offset(
+          test::SyntheticWell(c.Solution, Params, Distances[w], count, 0.01, 5.0), c.Offsets[w]));
     }
     const GoodnessOfFit g = ComputeGoodnessOfFit(c.Solution, Params, wells);
     ASSERT_EQ(g.Wells.size(), c.Offsets.size());
@@ -87,9 +87,9 @@ TEST(GoodnessOfFit, PointsThatCannotBeComparedArePassedOver) {
   WellObservations well = test::SyntheticWell(model::Theis, Params, 20.0, 2, 0.1, 1.0);
   well.Points[0].Drawdown += 0.3;
   well.Points[1].Drawdown += 0.4;
-  for (const Observation bad : {Observation{0.0, 1.0}, Observation{-1.0, 1.0},
-                                Observation{NaN, 1.0}, Observation{Inf, 1.0},
-                                Observation{1.0, NaN}, Observation{1.0, -Inf}})
+  for (const Observation bad :
+       {Observation{0.0, 1.0}, Observation{-1.0, 1.0}, Observation{NaN, 1.0}, Observation{Inf, 1.0},
+        Observation{1.0, NaN}, Observation{1.0, -Inf}})
     well.Points.push_back(bad);
   const WellObservations farAway{NaN, {{1.0, 1.0}}};
   const GoodnessOfFit g = ComputeGoodnessOfFit(model::Theis, Params, {well, farAway});

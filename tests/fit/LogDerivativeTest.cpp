@@ -52,7 +52,9 @@ ParamSet Aquifer(double LeakCoef = 100, double BoundDist = 50, double Width = 10
 template <class Drawdown>
 double DifferenceQuotient(const Drawdown& s, double t, double h = 1e-3) {
   const double x = std::log(t);
-  auto D = [&](double step) { return (s(std::exp(x + step)) - s(std::exp(x - step))) / (2 * step); };
+  auto D = [&](double step) {
+    return (s(std::exp(x + step)) - s(std::exp(x - step))) / (2 * step);
+  };
   return (4 * D(h / 2) - D(h)) / 3;
 }
 
@@ -107,12 +109,16 @@ std::string Describe(SolutionType solution, double r, double t) {
 TEST(ModelLogDerivative, MatchesTheExactSolutionsDerivative) {
   // Early times (u of the well up to 50), the transition and late times, for every solution;
   // the strips from single-image to thousands-of-images times.
-  struct Case { SolutionType solution; double r, t; ParamSet p; };
+  struct Case {
+    SolutionType solution;
+    double r, t;
+    ParamSet p;
+  };
   const Case Cases[] = {
-      {model::Theis, 10, 5e-7, Aquifer()},      // u = 50
-      {model::Theis, 10, 2.5e-5, Aquifer()},    // u = 1
+      {model::Theis, 10, 5e-7, Aquifer()},    // u = 50
+      {model::Theis, 10, 2.5e-5, Aquifer()},  // u = 1
       {model::Theis, 10, 1e-3, Aquifer()},
-      {model::Theis, 10, 100, Aquifer()},       // u = 2.5e-7
+      {model::Theis, 10, 100, Aquifer()},  // u = 2.5e-7
       {model::Theis, 500, 0.3, Aquifer()},
       {model::DischargeBoundary, 10, 1e-3, Aquifer()},
       {model::DischargeBoundary, 10, 0.05, Aquifer()},
@@ -171,19 +177,23 @@ double SlopeBound(double u) {
 TEST(ModelLogDerivative, MatchesTheSlopeOfOurOwnDrawdown) {
   // Each case keeps every term's u away from 1, where our W(u) changes form, by more than the
   // difference quotient's reach (a factor e^(+-0.001)).
-  struct Case { SolutionType solution; double r, t; ParamSet p; };
+  struct Case {
+    SolutionType solution;
+    double r, t;
+    ParamSet p;
+  };
   const Case Cases[] = {
-      {model::Theis, 10, 1e-3, Aquifer()},     // u = 0.025
-      {model::Theis, 10, 100, Aquifer()},      // u = 2.5e-7
-      {model::Theis, 10, 4e-5, Aquifer()},     // u = 0.625
-      {model::Theis, 10, 5e-6, Aquifer()},     // u = 5, rational form
-      {model::Theis, 10, 2.5e-7, Aquifer()},   // u = 100: both are exactly 0 beyond 80 in W
-      {model::DischargeBoundary, 10, 0.05, Aquifer()},   // image u = 0.052
+      {model::Theis, 10, 1e-3, Aquifer()},    // u = 0.025
+      {model::Theis, 10, 100, Aquifer()},     // u = 2.5e-7
+      {model::Theis, 10, 4e-5, Aquifer()},    // u = 0.625
+      {model::Theis, 10, 5e-6, Aquifer()},    // u = 5, rational form
+      {model::Theis, 10, 2.5e-7, Aquifer()},  // u = 100: both are exactly 0 beyond 80 in W
+      {model::DischargeBoundary, 10, 0.05, Aquifer()},  // image u = 0.052
       {model::DischargeBoundary, 10, 10, Aquifer()},
-      {model::DischargeBoundary, 10, 1e-3, Aquifer()},   // image u = 2.6, rational form
+      {model::DischargeBoundary, 10, 1e-3, Aquifer()},  // image u = 2.6, rational form
       {model::RechargeBoundary, 10, 0.05, Aquifer()},
       {model::RechargeBoundary, 10, 10, Aquifer()},
-      {model::RechargeBoundary, 10, 3e-3, Aquifer()},    // image u = 0.87
+      {model::RechargeBoundary, 10, 3e-3, Aquifer()},  // image u = 0.87
       {model::Semibounded, 10, 0.05, Aquifer(100, 50, 100, 300)},
       {model::Semibounded, 10, 2, Aquifer(100, 50, 100, 20)},
   };
@@ -206,7 +216,9 @@ TEST(ModelLogDerivative, MatchesTheSlopeOfOurLeakyDrawdown) {
   // Our leaky well function is good to 0.5 % in value; its slope, away from the borders
   // u = 1 and u = beta^2 where it changes method (and may step by up to 0.5 %), stays within
   // 2e-5 of the exact slope at these points (measured 1.8e-5 at the worst of them).
-  struct Case { double r, t, B; };
+  struct Case {
+    double r, t, B;
+  };
   const Case Cases[] = {
       {10, 1e-4, 1000}, {10, 1e-3, 1000}, {10, 0.01, 1000}, {10, 0.1, 1000}, {10, 1, 1000},
       {10, 1e-4, 100},  {10, 1e-3, 100},  {10, 0.01, 100},  {10, 1e-3, 20},
@@ -230,7 +242,9 @@ TEST(ModelLogDerivative, StripRisesWithSlopeOneHalfAtLateTime) {
   //                                              * (1 + 2 sum over k of e^(-pi^2 k^2/(a W^2)))
   // with a = S/(4 T t) converges in a few terms at late time, when the series needs thousands
   // of images. Its first term is linear flow: ds/d ln t = (Q/(2W)) sqrt(t/(pi S T)).
-  struct Case { double r, t, Width; };
+  struct Case {
+    double r, t, Width;
+  };
   const Case Cases[] = {{10, 1, 100}, {10, 10, 100}, {10, 100, 100}, {0, 20, 30}, {50, 5, 10}};
   for (const auto& c : Cases) {
     SCOPED_TRACE("r " + std::to_string(c.r) + " t " + std::to_string(c.t) + " Width " +
@@ -256,7 +270,11 @@ TEST(ModelLogDerivative, NoDerivativeWhereThereIsNoDrawdownOrNoTime) {
     p[slotIndex] = value;
     return p;
   };
-  struct Case { SolutionType solution; ParamSet p; double r, t; };
+  struct Case {
+    SolutionType solution;
+    ParamSet p;
+    double r, t;
+  };
   const Case Cases[] = {
       {model::Theis, with(slot::Trans, 0), 10, 1},
       {model::Theis, Aquifer(), 10, 0},
@@ -267,7 +285,7 @@ TEST(ModelLogDerivative, NoDerivativeWhereThereIsNoDrawdownOrNoTime) {
       {model::RechargeBoundary, Aquifer(), 10, 0},
       {model::Semibounded, with(slot::TransB, -T), 10, 1},  // image coefficient undefined
       {model::LeakyArtesian, with(slot::LeakCoef, 0), 10, 1},
-      {model::LeakyArtesian, Aquifer(), 0, 1},             // the well itself
+      {model::LeakyArtesian, Aquifer(), 0, 1},  // the well itself
       {model::StripAquifer, with(slot::Trans, 0), 10, 1},
       {model::SemiboundedStrip, with(slot::TransB, -T), 10, 1},
       {model::StripAquifer, with(slot::Storage, 0), 10, 1},  // no end to the image row
@@ -281,11 +299,13 @@ TEST(ModelLogDerivative, NoDerivativeWhereThereIsNoDrawdownOrNoTime) {
 TEST(ModelLogDerivative, ExtremeParametersGiveANumberOrNaN) {
   // Far outside hydraulic use, for every solution: a finite derivative or NaN, never an
   // infinity, and no undefined behaviour on the way (the sanitizer build checks that).
-  struct Case { double T, S, Q, r, t, extra; };
+  struct Case {
+    double T, S, Q, r, t, extra;
+  };
   const Case Cases[] = {
-      {1e-300, 1e-4, 1e300, 10, 1, 100}, {1e300, 1e-4, 1e-300, 10, 1, 100},
+      {1e-300, 1e-4, 1e300, 10, 1, 100},   {1e300, 1e-4, 1e-300, 10, 1, 100},
       {100, 1e300, 1000, 10, 1e-300, 100}, {100, 1e-4, 1000, 1e300, 1, 1e-300},
-      {-100, 1e-4, 1000, 10, 1, 100},     {100, -1e-4, 1000, 10, 1, 100},
+      {-100, 1e-4, 1000, 10, 1, 100},      {100, -1e-4, 1000, 10, 1, 100},
       {100, 1e-4, 1000, 10, 1e300, 1e300}, {100, 1e-4, 1000, 10, 1e-300, 1e-300},
   };
   for (int solution = 0; solution < model::SolutionCount; ++solution) {
@@ -323,7 +343,10 @@ TEST(DataLogDerivative, TakesTheNearestNeighboursAtLeastTheSpacingAway) {
   // ln t of the points; the derivative of the point at ln t = 0 (index 3) is checked.
   // One log10 cycle is ln 10 = 2.3026 in ln t.
   const std::vector<double> X = {-1.5, -0.8, -0.3, 0, 0.2, 0.9, 1.4, 2.5};
-  struct Case { const char* what; double L, h1, h2; };
+  struct Case {
+    const char* what;
+    double L, h1, h2;
+  };
   const Case Cases[] = {
       {"adjacent points", 0, 0.3, 0.2},
       {"0.2 cycles = 0.46 in ln t", 0.2, 0.8, 0.9},
@@ -382,23 +405,38 @@ TEST(DataLogDerivative, PointsThatCannotTakePart) {
     std::vector<Observation> points;
     std::vector<bool> formed;
     // The derivative of the point at t = 1 (s = (ln t)^3), by its neighbours, when formed.
-    int atOne; double h1, h2;
+    int atOne;
+    double h1, h2;
   };
   const double e = std::exp(1.0), e2 = std::exp(0.5);
   const Case Cases[] = {
       {"no points", {}, {}, -1, 0, 0},
       {"one point", {{1, 0}}, {false}, -1, 0, 0},
       {"two points", {{1, 0}, {e, 1}}, {false, false}, -1, 0, 0},
-      {"three points: the middle one alone", {{1 / e, -1}, {1, 0}, {e, 1}}, {false, true, false},
-       1, 1, 1},
+      {"three points: the middle one alone",
+       {{1 / e, -1}, {1, 0}, {e, 1}},
+       {false, true, false},
+       1,
+       1,
+       1},
       {"a time given twice has no derivative and is no neighbour",
        {{1 / e, -1}, {1, 0}, {e2, 0.125}, {e2, 0.2}, {e, 1}},
-       {false, true, false, false, false}, 1, 1, 1},
+       {false, true, false, false, false},
+       1,
+       1,
+       1},
       {"times of zero and below, and a drawdown that is not a number",
        {{0, 5}, {1 / e, -1}, {-1, 3}, {1, 0}, {e2, NaN}, {e, 1}},
-       {false, false, false, true, false, false}, 3, 1, 1},
+       {false, false, false, true, false, false},
+       3,
+       1,
+       1},
       {"not sorted: taken in order of time, returned in the order given",
-       {{e, 1}, {1, 0}, {e2, 0.125}, {1 / e, -1}}, {false, true, true, false}, 1, 1, 0.5},
+       {{e, 1}, {1, 0}, {e2, 0.125}, {1 / e, -1}},
+       {false, true, true, false},
+       1,
+       1,
+       0.5},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.what);
@@ -458,7 +496,12 @@ TEST(DataLogDerivative, ShowsTheDiagnosticShapes) {
   // The last derivative that can be formed (the second last point) of 8-per-cycle data over
   // 1e-4 to 10 days, r = 10 m; the image of the boundary 50 m away is 102 m from the point,
   // u_image = 2.6e-4 at 10 days.
-  struct Case { const char* what; SolutionType solution; ParamSet p; double low, high; };
+  struct Case {
+    const char* what;
+    SolutionType solution;
+    ParamSet p;
+    double low, high;
+  };
   const Case Cases[] = {
       {"radial flow: flat at Q/(4 pi T)", model::Theis, Aquifer(), 0.98, 1.02},
       {"barrier: doubled", model::DischargeBoundary, Aquifer(), 1.96, 2.04},

@@ -12,9 +12,9 @@
 namespace kelmo::fit::test {
 
 // count times from first to last days, evenly spaced in log t.
-inline WellObservations SyntheticWell(model::SolutionType solution,
-                                      const model::ParamSet& truth, double distance,
-                                      int count, double first = 1e-3, double last = 10.0) {
+inline WellObservations SyntheticWell(model::SolutionType solution, const model::ParamSet& truth,
+                                      double distance, int count, double first = 1e-3,
+                                      double last = 10.0) {
   WellObservations well{distance, {}};
   for (int i = 0; i < count; ++i) {
     const double t =

@@ -42,12 +42,14 @@ TEST(LeakyTailIntegral, WithoutLeakageItIsTheExponentialIntegral) {
 }
 
 TEST(LeakyTailIntegral, WorkedValuesCutOffAndEarlyStop) {
-  struct Case { double u, beta, value; };
+  struct Case {
+    double u, beta, value;
+  };
   const Case Cases[] = {
-      {1, 0.1, 0.219},  {2, 0.5, 0.0477},   // the integral from u
-      {0.1, 1, 0.0230},                     // a = 2.5: the integral from 0 to 0.1
-      {0.1, 3.7, 3.53e-17},                 // a = 34.2, just below the cut-off
-      {1, 56, 1.60e-25},                    // still above the first node's underflow
+      {1, 0.1, 0.219},      {2, 0.5, 0.0477},  // the integral from u
+      {0.1, 1, 0.0230},                        // a = 2.5: the integral from 0 to 0.1
+      {0.1, 3.7, 3.53e-17},                    // a = 34.2, just below the cut-off
+      {1, 56, 1.60e-25},                       // still above the first node's underflow
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.beta);

@@ -28,7 +28,11 @@ TEST(LeakyReference, MatchesItsTwoLimits) {
 
 TEST(LeakyWellFunction, HandbookValuesByMethod) {
   // Worked three-figure values of W(u, r/B), grouped by method; each also against the quadrature.
-  struct Case { double u, beta; LeakyMethod method; double w; };
+  struct Case {
+    double u, beta;
+    LeakyMethod method;
+    double w;
+  };
   const Case Cases[] = {
       {1, 0.1, LeakyMethod::Quadrature, 0.219},
       {2, 0.5, LeakyMethod::Quadrature, 0.0477},

@@ -127,10 +127,9 @@ TEST(MadeUpSolution, TheFigureLegendAndKeyNineNameItsParameters) {
   const display::FigureContent figure = control::FigureContentOf(state);
   EXPECT_EQ(figure.Model.Name, "Made-up well");
   // In its table order; the skin is dimensionless, Time is the abscissa.
-  EXPECT_EQ(figure.Legend,
-            (std::vector<std::string>{"Trans = 60 m2/day", "Storage = 0.001",
-                                      "DischRate = 200 m3/day", "PiezDist = 20 m",
-                                      "WellRad = 0.1 m", "Skin = -1.5"}));
+  EXPECT_EQ(figure.Legend, (std::vector<std::string>{"Trans = 60 m2/day", "Storage = 0.001",
+                                                     "DischRate = 200 m3/day", "PiezDist = 20 m",
+                                                     "WellRad = 0.1 m", "Skin = -1.5"}));
   state.SelectedParam = SkinSlot;
   control::HandleFitKey(state, model::key::Hold);
   ASSERT_EQ(state.KeyMessages.size(), 1u);
@@ -150,8 +149,7 @@ TEST(MadeUpSolution, ItsModelLogDerivativeIsTheTheisOneAtTheLargerRadius) {
     SCOPED_TRACE(c.Time);
     const double u = 20.0 * 20.0 * 1e-3 / (4 * 60 * c.Time);
     const double expected = 200 / (4 * std::numbers::pi * 60) * std::exp(-u);
-    EXPECT_NEAR(fit::ModelLogDerivative(MadeUp, p, 20, c.Time), expected,
-                c.Tolerance * expected);
+    EXPECT_NEAR(fit::ModelLogDerivative(MadeUp, p, 20, c.Time), expected, c.Tolerance * expected);
   }
 }
 

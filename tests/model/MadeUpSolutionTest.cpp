@@ -15,16 +15,23 @@ namespace kelmo::made_up {
 
 using namespace model;
 
-inline constexpr ParamInfo WellRadius{param::BoundDist.Slot, param::BoundDist.Field, "WellRad",
-                                      "well radius", "m", 0.1, {1e-3, 1.0}, true, true, 2,
+inline constexpr ParamInfo WellRadius{param::BoundDist.Slot,
+                                      param::BoundDist.Field,
+                                      "WellRad",
+                                      "well radius",
+                                      "m",
+                                      0.1,
+                                      {1e-3, 1.0},
+                                      true,
+                                      true,
+                                      2,
                                       {3, 5}};
-inline constexpr ParamInfo Skin{param::LeakCoef.Slot, 10, "Skin", "skin factor", "-", 2.5,
-                                {-5, 50}, false, false, 2, {2, 4}};
+inline constexpr ParamInfo Skin{
+    param::LeakCoef.Slot, 10, "Skin", "skin factor", "-", 2.5, {-5, 50}, false, false, 2, {2, 4}};
 inline constexpr std::array<ParamInfo, 7> Params = {
-    param::Trans, param::Storage, param::DischRate, param::PiezDist, param::Time, WellRadius,
-    Skin};
-inline constexpr SolutionInfo Info{"MadeUp", "3-Made-up well", "Made-up well", "Made-up well",
-                                   PumpedWellDrawdown, Params};
+    param::Trans, param::Storage, param::DischRate, param::PiezDist, param::Time, WellRadius, Skin};
+inline constexpr SolutionInfo Info{"MadeUp",       "3-Made-up well",   "Made-up well",
+                                   "Made-up well", PumpedWellDrawdown, Params};
 
 // The Theis drawdown at the larger of r and the well radius, plus the skin's loss
 // Q Skin/(2 pi T).

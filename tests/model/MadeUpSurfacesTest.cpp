@@ -31,8 +31,8 @@ using platform::FrameBuffer;
 constexpr SolutionType MadeUp = static_cast<SolutionType>(SolutionCount);
 
 // Glyph pixels of text in colour at (x, y): drawn alone on a black screen, then compared.
-::testing::AssertionResult ShowsText(const FrameBuffer& screen, int x, int y,
-                                     std::string_view text, std::uint8_t colour) {
+::testing::AssertionResult ShowsText(const FrameBuffer& screen, int x, int y, std::string_view text,
+                                     std::uint8_t colour) {
   FrameBuffer expected;
   expected.SetColor(colour);
   expected.OutTextXY(x, y, text);
@@ -157,9 +157,9 @@ TEST(SolutionTableAgreement, TheFitsDerivativesAreTheTablesToTheLastBit) {
     double T, S, BoundDist, Width, TransB, LeakCoef, R, Time;
   };
   const Case Cases[] = {
-      {60, 0.05, 100, 100, 10, 10, 20, 50},      {500, 1e-4, 30, 250, 2000, 300, 5, 0.01},
-      {0.5, 0.2, 1e3, 10, 0.5, 1, 100, 1e4},     {60, 0.05, 100, 100, -60, 10, 20, 5},
-      {60, 0, 100, 100, 10, 10, 20, 50},         {60, 0.05, 100, 100, 10, 10, 0, 1e-6},
+      {60, 0.05, 100, 100, 10, 10, 20, 50},  {500, 1e-4, 30, 250, 2000, 300, 5, 0.01},
+      {0.5, 0.2, 1e3, 10, 0.5, 1, 100, 1e4}, {60, 0.05, 100, 100, -60, 10, 20, 5},
+      {60, 0, 100, 100, 10, 10, 20, 50},     {60, 0.05, 100, 100, 10, 10, 0, 1e-6},
   };
   for (int s = 0; s < SolutionCount; ++s) {
     const auto solution = static_cast<SolutionType>(s);

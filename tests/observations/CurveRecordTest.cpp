@@ -41,8 +41,8 @@ TEST(CurveRecord, DecodeGivesBackEveryBitThatWasEncoded) {
                            std::bit_cast<double>(std::uint64_t{0x7FF8000000000123})};
   for (double value : values) {
     SCOPED_TRACE(value);
-    const CurveFileRecord record{.EndMark = 1, .Valid = 0, .Abscissa = value,
-                                 .Drawdown = -value, .Discharge = value};
+    const CurveFileRecord record{
+        .EndMark = 1, .Valid = 0, .Abscissa = value, .Drawdown = -value, .Discharge = value};
     const auto back = DecodeCurveRecord(EncodeCurveRecord(record));
     EXPECT_EQ(back.EndMark, 1);
     EXPECT_EQ(back.Valid, 0);

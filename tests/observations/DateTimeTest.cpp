@@ -11,8 +11,8 @@ namespace {
 double Reference(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, double ss = 0) {
   using namespace std::chrono;
   const sys_days day = year_month_day{year{y}, month{m}, std::chrono::day{d}};
-  return static_cast<double>(day.time_since_epoch().count()) * 86400.0 + hh * 3600.0 +
-         mm * 60.0 + ss;
+  return static_cast<double>(day.time_since_epoch().count()) * 86400.0 + hh * 3600.0 + mm * 60.0 +
+         ss;
 }
 
 TEST(DateTime, LoggerFormsAgreeWithTheStandardCalendar) {
@@ -43,11 +43,26 @@ TEST(DateTime, LoggerFormsAgreeWithTheStandardCalendar) {
 
 TEST(DateTime, InvalidDatesAndTimesAreRefused) {
   const char* const Cases[] = {
-      "",           "2023-02-29",          "1900-02-29",       "2024-13-01",
-      "2024-00-10", "2024-04-31",          "32.01.2024",       "01.05.24",
-      "0000-01-01", "2024-05-01 24:00",    "2024-05-01 10:60", "2024-05-01 10:00:60",
-      "2024-05-01 10", "2024-05-01 10:00:", "2024-05-01x10:00", "01.05/2024",
-      "2024-5-1",   "2024-05-01 10:00:00.", "12.5",            "01.05.2024 10:00:00 Z",
+      "",
+      "2023-02-29",
+      "1900-02-29",
+      "2024-13-01",
+      "2024-00-10",
+      "2024-04-31",
+      "32.01.2024",
+      "01.05.24",
+      "0000-01-01",
+      "2024-05-01 24:00",
+      "2024-05-01 10:60",
+      "2024-05-01 10:00:60",
+      "2024-05-01 10",
+      "2024-05-01 10:00:",
+      "2024-05-01x10:00",
+      "01.05/2024",
+      "2024-5-1",
+      "2024-05-01 10:00:00.",
+      "12.5",
+      "01.05.2024 10:00:00 Z",
   };
   for (const auto* text : Cases) {
     SCOPED_TRACE(text);

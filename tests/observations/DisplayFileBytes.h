@@ -33,8 +33,8 @@ inline std::string RecordBytes(const Rec& rec) {
 
 // The heading's leading bytes are deliberately odd: the reader must not look at them.
 inline std::string DisplayFile(double piezDist, const std::vector<Rec>& records) {
-  std::string file = RecordBytes({.Time = 7, .Drawdown = 7, .Discharge = piezDist,
-                                  .EndMark = 1, .Valid = 0});
+  std::string file =
+      RecordBytes({.Time = 7, .Drawdown = 7, .Discharge = piezDist, .EndMark = 1, .Valid = 0});
   for (const auto& rec : records) file += RecordBytes(rec);
   return file;
 }

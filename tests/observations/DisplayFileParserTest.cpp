@@ -36,16 +36,15 @@ TEST(DisplayFileParser, HeadingDistanceFirstDischargeAndStatus) {
       {"seven are too few, but counted", DisplayFile(20, Series(7)), 7,
        DisplayFileStatus::TooFewRecords, 20, 200},
       {"the first accepted record gives Q, after a skipped zero time",
-       DisplayFile(20, with(Series(10), 1, {0.0, 1, 99})), 9, DisplayFileStatus::Accepted, 20,
-       200},
+       DisplayFile(20, with(Series(10), 1, {0.0, 1, 99})), 9, DisplayFileStatus::Accepted, 20, 200},
       {"a tiny first discharge is zero", DisplayFile(20, with(Series(10), 1, {0.01, 0.1, 5e-12})),
        10, DisplayFileStatus::Accepted, 20, 0},
       {"250 records keep 200", DisplayFile(30, Series(250)), 200, DisplayFileStatus::Accepted, 30,
        200, true},
       {"exactly 200 records", DisplayFile(30, Series(200)), 200, DisplayFileStatus::Accepted, 30,
        200},
-      {"no heading", DisplayFile(20, Series(10)).substr(0, 25), 0,
-       DisplayFileStatus::TooFewRecords, 0, 0},
+      {"no heading", DisplayFile(20, Series(10)).substr(0, 25), 0, DisplayFileStatus::TooFewRecords,
+       0, 0},
       {"no bytes", "", 0, DisplayFileStatus::TooFewRecords, 0, 0},
   };
   for (const Case& c : Cases) {
@@ -61,7 +60,7 @@ TEST(DisplayFileParser, HeadingDistanceFirstDischargeAndStatus) {
 
 TEST(DisplayFileParser, PointsInRecordOrderFromSlotOne) {
   auto records = Series(12);
-  records[4].Time = 0;  // skipped
+  records[4].Time = 0;                                         // skipped
   records[6].Time = std::numeric_limits<double>::quiet_NaN();  // not zero: kept
   const DisplayFileContents file = ParseDisplayFile(DisplayFile(20, records));
   ASSERT_EQ(file.Count, 11);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double Minute = 1.0 / 1440;  // days
 constexpr double Hour = 1.0 / 24;
-constexpr double Foot = 0.3048;        // m, by definition
+constexpr double Foot = 0.3048;  // m, by definition
 
 // Rows "time,value" for times 1, 2, 4, ... 128 and values k * 0.1 (k = 1 to 8).
 std::string Rows() {
@@ -47,40 +47,104 @@ TEST(ObservationFile, SettingsWinOverTheTextFileWithALineWhereItDisagrees) {
     const char* Name;
     std::string Header;
     FileSettings Settings;
-    double TimeUnit;                     // days
-    double Sign, Scale;                  // drawdown = Sign * Scale * 0.1 k
+    double TimeUnit;     // days
+    double Sign, Scale;  // drawdown = Sign * Scale * 0.1 k
     std::optional<double> Distance;
     std::string SeriesName;
     std::vector<std::string> Messages;
   };
   const std::vector<Case> Cases = {
       {"nothing set", "# r = 60 m\ntime (min),drawdown (m)\n", {}, Minute, 1, 1, 60, "", {}},
-      {"r in feet over the file's r", "# r = 60 m\ntime (min),drawdown (m)\n",
-       With({{"r", "295 ft"}}), Minute, 1, 1, 295 * Foot, "",
+      {"r in feet over the file's r",
+       "# r = 60 m\ntime (min),drawdown (m)\n",
+       With({{"r", "295 ft"}}),
+       Minute,
+       1,
+       1,
+       295 * Foot,
+       "",
        {"r = 295 ft from KelmoIn.txt, the file says 60 m"}},
-      {"r the file does not give", "time (min),drawdown (m)\n", With({{"R", "90 m"}}), Minute, 1,
-       1, 90, "", {}},
-      {"the same r: no line", "# r = 90 m\ntime (min),drawdown (m)\n", With({{"r", "90"}}),
-       Minute, 1, 1, 90, "", {}},
-      {"name over the file's", "# well = P1\ntime (min),drawdown (m)\n",
-       With({{"Name", "P7"}}), Minute, 1, 1, std::nullopt, "P7",
+      {"r the file does not give",
+       "time (min),drawdown (m)\n",
+       With({{"R", "90 m"}}),
+       Minute,
+       1,
+       1,
+       90,
+       "",
+       {}},
+      {"the same r: no line",
+       "# r = 90 m\ntime (min),drawdown (m)\n",
+       With({{"r", "90"}}),
+       Minute,
+       1,
+       1,
+       90,
+       "",
+       {}},
+      {"name over the file's",
+       "# well = P1\ntime (min),drawdown (m)\n",
+       With({{"Name", "P7"}}),
+       Minute,
+       1,
+       1,
+       std::nullopt,
+       "P7",
        {"name 'P7' from KelmoIn.txt, the file says 'P1'"}},
-      {"time unit over the header's", "time (min),drawdown (m)\n", With({{"time_unit", "h"}}),
-       Hour, 1, 1, std::nullopt, "", {"time unit h from KelmoIn.txt, the file says min"}},
-      {"time unit of a header without one", "time,drawdown\n", With({{"TIME UNIT", "min"}}),
-       Minute, 1, 1, std::nullopt, "", {}},
-      {"drawdown unit over the header's", "time (min),drawdown (m)\n",
-       With({{"drawdown unit", "cm"}}), Minute, 1, 0.01, std::nullopt, "",
+      {"time unit over the header's",
+       "time (min),drawdown (m)\n",
+       With({{"time_unit", "h"}}),
+       Hour,
+       1,
+       1,
+       std::nullopt,
+       "",
+       {"time unit h from KelmoIn.txt, the file says min"}},
+      {"time unit of a header without one",
+       "time,drawdown\n",
+       With({{"TIME UNIT", "min"}}),
+       Minute,
+       1,
+       1,
+       std::nullopt,
+       "",
+       {}},
+      {"drawdown unit over the header's",
+       "time (min),drawdown (m)\n",
+       With({{"drawdown unit", "cm"}}),
+       Minute,
+       1,
+       0.01,
+       std::nullopt,
+       "",
        {"drawdown unit cm from KelmoIn.txt, the file says m"}},
-      {"a header unit not understood, given by the setting", "time (fortnights),s\n",
-       With({{"time unit", "d"}}), 1, 1, 1, std::nullopt, "",
+      {"a header unit not understood, given by the setting",
+       "time (fortnights),s\n",
+       With({{"time unit", "d"}}),
+       1,
+       1,
+       1,
+       std::nullopt,
+       "",
        {"time unit d from KelmoIn.txt, the file says fortnights"}},
-      {"values: head change over drawdown", "time (min),drawdown (m)\n",
-       With({{"values", "head change"}}), Minute, -1, 1, std::nullopt, "",
+      {"values: head change over drawdown",
+       "time (min),drawdown (m)\n",
+       With({{"values", "head change"}}),
+       Minute,
+       -1,
+       1,
+       std::nullopt,
+       "",
        {"values = head change from KelmoIn.txt, the file says 'drawdown (m)'"}},
-      {"no header: units and values from the settings", "",
-       With({{"time unit", "min"}, {"drawdown unit", "ft"}, {"values", "Head_Change"}}), Minute,
-       -1, Foot, std::nullopt, "", {}},
+      {"no header: units and values from the settings",
+       "",
+       With({{"time unit", "min"}, {"drawdown unit", "ft"}, {"values", "Head_Change"}}),
+       Minute,
+       -1,
+       Foot,
+       std::nullopt,
+       "",
+       {}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -125,10 +189,9 @@ TEST(ObservationFile, DisplayFileTakesRAndNameAndLeavesUnitsOut) {
   EXPECT_EQ(set.Series[0].Distance, 90);
   EXPECT_EQ(set.Series[0].Name, "P3");
   EXPECT_EQ(set.Series[0].Points[9].Time, 0.01 * 10) << "a display file is in days";
-  EXPECT_EQ(set.Messages,
-            (std::vector<std::string>{
-                "units and values left out: a display file holds days and metres",
-                "r = 90 m from KelmoIn.txt, the file says 60 m"}));
+  EXPECT_EQ(set.Messages, (std::vector<std::string>{
+                              "units and values left out: a display file holds days and metres",
+                              "r = 90 m from KelmoIn.txt, the file says 60 m"}));
 
   const ObservationFile few = ReadObservationFile(test::DisplayFile(60, test::Series(5)));
   EXPECT_EQ(few.Failure, "only 5 usable records (8 needed)");
@@ -171,8 +234,8 @@ TEST(ObservationFile, ADisplayFileGivesOnlyAPositiveRAndAFiniteQ) {
 
 // The same for a text file's r and Q lines: the value is noted and left out.
 TEST(ObservationFile, ATextFileGivesOnlyAPositiveRAndQ) {
-  const char* const Lines[] = {"# r = 0 m\n", "# r = -30\n", "# Q = -250 m3/d\n",
-                               "# Q = 0\n", "# r = 1e308 km\n"};
+  const char* const Lines[] = {"# r = 0 m\n", "# r = -30\n", "# Q = -250 m3/d\n", "# Q = 0\n",
+                               "# r = 1e308 km\n"};
   for (const char* line : Lines) {
     SCOPED_TRACE(line);
     const ObservationFile file = ReadObservationFile(std::string(line) + "time,s\n" + Rows());
@@ -194,8 +257,8 @@ TEST(ObservationFile, RAndNameOfAFileOfSeveralWellsAreLeftOut) {
   ASSERT_EQ(file.Series.size(), 2u);
   EXPECT_EQ(file.Series[0].Name, "P1");
   EXPECT_FALSE(file.Series[0].Distance);
-  EXPECT_EQ(file.Messages,
-            std::vector<std::string>{"r and name of KelmoIn.txt left out: the file has several wells"});
+  EXPECT_EQ(file.Messages, std::vector<std::string>{
+                               "r and name of KelmoIn.txt left out: the file has several wells"});
 }
 
 TEST(ObservationFile, LongRecordIsThinnedWithALine) {
@@ -220,7 +283,8 @@ TEST(FileSettings, BadValuesAreRefusedAndLeaveTheSettingAsItWas) {
       {"r", "0 m", "r '0 m': not a distance > 0 (m, cm, mm, ft)"},
       {"time unit", "weeks", "time unit 'weeks' is not s, min, h or d"},
       {"drawdown unit", "inch", "drawdown unit 'inch' is not m, cm, mm or ft"},
-      {"values", "pressure", "values 'pressure' is not drawdown, head change, head, level or depth"},
+      {"values", "pressure",
+       "values 'pressure' is not drawdown, head change, head, level or depth"},
       {"name", "  ", "name is empty"},
   };
   for (const Case& c : Cases) {

@@ -28,8 +28,7 @@ std::vector<Observation> Line(int count, double step, double rise) {
 
 // One row per point, the wells' rows interleaved in turn: "time,drawdown,<tag>".
 std::string Interleaved(const std::vector<std::string>& tags,
-                        const std::vector<std::vector<Observation>>& wells,
-                        char separator = ',') {
+                        const std::vector<std::vector<Observation>>& wells, char separator = ',') {
   std::string text;
   char row[96];
   for (std::size_t i = 0;; ++i) {
@@ -93,17 +92,17 @@ TEST(TextSeries, EachWellIsASeriesOfItsOwn) {
            Interleaved({"P1", "OBS_2", "P3"}, {a, b, c}),
        {{"P1", 30, a}, {"OBS_2", 10, b}, {"P3", std::nullopt, c}}},
       {"a well column and a distance column",
-       "time;drawdown;well;distance (m)\n" +
-           Interleaved({"W1;12.5", "7;40"}, {a, b}, ';'),
+       "time;drawdown;well;distance (m)\n" + Interleaved({"W1;12.5", "7;40"}, {a, b}, ';'),
        {{"W1", 12.5, a}, {"7", 40, b}}},
       {"numbered wells: first appearance decides the order",
-       "well,time (min),drawdown (m)\n" + [] {
-         std::string rows;
-         for (int i = 1; i <= 8; ++i)
-           rows += "2," + std::to_string(i) + ",0." + std::to_string(i) + "\n1," +
-                   std::to_string(i) + "," + std::to_string(i) + "\n";
-         return rows;
-       }(),
+       "well,time (min),drawdown (m)\n" +
+           [] {
+             std::string rows;
+             for (int i = 1; i <= 8; ++i)
+               rows += "2," + std::to_string(i) + ",0." + std::to_string(i) + "\n1," +
+                       std::to_string(i) + "," + std::to_string(i) + "\n";
+             return rows;
+           }(),
        {{"2", std::nullopt, Line(8, Minute, 0.1)}, {"1", std::nullopt, Line(8, Minute, 1)}}},
   };
   for (const auto& c : Cases) {
@@ -135,7 +134,10 @@ TEST(TextSeries, FileDistanceLineServesOnlyAFileOfOneWell) {
   };
   const Case Cases[] = {
       {"one well", {"P1"}, 30, ""},
-      {"two wells", {"P1", "P2"}, std::nullopt, "distance line left out: the file has several wells"},
+      {"two wells",
+       {"P1", "P2"},
+       std::nullopt,
+       "distance line left out: the file has several wells"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -161,14 +163,17 @@ TEST(TextSeries, TimeOrderIsCheckedPerWell) {
   const std::string text =
       "time,drawdown,well\n"  // line 1
       "1,0.1,P1\n2,0.2,P1\n3,0.3,P1\n4,0.4,P1\n5,0.5,P1\n"
-      "0.5,0.05,P2\n"           // line 7: earlier than P1's last time, but P2's first
-      "4.5,0.45,P1\n"           // line 8: back in P1
+      "0.5,0.05,P2\n"  // line 7: earlier than P1's last time, but P2's first
+      "4.5,0.45,P1\n"  // line 8: back in P1
       "6,0.6,P1\n7,0.7,P1\n8,0.8,P1\n"
       "1,0.1,P2\n2,0.2,P2\n3,0.3,P2\n2.5,0.25,P2\n4,0.4,P2\n5,0.5,P2\n6,0.6,P2\n7,0.7,P2\n";
   const auto read = ReadTextObservations(text);
-  ExpectSeries(read, {{"P1", std::nullopt, Line(8, 1, 0.1)},
-                      {"P2", std::nullopt, {{0.5, 0.05}, {1, 0.1}, {2, 0.2}, {3, 0.3},
-                                            {4, 0.4}, {5, 0.5}, {6, 0.6}, {7, 0.7}}}});
+  ExpectSeries(
+      read,
+      {{"P1", std::nullopt, Line(8, 1, 0.1)},
+       {"P2",
+        std::nullopt,
+        {{0.5, 0.05}, {1, 0.1}, {2, 0.2}, {3, 0.3}, {4, 0.4}, {5, 0.5}, {6, 0.6}, {7, 0.7}}}});
   const std::vector<std::string> Messages = {"line 8: the time of well 'P1' goes backwards",
                                              "line 15: the time of well 'P2' goes backwards"};
   EXPECT_EQ(read.Messages, Messages);
@@ -183,8 +188,8 @@ TEST(TextSeries, AWellWithTooFewRowsIsLeftOutByName) {
   };
   const std::vector<Case> Cases = {
       {"named well",
-       "time,s,well\n" + Interleaved({"P1", "P2", "P3"},
-                                     {Line(8, 1, 1), Line(5, 1, 1), Line(9, 1, 1)}),
+       "time,s,well\n" +
+           Interleaved({"P1", "P2", "P3"}, {Line(8, 1, 1), Line(5, 1, 1), Line(9, 1, 1)}),
        {"P1", "P3"},
        {"well 'P2' left out: only 5 usable rows (8 needed)"}},
       {"well by distance",
@@ -225,8 +230,7 @@ TEST(TextSeries, FilesOfWellsThatCannotBeReadFailWithTheReason) {
       {"a header and no rows", "time,s,well\n", "only 0 usable rows (8 needed)", ""},
       {"unknown distance unit", "time,s,r (furlong)\n1,1,1\n",
        "line 1: unknown unit 'furlong' of 'r (furlong)'", ""},
-      {"levels with no static level",
-       "time,level,well\n" + Interleaved({"P1"}, {Line(8, 1, 1)}),
+      {"levels with no static level", "time,level,well\n" + Interleaved({"P1"}, {Line(8, 1, 1)}),
        "no static level: add '# static level = ...' or a reading at the start",
        "well 'P1' left out: no static level"},
   };
@@ -268,7 +272,10 @@ TEST(TextSeries, OfMoreThanEightWellsTheFirstEightAreRead) {
   const std::vector<Case> Cases = {
       {"nine wells", 9, 8, FirstEight, {"9 observation wells read, the first 8 are shown"}},
       {"twelve wells", 12, 8, FirstEight, {"12 observation wells read, the first 8 are shown"}},
-      {"eight good wells and a ninth of one row", 9, 1, FirstEight,
+      {"eight good wells and a ninth of one row",
+       9,
+       1,
+       FirstEight,
        {"well 'W9' left out: only 1 usable rows (8 needed)"}},
   };
   for (const auto& c : Cases) {

@@ -38,14 +38,17 @@ double Log10(double v) { return std::log(v) / std::log(10.0); }
 int ScreenX(model::GraphType g, double v, const PlotRange& r) {
   switch (g) {
     case model::Linear: return static_cast<int>(std::lround(50 + 550 * v / r.XMax));
-    case model::Root: return static_cast<int>(std::lround(50 + 550 * std::sqrt(v) / std::sqrt(r.XMax)));
+    case model::Root:
+      return static_cast<int>(std::lround(50 + 550 * std::sqrt(v) / std::sqrt(r.XMax)));
     default:
-      return static_cast<int>(std::lround(50 + 550 * (Log10(v) - Log10(r.XMin)) / (Log10(r.XMax) - Log10(r.XMin))));
+      return static_cast<int>(
+          std::lround(50 + 550 * (Log10(v) - Log10(r.XMin)) / (Log10(r.XMax) - Log10(r.XMin))));
   }
 }
 int ScreenY(model::GraphType g, double s, const PlotRange& r) {
   if (g == model::LogLog)
-    return 314 - static_cast<int>(std::lround(14 + 286 * (Log10(s) - Log10(r.YMin)) / (Log10(r.YMax) - Log10(r.YMin))));
+    return 314 - static_cast<int>(std::lround(14 + 286 * (Log10(s) - Log10(r.YMin)) /
+                                                       (Log10(r.YMax) - Log10(r.YMin))));
   return static_cast<int>(std::lround(14 + 286 * s / r.YMax));
 }
 double PageX(int screenX) { return page::BoxLeft + page::PageScale * (screenX - 50); }
@@ -56,8 +59,10 @@ bool Light(RgbImage::Pixel p) { return std::min({p.R, p.G, p.B}) > 185; }
 bool ModelRed(RgbImage::Pixel p) { return p.R > 140 && p.G < 110 && p.B < 110; }
 
 // Whether some pixel within `reach` image pixels of the page point passes the test.
-bool Near(const RgbImage& image, double x, double y, int reach, const std::function<bool(RgbImage::Pixel)>& test) {
-  const int cx = static_cast<int>(std::lround(x * Scale)), cy = static_cast<int>(std::lround(y * Scale));
+bool Near(const RgbImage& image, double x, double y, int reach,
+          const std::function<bool(RgbImage::Pixel)>& test) {
+  const int cx = static_cast<int>(std::lround(x * Scale)),
+            cy = static_cast<int>(std::lround(y * Scale));
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx)
       if (test(image.At(cx + dx, cy + dy))) return true;
@@ -68,7 +73,8 @@ int CountIn(const RgbImage& image, double x1, double y1, double x2, double y2,
             const std::function<bool(RgbImage::Pixel)>& test) {
   int n = 0;
   for (int y = static_cast<int>(y1 * Scale); y <= static_cast<int>(y2 * Scale); ++y)
-    for (int x = static_cast<int>(x1 * Scale); x <= static_cast<int>(x2 * Scale); ++x) n += test(image.At(x, y));
+    for (int x = static_cast<int>(x1 * Scale); x <= static_cast<int>(x2 * Scale); ++x)
+      n += test(image.At(x, y));
   return n;
 }
 
@@ -80,27 +86,78 @@ struct Case {
   std::function<double(double)> Model;
   double SampleFrom, SampleTo;  // beyond the range on purpose: the line must be clipped
   bool LogSampling;
-  double CurveAt;               // an abscissa where the curve is checked
-  DataPoint Observed;           // off the curve and off the grid
-  double LabelValue;            // an abscissa tick whose label is checked
+  double CurveAt;      // an abscissa where the curve is checked
+  DataPoint Observed;  // off the curve and off the grid
+  double LabelValue;   // an abscissa tick whose label is checked
   const char* AxisTitle;
 };
 
 const Case Cases[] = {
-    {"linear", model::Linear, false, {0, 100, 0, 2}, [](double t) { return 0.02 * t; }, 0, 300, false, 37, {63, 0.3},
-     50, "Time (days)"},
-    {"semilog", model::Semilog, false, {0.01, 100, 0, 2}, [](double t) { return 1 + 0.25 * Log10(t); }, 1e-3, 1e4,
-     true, 3, {0.3, 1.45}, 1, "Time (days)"},
-    {"log/log", model::LogLog, false, {0.01, 100, 0.01, 100}, [](double t) { return t; }, 1e-4, 1e4, true, 3,
-     {0.3, 5}, 1, "Time (days)"},
-    {"square root", model::Root, false, {0, 100, 0, 2}, [](double t) { return 0.2 * std::sqrt(t); }, 0, 400, false,
-     30, {70, 0.35}, 25, "Time (days)"},
-    {"distance", model::Semilog, true, {1, 10000, 0, 1}, [](double r) { return 1 - 0.25 * Log10(r); }, 0.1, 1e6,
-     true, 30, {3000, 0.3}, 100, "Distance (m)"},
+    {"linear",
+     model::Linear,
+     false,
+     {0, 100, 0, 2},
+     [](double t) { return 0.02 * t; },
+     0,
+     300,
+     false,
+     37,
+     {63, 0.3},
+     50,
+     "Time (days)"},
+    {"semilog",
+     model::Semilog,
+     false,
+     {0.01, 100, 0, 2},
+     [](double t) { return 1 + 0.25 * Log10(t); },
+     1e-3,
+     1e4,
+     true,
+     3,
+     {0.3, 1.45},
+     1,
+     "Time (days)"},
+    {"log/log",
+     model::LogLog,
+     false,
+     {0.01, 100, 0.01, 100},
+     [](double t) { return t; },
+     1e-4,
+     1e4,
+     true,
+     3,
+     {0.3, 5},
+     1,
+     "Time (days)"},
+    {"square root",
+     model::Root,
+     false,
+     {0, 100, 0, 2},
+     [](double t) { return 0.2 * std::sqrt(t); },
+     0,
+     400,
+     false,
+     30,
+     {70, 0.35},
+     25,
+     "Time (days)"},
+    {"distance",
+     model::Semilog,
+     true,
+     {1, 10000, 0, 1},
+     [](double r) { return 1 - 0.25 * Log10(r); },
+     0.1,
+     1e6,
+     true,
+     30,
+     {3000, 0.3},
+     100,
+     "Distance (m)"},
 };
 
-const std::vector<std::string> LegendLines = {"Theis", "Trans = 123 \u00b1 4 m2/day", "Storage = 0.0012",
-                                              "RMSE = 0.012 m, n = 35", "a < b & c"};
+const std::vector<std::string> LegendLines = {"Theis", "Trans = 123 \u00b1 4 m2/day",
+                                              "Storage = 0.0012", "RMSE = 0.012 m, n = 35",
+                                              "a < b & c"};
 
 display::Figure MakeFigure(const Case& c) {
   display::FigureContent content;
@@ -114,7 +171,8 @@ display::Figure MakeFigure(const Case& c) {
   }
   content.Observed.push_back({"Well 1", 0, {c.Observed}});
   content.Legend = LegendLines;
-  return display::BuildFigure(display::DescribeFrame(c.GraphType, c.DistanceMode, c.Range), content);
+  return display::BuildFigure(display::DescribeFrame(c.GraphType, c.DistanceMode, c.Range),
+                              content);
 }
 
 void CheckPicture(const Case& c, const display::Figure& figure, const RgbImage& image) {
@@ -123,7 +181,8 @@ void CheckPicture(const Case& c, const display::Figure& figure, const RgbImage& 
   EXPECT_TRUE(Light(image.At(2, 2))) << "page background";
 
   // The four box edges, at their middles.
-  const double midX = (page::BoxLeft + page::BoxRight) / 2, midY = (page::BoxTop + page::BoxBottom) / 2;
+  const double midX = (page::BoxLeft + page::BoxRight) / 2,
+               midY = (page::BoxTop + page::BoxBottom) / 2;
   EXPECT_TRUE(Near(image, page::BoxLeft, midY, 1, Dark)) << "left edge";
   EXPECT_TRUE(Near(image, page::BoxRight, midY, 1, Dark)) << "right edge";
   EXPECT_TRUE(Near(image, midX + 7, page::BoxTop, 1, Dark)) << "top edge";
@@ -131,9 +190,13 @@ void CheckPicture(const Case& c, const display::Figure& figure, const RgbImage& 
 
   // A tick label: ink in its box under the tick, none just below it.
   const double labelX = PageX(ScreenX(c.GraphType, c.LabelValue, c.Range));
-  EXPECT_GE(CountIn(image, labelX - 9, page::XLabelBaseline - 8, labelX + 9, page::XLabelBaseline, Dark), 10)
+  EXPECT_GE(
+      CountIn(image, labelX - 9, page::XLabelBaseline - 8, labelX + 9, page::XLabelBaseline, Dark),
+      10)
       << "tick label " << c.LabelValue;
-  EXPECT_EQ(CountIn(image, labelX - 9, page::XLabelBaseline + 4, labelX + 9, page::XLabelBaseline + 11, Dark), 0);
+  EXPECT_EQ(CountIn(image, labelX - 9, page::XLabelBaseline + 4, labelX + 9,
+                    page::XLabelBaseline + 11, Dark),
+            0);
 
   // The curve through the place of its drawdown at CurveAt.
   const double curveX = PageX(ScreenX(c.GraphType, c.CurveAt, c.Range));
@@ -141,7 +204,9 @@ void CheckPicture(const Case& c, const display::Figure& figure, const RgbImage& 
   EXPECT_TRUE(Near(image, curveX, curveY, 3, ModelRed)) << "curve at " << c.CurveAt;
   // Sampled beyond the range, it is cut at the box: no red in the margin to its right or below.
   EXPECT_EQ(CountIn(image, page::BoxRight + 3, 0, page::BoxRight + 20, figure.Height, ModelRed), 0);
-  EXPECT_EQ(CountIn(image, page::BoxLeft, page::BoxBottom + 3, page::BoxRight, page::BoxBottom + 8, ModelRed), 0);
+  EXPECT_EQ(CountIn(image, page::BoxLeft, page::BoxBottom + 3, page::BoxRight, page::BoxBottom + 8,
+                    ModelRed),
+            0);
 
   // The observed point: a ring, light inside.
   const double ox = PageX(ScreenX(c.GraphType, c.Observed.Abscissa, c.Range));
@@ -150,18 +215,21 @@ void CheckPicture(const Case& c, const display::Figure& figure, const RgbImage& 
   int ring = 0;
   for (int k = 0; k < 8; ++k) {
     const double a = k * 3.14159265358979 / 4;
-    ring += Near(image, ox + page::MarkerRadius * std::cos(a), oy + page::MarkerRadius * std::sin(a), 1,
-                 [](RgbImage::Pixel p) { return p.B > p.R + 60 && p.B > 120; });
+    ring +=
+        Near(image, ox + page::MarkerRadius * std::cos(a), oy + page::MarkerRadius * std::sin(a), 1,
+             [](RgbImage::Pixel p) { return p.B > p.R + 60 && p.B > 120; });
   }
   EXPECT_EQ(ring, 8) << "ring of the observed point";
 
   // The legend: ink on each of its text rows.
   const double textLeft = page::LegendLeft + page::LegendPadding;
-  const double firstBaseline = page::LegendTop + page::LegendPadding + 0.75 * page::LegendLineHeight;
+  const double firstBaseline =
+      page::LegendTop + page::LegendPadding + 0.75 * page::LegendLineHeight;
   const std::size_t rows = 2 + LegendLines.size();  // two series entries, then the lines
   for (std::size_t row = 0; row < rows; ++row) {
     const double baseline = firstBaseline + page::LegendLineHeight * static_cast<double>(row);
-    EXPECT_GE(CountIn(image, textLeft, baseline - 8, textLeft + 150, baseline, Dark), 10) << "legend row " << row;
+    EXPECT_GE(CountIn(image, textLeft, baseline - 8, textLeft + 150, baseline, Dark), 10)
+        << "legend row " << row;
   }
 }
 
@@ -173,8 +241,8 @@ TEST(CairoFigure, SvgRenderedBackShowsAxesCurvePointsAndLegendAndHoldsItsTexts) 
     const auto svg = RenderFigure(figure, FigureFormat::Svg);
     ASSERT_TRUE(svg.has_value());
     EXPECT_EQ(svg->rfind("<?xml", 0), 0u);
-    for (const char* text : {"Trans = 123 \u00b1 4 m2/day", "RMSE = 0.012 m, n = 35", "a &lt; b &amp; c",
-                             "Kelmo - Type curves", "Well 1", c.AxisTitle})
+    for (const char* text : {"Trans = 123 \u00b1 4 m2/day", "RMSE = 0.012 m, n = 35",
+                             "a &lt; b &amp; c", "Kelmo - Type curves", "Well 1", c.AxisTitle})
       EXPECT_NE(svg->find(text), std::string::npos) << text;
     EXPECT_EQ(svg->find("a < b"), std::string::npos);
     const auto image = renderback::RenderSvg(*svg, Scale);
@@ -199,7 +267,8 @@ TEST(CairoFigure, PdfRenderedBackShowsAxesCurvePointsAndLegend) {
     };
     const auto text = renderback::PdfText(*pdf);
     ASSERT_TRUE(text.has_value());
-    for (const char* t : {"RMSE = 0.012 m, n = 35", "Trans = 123 \u00b1 4 m2/day", "a < b & c", c.AxisTitle})
+    for (const char* t :
+         {"RMSE = 0.012 m, n = 35", "Trans = 123 \u00b1 4 m2/day", "a < b & c", c.AxisTitle})
       EXPECT_NE(withoutSpaces(*text).find(withoutSpaces(t)), std::string::npos) << t;
     const auto image = renderback::RenderPdf(*pdf, Scale);
     ASSERT_TRUE(image.has_value());
@@ -225,10 +294,14 @@ TEST(CairoFigure, FormatByExtensionIgnoringCase) {
     const char* Name;
     std::optional<FigureFormat> Format;
   };
-  const NameCase cases[] = {{"KelmoOut.svg", FigureFormat::Svg}, {"a.b.PDF", FigureFormat::Pdf},
-                            {"x.Png", FigureFormat::Png},        {"figure.svgz", std::nullopt},
-                            {"svg", std::nullopt},               {"", std::nullopt},
-                            {"dir.png/file", std::nullopt},      {".pdf", FigureFormat::Pdf}};
+  const NameCase cases[] = {{"KelmoOut.svg", FigureFormat::Svg},
+                            {"a.b.PDF", FigureFormat::Pdf},
+                            {"x.Png", FigureFormat::Png},
+                            {"figure.svgz", std::nullopt},
+                            {"svg", std::nullopt},
+                            {"", std::nullopt},
+                            {"dir.png/file", std::nullopt},
+                            {".pdf", FigureFormat::Pdf}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(FigureFormatFromName(c.Name), c.Format);

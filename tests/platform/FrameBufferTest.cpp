@@ -66,12 +66,13 @@ TEST(FrameBufferLine, EndPointsAndSlopesMatchTheIdealLine) {
   };
   // The longer side of each is odd, so no step falls exactly half way (no rounding ties).
   const Case Cases[] = {
-      {10, 10, 10, 10},   {50, 14, 600, 14},  {600, 300, 50, 300}, {50, 14, 50, 300},
+      {10, 10, 10, 10},     {50, 14, 600, 14},    {600, 300, 50, 300}, {50, 14, 50, 300},
       {100, 100, 105, 102}, {105, 102, 100, 100}, {200, 50, 203, 61},  {300, 300, 289, 303},
-      {0, 0, 639, 479},  {639, 0, 0, 479},
+      {0, 0, 639, 479},     {639, 0, 0, 479},
   };
   for (const auto& c : Cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << "," << c.Y2 << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "(" << c.X1 << "," << c.Y1 << ")-(" << c.X2 << "," << c.Y2 << ")");
     FrameBuffer frame;
     frame.SetColor(12);
     frame.Line(c.X1, c.Y1, c.X2, c.Y2);
@@ -87,10 +88,14 @@ TEST(FrameBufferLine, ClipsAtEveryEdge) {
     int X1, Y1, X2, Y2;
   };
   const Case Cases[] = {
-      {"left", -500, 100, 20, 100},      {"right", 620, 200, 5000, 200},
-      {"top", 30, -32768, 30, 40},       {"bottom", 70, 470, 70, 32767},
-      {"all four", -32768, 240, 32767, 240}, {"corner to corner", -10, -10, 700, 700},
-      {"sloped off the left", -41, 0, 60, 50}, {"wholly off", -100, -100, -1, 479},
+      {"left", -500, 100, 20, 100},
+      {"right", 620, 200, 5000, 200},
+      {"top", 30, -32768, 30, 40},
+      {"bottom", 70, 470, 70, 32767},
+      {"all four", -32768, 240, 32767, 240},
+      {"corner to corner", -10, -10, 700, 700},
+      {"sloped off the left", -41, 0, 60, 50},
+      {"wholly off", -100, -100, -1, 479},
       {"16-bit extremes", -32768, -32768, 32767, 32767},
   };
   for (const auto& c : Cases) {
@@ -108,16 +113,12 @@ TEST(FrameBufferText, GlyphBitsAtTheTopLeftCorner) {
   FrameBuffer frame;
   frame.PutPixel(100, 50, 7);  // a clear bit of the up arrow's first row
   frame.SetColor(15);
-  frame.OutTextXY(100, 50, "\x18" "A");
+  frame.OutTextXY(100, 50,
+                  "\x18"
+                  "A");
   ExpectRegion(frame, 100, 50,
-               {"7..FF.....FFF...",
-                "..FFFF...FF.FF..",
-                ".FFFFFF.FF...FF.",
-                "...FF...FFFFFFF.",
-                "...FF...FF...FF.",
-                "...FF...FF...FF.",
-                "...FF...FF...FF.",
-                "................"});
+               {"7..FF.....FFF...", "..FFFF...FF.FF..", ".FFFFFF.FF...FF.", "...FF...FFFFFFF.",
+                "...FF...FF...FF.", "...FF...FF...FF.", "...FF...FF...FF.", "................"});
   // Nothing outside the two cells.
   EXPECT_EQ(Region(frame, 99, 49, 18, 1), std::string(18, '.') + '\n');
 }
@@ -151,7 +152,8 @@ TEST(FrameBufferBar, FillsCornersIncludedAndClips) {
 TEST(FrameBufferImage, GetAndPutRestoresWhatWasUnder) {
   FrameBuffer frame;
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) frame.PutPixel(100 + x, 100 + y, static_cast<std::uint8_t>((x * 3 + y) % 16));
+    for (int x = 0; x < 20; ++x)
+      frame.PutPixel(100 + x, 100 + y, static_cast<std::uint8_t>((x * 3 + y) % 16));
   const std::string before = Region(frame, 100, 100, 20, 20);
   EXPECT_EQ(FrameBuffer::ImageSize(0, 0, 4, 4), 4u + 25u);
 

@@ -41,7 +41,8 @@ inline PngFile ReadPngFrom(std::FILE* file) {
   if (png_get_PLTE(png, info, &palette, &count) != 0) out.Palette.assign(palette, palette + count);
   if (out.BitDepth == 8 && out.ColourType == PNG_COLOR_TYPE_PALETTE) {
     png_bytepp rows = png_get_rows(png, info);
-    for (png_uint_32 y = 0; y < out.Height; ++y) out.Indices.insert(out.Indices.end(), rows[y], rows[y] + out.Width);
+    for (png_uint_32 y = 0; y < out.Height; ++y)
+      out.Indices.insert(out.Indices.end(), rows[y], rows[y] + out.Width);
   }
   png_destroy_read_struct(&png, &info, nullptr);
   out.Ok = true;
@@ -75,7 +76,8 @@ inline WindowDump ReadXwd(const std::string& path) {
   };
   const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
                       byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12),
-                      redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+                      redMask = field(14), greenMask = field(15), blueMask = field(16),
+                      colours = field(19);
   if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) return out;  // ZPixmap only
   const std::size_t start = headerSize + 12 * static_cast<std::size_t>(colours);
   if (bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return out;
@@ -93,8 +95,10 @@ inline WindowDump ReadXwd(const std::string& path) {
       const unsigned char* p = &bytes[start + y * bytesPerLine + x * bytesPerPixel];
       std::uint32_t value = 0;
       for (int b = 0; b < bytesPerPixel; ++b)
-        value |= std::uint32_t{p[b]} << (8 * (byteOrder == 0 ? b : bytesPerPixel - 1 - b));  // 0: LSB first
-      const std::uint32_t r = (value & redMask) >> shiftOf(redMask), g = (value & greenMask) >> shiftOf(greenMask),
+        value |= std::uint32_t{p[b]}
+                 << (8 * (byteOrder == 0 ? b : bytesPerPixel - 1 - b));  // 0: LSB first
+      const std::uint32_t r = (value & redMask) >> shiftOf(redMask),
+                          g = (value & greenMask) >> shiftOf(greenMask),
                           b = (value & blueMask) >> shiftOf(blueMask);
       out.Rgb[y * width + x] = r << 16 | g << 8 | b;
     }

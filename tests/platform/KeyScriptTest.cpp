@@ -17,7 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes KeyBytes(const KeyScript& script) {
   Bytes all;
-  for (const auto& token : script.Tokens) all.insert(all.end(), token.Bytes.begin(), token.Bytes.end());
+  for (const auto& token : script.Tokens)
+    all.insert(all.end(), token.Bytes.begin(), token.Bytes.end());
   return all;
 }
 
@@ -32,7 +33,8 @@ TEST(KeyScript, TokensGiveDosBytes) {
       {"esc ENTER space", {27, 13, 32}},
       {"Up Down Left Right", {0, 72, 0, 80, 0, 75, 0, 77}},
       {"Home End PgUp PgDn Ins Del", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
-      {"F1 f2 F3 F4 F5 F6 F7 F8 F9 F10", {0, 59, 0, 60, 0, 61, 0, 62, 0, 63, 0, 64, 0, 65, 0, 66, 0, 67, 0, 68}},
+      {"F1 f2 F3 F4 F5 F6 F7 F8 F9 F10",
+       {0, 59, 0, 60, 0, 61, 0, 62, 0, 63, 0, 64, 0, 65, 0, 66, 0, 67, 0, 68}},
       {"CtrlPgUp ctrlpgup", {0, 132, 0, 132}},
       {"  \t\r\n Up\n\n7\r\n", {0, 72, '7'}},
       {"~ ! ;", {'~', '!', ';'}},
@@ -82,7 +84,8 @@ TEST(KeyScript, UnknownTokensAreErrors) {
 // the key after it, and the shots after the last key are written at the wait that
 // finds the script used up.
 TEST(ScriptKeyboard, KeysAtWaitsShotsBeforeTheNextKey) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kelmo-script-" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kelmo-script-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string first = (folder / "first.png").string(), last = (folder / "last.png").string();
   KeyScript script = ParseKeyScript("Up shot:" + first + " 7 shot:" + last);
@@ -105,7 +108,8 @@ TEST(ScriptKeyboard, KeysAtWaitsShotsBeforeTheNextKey) {
   EXPECT_EQ(keys.ReadKey(), std::nullopt);
   EXPECT_TRUE(keys.ShotsWritten());
 
-  const auto shotFirst = kelmo::imagefiles::ReadPng(first), shotLast = kelmo::imagefiles::ReadPng(last);
+  const auto shotFirst = kelmo::imagefiles::ReadPng(first),
+             shotLast = kelmo::imagefiles::ReadPng(last);
   ASSERT_TRUE(shotFirst.Ok && shotLast.Ok);
   EXPECT_EQ(shotFirst.Indices[5 * 640 + 5], 10);
   EXPECT_EQ(shotFirst.Indices[6 * 640 + 6], 12);

@@ -94,7 +94,8 @@ TEST_F(PngWriter, PaletteAndIndicesReadBackExactly) {
   for (int c = 0; c < 16; ++c) {
     SCOPED_TRACE(c);
     const auto& entry = png.Palette[c];
-    EXPECT_EQ(std::uint32_t{entry.red} << 16 | std::uint32_t{entry.green} << 8 | entry.blue, Expected[c]);
+    EXPECT_EQ(std::uint32_t{entry.red} << 16 | std::uint32_t{entry.green} << 8 | entry.blue,
+              Expected[c]);
     EXPECT_EQ(png.Indices[c], c);
   }
   EXPECT_EQ(png.Indices[479 * 640 + 639], 12);

@@ -34,21 +34,58 @@ TEST(TerminalKeyDecoder, SequencesGiveDosBytes) {
     Bytes Expected;
   };
   const Case Cases[] = {
-      {"\x1b[A", {0, 72}},   {"\x1b[B", {0, 80}},   {"\x1b[C", {0, 77}},   {"\x1b[D", {0, 75}},
-      {"\x1bOA", {0, 72}},   {"\x1bOB", {0, 80}},   {"\x1bOC", {0, 77}},   {"\x1bOD", {0, 75}},
-      {"\x1bOP", {0, 59}},   {"\x1bOQ", {0, 60}},   {"\x1bOR", {0, 61}},   {"\x1bOS", {0, 62}},
-      {"\x1b[15~", {0, 63}}, {"\x1b[17~", {0, 64}}, {"\x1b[18~", {0, 65}}, {"\x1b[19~", {0, 66}},
-      {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}}, {"\x1b[[A", {0, 59}},  {"\x1b[[E", {0, 63}},
-      {"\x1b[1~", {0, 71}},  {"\x1b[7~", {0, 71}},  {"\x1b[H", {0, 71}},   {"\x1bOH", {0, 71}},
-      {"\x1b[4~", {0, 79}},  {"\x1b[8~", {0, 79}},  {"\x1b[F", {0, 79}},   {"\x1bOF", {0, 79}},
-      {"\x1b[5~", {0, 73}},  {"\x1b[6~", {0, 81}},  {"\x1b[2~", {0, 82}},  {"\x1b[3~", {0, 83}},
+      {"\x1b[A", {0, 72}},
+      {"\x1b[B", {0, 80}},
+      {"\x1b[C", {0, 77}},
+      {"\x1b[D", {0, 75}},
+      {"\x1bOA", {0, 72}},
+      {"\x1bOB", {0, 80}},
+      {"\x1bOC", {0, 77}},
+      {"\x1bOD", {0, 75}},
+      {"\x1bOP", {0, 59}},
+      {"\x1bOQ", {0, 60}},
+      {"\x1bOR", {0, 61}},
+      {"\x1bOS", {0, 62}},
+      {"\x1b[15~", {0, 63}},
+      {"\x1b[17~", {0, 64}},
+      {"\x1b[18~", {0, 65}},
+      {"\x1b[19~", {0, 66}},
+      {"\x1b[20~", {0, 67}},
+      {"\x1b[21~", {0, 68}},
+      {"\x1b[[A", {0, 59}},
+      {"\x1b[[E", {0, 63}},
+      {"\x1b[1~", {0, 71}},
+      {"\x1b[7~", {0, 71}},
+      {"\x1b[H", {0, 71}},
+      {"\x1bOH", {0, 71}},
+      {"\x1b[4~", {0, 79}},
+      {"\x1b[8~", {0, 79}},
+      {"\x1b[F", {0, 79}},
+      {"\x1bOF", {0, 79}},
+      {"\x1b[5~", {0, 73}},
+      {"\x1b[6~", {0, 81}},
+      {"\x1b[2~", {0, 82}},
+      {"\x1b[3~", {0, 83}},
       {"\x1b[5;5~", {0, 132}},
-      {"\r", {13}},          {"\x7f", {8}},         {"\t", {9}},           {std::string("\0", 1), {}},
+      {"\r", {13}},
+      {"\x7f", {8}},
+      {"\t", {9}},
+      {std::string("\0", 1), {}},
       {"aZ7 ", {'a', 'Z', '7', ' '}},
       // Sequences of keys we do not know are swallowed whole, nothing after them is lost.
-      {"\x1b[1;5A" "x", {'x'}}, {"\x1b[99~" "y", {'y'}}, {"\x1b[Z", {}}, {"\x1bOx", {}},
+      {"\x1b[1;5A"
+       "x",
+       {'x'}},
+      {"\x1b[99~"
+       "y",
+       {'y'}},
+      {"\x1b[Z", {}},
+      {"\x1bOx", {}},
       // ESC before something that is no sequence is the Esc key, then that key.
-      {"\x1b" "a", {27, 'a'}}, {"\x1b\x1b[A", {27, 0, 72}},
+      {"\x1b"
+       "a",
+       {27, 'a'}},
+      {"\x1b\x1b[A", {27, 0, 72}},
       {"1\x1b[A\x1b[B2", {'1', 0, 72, 0, 80, '2'}},
   };
   for (const auto& c : Cases) {
@@ -143,24 +180,34 @@ TEST(TerminalConsole, OneWriteForEachScreenAndEachLoneLine) {
     std::vector<std::string> AtEnd;  // the writes made when the console goes
   };
   const auto clear = [](TerminalConsole& c) { c.ClrScr(); };
-  const auto line = [](const char* text) { return [text](TerminalConsole& c) { c.WriteLine(text); }; };
+  const auto line = [](const char* text) {
+    return [text](TerminalConsole& c) { c.WriteLine(text); };
+  };
   const auto write = [](const char* text) { return [text](TerminalConsole& c) { c.Write(text); }; };
   const auto colour = [](int vga) { return [vga](TerminalConsole& c) { c.TextColor(vga); }; };
-  const auto background = [](int vga) { return [vga](TerminalConsole& c) { c.TextBackground(vga); }; };
+  const auto background = [](int vga) {
+    return [vga](TerminalConsole& c) { c.TextBackground(vga); };
+  };
   const auto pause = [](TerminalConsole& c) { c.Delay(1); };
   const Case Cases[] = {
       {"a screen up to its prompt",
-       {{colour(3), {}}, {background(0), {}}, {clear, {}}, {line("  Kelmo"), {}}, {line(""), {}},
+       {{colour(3), {}},
+        {background(0), {}},
+        {clear, {}},
+        {line("  Kelmo"), {}},
+        {line(""), {}},
         {write("Press any key..."), {"\x1b[36m\x1b[40m\x1b[2J\x1b[H  Kelmo\n\nPress any key..."}}},
        {"\x1b[0m"}},
       {"a screen up to its pause",
        {{clear, {}}, {line("one"), {}}, {write("two\n"), {}}, {pause, {"\x1b[2J\x1b[Hone\ntwo\n"}}},
        {}},
       {"a message and its pause",
-       {{line("Unable to read file KelmoIn.txt"), {"Unable to read file KelmoIn.txt\n"}}, {pause, {}}},
+       {{line("Unable to read file KelmoIn.txt"), {"Unable to read file KelmoIn.txt\n"}},
+        {pause, {}}},
        {}},
       {"a question, then the lines after the answer",
-       {{clear, {}}, {line("   About to read"), {}},
+       {{clear, {}},
+        {line("   About to read"), {}},
         {write(" (y/n)? "), {"\x1b[2J\x1b[H   About to read\n (y/n)? "}},
         {line("    File x not found"), {"    File x not found\n"}},
         {line(" contains too few data."), {" contains too few data.\n"}},

@@ -117,8 +117,8 @@ class VirtualDisplay : public ::testing::Test {
       std::freopen("/dev/null", "w", stdout);
       std::freopen("/dev/null", "w", stderr);
       const std::string fd = std::to_string(ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", nullptr);
       _exit(127);
     }
     close(ends[1]);
@@ -187,7 +187,8 @@ class VirtualDisplay : public ::testing::Test {
   static std::string FocusedWindowOf(pid_t pid) {
     std::string window;
     for (int attempt = 0; attempt < 200 && window.empty(); ++attempt) {
-      window = FirstLineOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+      window =
+          FirstLineOf("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
       if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!window.empty()) std::system(("timeout 10 xdotool windowfocus --sync " + window).c_str());
@@ -270,11 +271,13 @@ TEST_F(VirtualDisplay, WindowShowsTheFrameAndGivesDosKeys) {
 
   // Letters in the case typed (text input), control keys, extended keys.
   std::thread typist([] {
-    std::system("xdotool key --delay 10 a A 7 space Return Escape BackSpace Tab F1 F10 Left Right Down "
-                "Home End Prior Next Insert Delete ctrl+Prior");
+    std::system(
+        "xdotool key --delay 10 a A 7 space Return Escape BackSpace Tab F1 F10 Left Right Down "
+        "Home End Prior Next Insert Delete ctrl+Prior");
   });
-  const std::vector<int> Expected = {'a', 'A', '7', ' ', 13, 27, 8,  9, 0,  59, 0,  68, 0,  75, 0,  77,
-                                     0,   80,  0,   71,  0,  79, 0,  73, 0, 81, 0, 82, 0, 83, 0, 132};
+  const std::vector<int> Expected = {'a', 'A', '7', ' ', 13, 27, 8,  9,  0,  59, 0,
+                                     68,  0,   75,  0,   77, 0,  80, 0,  71, 0,  79,
+                                     0,   73,  0,   81,  0,  82, 0,  83, 0,  132};
   std::vector<int> got;
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   while (got.size() < Expected.size() && KeyArrives(keys, deadline)) got.push_back(*keys.ReadKey());
@@ -296,7 +299,8 @@ TEST_F(VirtualDisplay, ProgramWindowMatchesHeadlessForTheSameKeys) {
     std::ofstream(folder / "KelmoIn.txt", std::ios::binary) << parameters;
   const std::string keys = "Right Up 4 3 2";
 
-  const pid_t reference = Start(headless, {KELMO_HEADLESS_PATH, "--keys", keys, "--screenshot", "ref.png"});
+  const pid_t reference =
+      Start(headless, {KELMO_HEADLESS_PATH, "--keys", keys, "--screenshot", "ref.png"});
   EXPECT_EQ(Wait(reference, std::chrono::seconds(60)), 2);  // the script runs out at the next wait
   const auto png = imagefiles::ReadPng((headless / "ref.png").string());
   ASSERT_TRUE(png.Ok);

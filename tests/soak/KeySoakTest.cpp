@@ -41,8 +41,8 @@ std::string ReadAll(const fs::path& path) {
 
 // A value that fits the 11 columns of a parameter line.
 std::string RandomValue(std::mt19937& random) {
-  static const char* const Extremes[] = {"0", "-1", "1e-300", "1e300", "-1e300", "1e-30",
-                                         "1e30", "1e999", "word", "", "0.0000001"};
+  static const char* const Extremes[] = {"0",    "-1",    "1e-300", "1e300", "-1e300",   "1e-30",
+                                         "1e30", "1e999", "word",   "",      "0.0000001"};
   std::uniform_int_distribution<int> pick(0, 9);
   if (pick(random) < 3) {
     std::uniform_int_distribution<int> extreme(0, std::size(Extremes) - 1);
@@ -56,11 +56,12 @@ std::string RandomValue(std::mt19937& random) {
 
 std::string ParameterFile(std::mt19937& random, const std::string& observations) {
   static const char* const Solutions[] = {"Theis", "DisBound", "RechBound", "SemiBound",
-                                          "Leaky", "Strip", "SemiStrip"};
+                                          "Leaky", "Strip",    "SemiStrip"};
   static const char* const Scales[] = {"LinGrap", "Semilog", "LogGrap", "RootGrap"};
   std::uniform_int_distribution<int> solution(0, 6), scale(0, 3), coin(0, 1);
   std::ostringstream file;
-  file << Solutions[solution(random)] << "\r\n" << Scales[scale(random)] << "\r\n"
+  file << Solutions[solution(random)] << "\r\n"
+       << Scales[scale(random)] << "\r\n"
        << (coin(random) ? "DistDd" : "Time") << "\r\n";
   for (int line = 4; line <= 12; ++line) file << RandomValue(random) << "\r\n";
   file << (coin(random) ? "0.000694444" : RandomValue(random)) << "\r\n";
@@ -109,10 +110,25 @@ std::string Decimal(double value, bool decimalComma) {
 
 // A field a reader must refuse or survive: empty, out of the double range, not a number.
 std::string BadField(std::mt19937& random) {
-  static const char* const Bad[] = {"",      "1e308", "1e999", "-1e999", "-1e300", "1e-320",
+  static const char* const Bad[] = {"",
+                                    "1e308",
+                                    "1e999",
+                                    "-1e999",
+                                    "-1e300",
+                                    "1e-320",
                                     "123456789012345678901234567890123456789012345",
-                                    "NaN",   "inf",   "-",     "n/a",    "0x1p4",  "1.2.3",
-                                    "--5",   "1e",    "+",     "\"",     "\"3\"",  "1,2,3"};
+                                    "NaN",
+                                    "inf",
+                                    "-",
+                                    "n/a",
+                                    "0x1p4",
+                                    "1.2.3",
+                                    "--5",
+                                    "1e",
+                                    "+",
+                                    "\"",
+                                    "\"3\"",
+                                    "1,2,3"};
   std::uniform_int_distribution<int> pick(0, std::size(Bad) - 1);
   return Bad[pick(random)];
 }
@@ -127,11 +143,12 @@ std::string JunkBytes(std::mt19937& random) {
 // A reading's date and clock time, seconds after 2024-03-05 08:00:00 (kept within March).
 std::string DateTime(long seconds, bool iso) {
   seconds += 8 * 3600;
-  const long day = 5 + seconds / 86400, hour = seconds / 3600 % 24,
-             minute = seconds / 60 % 60, second = seconds % 60;
+  const long day = 5 + seconds / 86400, hour = seconds / 3600 % 24, minute = seconds / 60 % 60,
+             second = seconds % 60;
   char text[40];
-  std::snprintf(text, sizeof text, iso ? "2024-03-%02ld %02ld:%02ld:%02ld" : "%02ld.03.2024 %02ld:%02ld:%02ld",
-                day, hour, minute, second);
+  std::snprintf(text, sizeof text,
+                iso ? "2024-03-%02ld %02ld:%02ld:%02ld" : "%02ld.03.2024 %02ld:%02ld:%02ld", day,
+                hour, minute, second);
   return text;
 }
 
@@ -177,17 +194,13 @@ std::string TextObservationFile(std::mt19937& random) {
   int wells = 1, valueColumns = 1;
   std::vector<double> distances;
   switch (shape) {
-    case 0:
-      line("time,drawdown");
-      break;
+    case 0: line("time,drawdown"); break;
     case 1:
       line("# time (min), head (m)");
       separator = " ";
       head = true;
       break;
-    case 2:
-      separator = coin(random) ? " " : "\t";
-      break;
+    case 2: separator = coin(random) ? " " : "\t"; break;
     case 3:
       line("time (h);drawdown (cm)");
       separator = ";";
@@ -225,13 +238,30 @@ std::string TextObservationFile(std::mt19937& random) {
       break;
     }
     case 6: {
-      static const char* const Times[] = {"time", "t", "elapsed", "elapsed time", "t_h",
-                                          "time [s]", "Time Since Start (min)", "date",
-                                          "time (fortnights)", "T"};
-      static const char* const Values[] = {"drawdown", "dd", "s [cm]", "head change (ft)",
-                                           "head", "level", "depth to water (mm)", "dtw",
-                                           "water table", "distance", "temperature", "well",
-                                           "Draw-Down_mm", "delta h"};
+      static const char* const Times[] = {"time",
+                                          "t",
+                                          "elapsed",
+                                          "elapsed time",
+                                          "t_h",
+                                          "time [s]",
+                                          "Time Since Start (min)",
+                                          "date",
+                                          "time (fortnights)",
+                                          "T"};
+      static const char* const Values[] = {"drawdown",
+                                           "dd",
+                                           "s [cm]",
+                                           "head change (ft)",
+                                           "head",
+                                           "level",
+                                           "depth to water (mm)",
+                                           "dtw",
+                                           "water table",
+                                           "distance",
+                                           "temperature",
+                                           "well",
+                                           "Draw-Down_mm",
+                                           "delta h"};
       static const char* const Separators[] = {",", ";", "\t", " "};
       std::uniform_int_distribution<int> time(0, std::size(Times) - 1),
           value(0, std::size(Values) - 1), sep(0, 3), columns(1, 3);
@@ -274,15 +304,9 @@ std::string TextObservationFile(std::mt19937& random) {
       if (percent(random) < damage) {
         std::uniform_int_distribution<std::size_t> field(0, fields.size() - 1);
         switch (damageKind(random)) {
-          case 0:
-            fields.pop_back();
-            break;
-          case 1:
-            fields[field(random)] = "";
-            break;
-          case 2:
-            fields[field(random)] = BadField(random);
-            break;
+          case 0: fields.pop_back(); break;
+          case 1: fields[field(random)] = ""; break;
+          case 2: fields[field(random)] = BadField(random); break;
           case 3:  // a time that goes backwards
             fields[timeField] =
                 dates ? DateTime(static_cast<long>(seconds / (1 + 10 * unit(random))) - 3600, iso)
@@ -294,9 +318,7 @@ std::string TextObservationFile(std::mt19937& random) {
             spoilt.insert(at(random), JunkBytes(random));
             break;
           }
-          case 5:
-            fields.push_back("extra");
-            break;
+          case 5: fields.push_back("extra"); break;
           case 6: {
             std::uniform_int_distribution<int> width(1000, 6000);
             fields.back() = std::string(width(random), '9');
@@ -352,7 +374,8 @@ Observations RandomObservations(std::mt19937& random) {
         std::string name;
         if (entry < 60) {
           name = (longNames ? "observation well " + std::to_string(n) + " of the long test"
-                            : "P" + std::to_string(n)) + ".csv";
+                            : "P" + std::to_string(n)) +
+                 ".csv";
           observations.Files.emplace_back(name, TextObservationFile(random));
         } else if (entry < 80) {
           name = "P" + std::to_string(n) + ".CTD";
@@ -366,19 +389,18 @@ Observations RandomObservations(std::mt19937& random) {
       if (percent(random) < 10) observations.Line += ";";
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return observations;
 }
 
 std::string KeyScript(std::mt19937& random) {
-  static const char* const Keys[] = {"Up", "Down", "Left", "Right", "Up", "Down", "1", "2",
-                                     "3", "4", "5", "6", "7", "Enter", "Esc", "F1", "Home",
-                                     "PgDn", "CtrlPgUp", "a", "y", "n", "Space", "Del"};
+  static const char* const Keys[] = {
+      "Up", "Down",  "Left", "Right", "Up",   "Down", "1",        "2", "3", "4", "5",     "6",
+      "7",  "Enter", "Esc",  "F1",    "Home", "PgDn", "CtrlPgUp", "a", "y", "n", "Space", "Del"};
   // The keys of the fit, the figures, the derivative and the wells, in either case.
-  static const char* const LaterKeys[] = {"8", "9", "9", "U", "u", "0", "D", "d",
-                                          "L", "l", "W", "w", "W", "7"};
+  static const char* const LaterKeys[] = {"8", "9", "9", "U", "u", "0", "D",
+                                          "d", "L", "l", "W", "w", "W", "7"};
   std::uniform_int_distribution<int> length(20, 300), key(0, std::size(Keys) - 1),
       laterKey(0, std::size(LaterKeys) - 1), later(0, 5), digit(1, 7), end(0, 9);
   // A fit of a strip solution can take seconds, and so can a vector figure of some
@@ -483,12 +505,10 @@ void CheckFigure(const std::string& bytes, const std::string& name, std::ostream
   };
   bool whole = false;
   if (name == "KelmoOut.png")
-    whole = starts("\x89PNG\r\n\x1a\n") &&
-            bytes.size() >= 20 && bytes.substr(bytes.size() - 8) == "IEND\xae\x42\x60\x82";
-  else if (name == "KelmoOut.pdf")
-    whole = starts("%PDF-") && ends("%%EOF");
-  else
-    whole = (starts("<?xml") || starts("<svg")) && ends("</svg>");
+    whole = starts("\x89PNG\r\n\x1a\n") && bytes.size() >= 20 &&
+            bytes.substr(bytes.size() - 8) == "IEND\xae\x42\x60\x82";
+  else if (name == "KelmoOut.pdf") whole = starts("%PDF-") && ends("%%EOF");
+  else whole = (starts("<?xml") || starts("<svg")) && ends("</svg>");
   if (!whole) faults << name << " incomplete (" << bytes.size() << " bytes); ";
 }
 
@@ -506,12 +526,10 @@ std::string CheckOutputs(const fs::path& folder, const Observations& observation
       continue;
     if (name == "KelmoOut.csv" || std::regex_match(name, WellTable))
       CheckCurveTable(ReadAll(entry.path()), name, faults);
-    else if (name == "KelmoDerivative.csv")
-      CheckDerivativeTable(ReadAll(entry.path()), faults);
+    else if (name == "KelmoDerivative.csv") CheckDerivativeTable(ReadAll(entry.path()), faults);
     else if (name == "KelmoOut.png" || name == "KelmoOut.svg" || name == "KelmoOut.pdf")
       CheckFigure(ReadAll(entry.path()), name, faults);
-    else if (name != "KelmoFit.csv")
-      faults << "unexpected file " << name << "; ";
+    else if (name != "KelmoFit.csv") faults << "unexpected file " << name << "; ";
   }
   const fs::path csv = folder / "KelmoOut.csv", txt = folder / "KelmoOut.txt";
   if (fs::exists(csv) != fs::exists(txt)) faults << "only one of the two tables; ";
@@ -519,14 +537,15 @@ std::string CheckOutputs(const fs::path& folder, const Observations& observation
   const fs::path ctd = folder / "KelmoOut.CTD";
   if (fs::exists(ctd)) {
     const auto size = fs::file_size(ctd);
-    if (size < 26 || size % 26 != 0 || size > 26 * 101) faults << "curve file of " << size << " bytes; ";
+    if (size < 26 || size % 26 != 0 || size > 26 * 101)
+      faults << "curve file of " << size << " bytes; ";
   }
   const fs::path fitTable = folder / "KelmoFit.csv";
   if (fs::exists(fitTable)) {
     const std::string table = ReadAll(fitTable);
     if (table.rfind("quantity,value,standard_error,unit\r\n", 0) != 0 ||
-        table.find("\r\nsolution,") == std::string::npos ||
-        table.size() < 2 || table.substr(table.size() - 2) != "\r\n")
+        table.find("\r\nsolution,") == std::string::npos || table.size() < 2 ||
+        table.substr(table.size() - 2) != "\r\n")
       faults << "fit table incomplete; ";
   }
   const fs::path ctn = folder / "KelmoOut.CTN";
@@ -547,7 +566,8 @@ std::string RunOne(unsigned seed, const fs::path& root) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   const Observations observations = RandomObservations(random);
-  std::ofstream(folder / "KelmoIn.txt", std::ios::binary) << ParameterFile(random, observations.Line);
+  std::ofstream(folder / "KelmoIn.txt", std::ios::binary)
+      << ParameterFile(random, observations.Line);
   for (const auto& [name, bytes] : observations.Files)
     std::ofstream(folder / name, std::ios::binary) << bytes;
   std::ofstream(folder / "keys.txt") << KeyScript(random);

@@ -52,7 +52,11 @@ Params With(double Params::*slot, double value) {
 
 TEST(ComputeDrawdown, WorkedDrawdownsOfEverySolution) {
   // Three-figure drawdowns of the worked example, r = 10, S = 1e-4, T = 100, t = 1, Q = 1000.
-  struct Case { SolutionType solution; Params p; double s; };
+  struct Case {
+    SolutionType solution;
+    Params p;
+    double s;
+  };
   const Case Cases[] = {
       {Theis, {}, 7.97},
       {DischargeBoundary, {}, 12.3},
@@ -74,7 +78,9 @@ TEST(ComputeDrawdown, WorkedDrawdownsOfEverySolution) {
 TEST(ComputeDrawdown, ImageWellsAgreeWithExponentialIntegral) {
   // Image at 2 sqrt(r^2 + a^2); the semibounded image carries c = (T - T2)/(T + T2). Every u
   // here is below 1, where W is within 2.5e-7 absolute of E1.
-  struct Case { double r, BoundDist, TransB; };
+  struct Case {
+    double r, BoundDist, TransB;
+  };
   const Case Cases[] = {{10, 50, 300}, {10, 0, 20}, {0.5, 200, 1000}, {150, 5, 0}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.r);
@@ -101,7 +107,10 @@ TEST(ComputeDrawdown, SemiboundedLiesOnTheSingleBoundarySolutions) {
 }
 
 TEST(ComputeDrawdown, ParametersASolutionDoesNotUseLeaveItUnchanged) {
-  struct Extra { int slot; double Params::*member; };
+  struct Extra {
+    int slot;
+    double Params::*member;
+  };
   const Extra Extras[] = {{slot::LeakCoef, &Params::LeakCoef},
                           {slot::BoundDist, &Params::BoundDist},
                           {slot::Width, &Params::Width},
@@ -117,7 +126,11 @@ TEST(ComputeDrawdown, ParametersASolutionDoesNotUseLeaveItUnchanged) {
 }
 
 TEST(ComputeDrawdown, NoDrawdownWhereTheSolutionIsUndefined) {
-  struct Case { const char* what; SolutionType solution; Params p; };
+  struct Case {
+    const char* what;
+    SolutionType solution;
+    Params p;
+  };
   std::vector<Case> cases;
   for (int solution = 0; solution < SolutionCount; ++solution) {
     const auto type = static_cast<SolutionType>(solution);
@@ -136,10 +149,10 @@ TEST(ComputeDrawdown, NoDrawdownWhereTheSolutionIsUndefined) {
 
 TEST(ComputeDrawdown, ExtremeParametersGiveAFiniteDrawdownOrNone) {
   // Each parameter in turn, then all at once, at the edges of the double range and negative.
-  const double Values[] = {1e-300, 1e300, -1.0, -1e300, 0.0, 4.9e-324,
-                           std::numeric_limits<double>::max()};
-  double Params::*const Members[] = {&Params::r, &Params::S, &Params::T,
-                                     &Params::t, &Params::Q, &Params::LeakCoef,
+  const double Values[] = {
+      1e-300, 1e300, -1.0, -1e300, 0.0, 4.9e-324, std::numeric_limits<double>::max()};
+  double Params::*const Members[] = {&Params::r,         &Params::S,     &Params::T,
+                                     &Params::t,         &Params::Q,     &Params::LeakCoef,
                                      &Params::BoundDist, &Params::Width, &Params::TransB};
   for (int solution = 0; solution < SolutionCount; ++solution) {
     const auto type = static_cast<SolutionType>(solution);
@@ -171,30 +184,68 @@ TEST(ComputeDrawdown, EveryBitAsTheFormulasGiveIt) {
     const char* Digits;
   };
   const Case Cases[] = {
-      {Theis, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "7.973220256045324"},  // u = 2.5e-5, polynomial W
-      {Theis, {20, 0.05, 60, 0.5, 200, 10, 100, 100, 10}, "0.36460151601924179"},  // u = 1/6, polynomial W
-      {Theis, {200, 0.05, 60, 1, 200, 10, 100, 100, 10}, "6.8982935102383195e-06"},  // u = 8.3, rational W
-      {Theis, {0, 0.05, 60, 50, 200, 10, 100, 100, 10}, "21.224177091451566"},  // r = 0, W at the clamp
-      {DischargeBoundary, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "12.252599425717666"},  // worked example
-      {DischargeBoundary, {20, 0.05, 60, 3, 200, 10, 30, 100, 10}, "1.0096266037940311"},  // image u = 2.9, rational W
-      {RechargeBoundary, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "3.6938410863729834"},  // worked example
-      {RechargeBoundary, {20, 0.05, 60, 30, 200, 10, 0, 100, 10}, "0.36552318559015529"},  // BoundDist = 0, image at 2r
-      {Semibounded, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "5.8335306712091537"},  // c = -0.5
+      {Theis,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "7.973220256045324"},  // u = 2.5e-5, polynomial W
+      {Theis,
+       {20, 0.05, 60, 0.5, 200, 10, 100, 100, 10},
+       "0.36460151601924179"},  // u = 1/6, polynomial W
+      {Theis,
+       {200, 0.05, 60, 1, 200, 10, 100, 100, 10},
+       "6.8982935102383195e-06"},  // u = 8.3, rational W
+      {Theis,
+       {0, 0.05, 60, 50, 200, 10, 100, 100, 10},
+       "21.224177091451566"},  // r = 0, W at the clamp
+      {DischargeBoundary,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "12.252599425717666"},  // worked example
+      {DischargeBoundary,
+       {20, 0.05, 60, 3, 200, 10, 30, 100, 10},
+       "1.0096266037940311"},  // image u = 2.9, rational W
+      {RechargeBoundary,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "3.6938410863729834"},  // worked example
+      {RechargeBoundary,
+       {20, 0.05, 60, 30, 200, 10, 0, 100, 10},
+       "0.36552318559015529"},  // BoundDist = 0, image at 2r
+      {Semibounded,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "5.8335306712091537"},                                                        // c = -0.5
       {Semibounded, {20, 0.05, 60, 10, 200, 10, 40, 100, 15}, "1.337777199285209"},  // c = 0.6
-      {LeakyArtesian, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "3.8628003253138066"},  // u < beta^2: complementary quadrature
-      {LeakyArtesian, {10, 0.0001, 100, 1, 1000, 10000, 50, 100, 300}, "7.965272269917544"},  // u >= beta^2: series
-      {LeakyArtesian, {20, 0.05, 60, 50, 200, 1000, 100, 100, 10}, "1.5286653694193599"},  // u = 0.0017, beta = 0.02: series
-      {LeakyArtesian, {20, 0.05, 60, 0.25, 200, 40, 100, 100, 10}, "0.1992404745659867"},  // u = 1/3, beta = 0.5: series of eight terms
-      {LeakyArtesian, {200, 0.05, 60, 1, 200, 100, 100, 100, 10}, "6.1856961707585877e-06"},  // u = 8.3: quadrature
-      {LeakyArtesian, {30, 0.05, 60, 5, 200, 10, 100, 100, 10}, "0.01842987948570423"},  // q = 60 > 35: 2 K0(beta)
-      {StripAquifer, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "57.118152156311908"},  // 41 images
-      {StripAquifer, {20, 0.05, 60, 50, 200, 10, 100, 100, 10}, "4.4585327968531363"},  // default model
-      {SemiboundedStrip, {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300}, "4.8199633050301474"},  // c = -0.5, 12 images
-      {SemiboundedStrip, {20, 0.05, 60, 50, 200, 10, 100, 100, 40}, "1.8530287911807666"},  // c = 0.2
+      {LeakyArtesian,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "3.8628003253138066"},  // u < beta^2: complementary quadrature
+      {LeakyArtesian,
+       {10, 0.0001, 100, 1, 1000, 10000, 50, 100, 300},
+       "7.965272269917544"},  // u >= beta^2: series
+      {LeakyArtesian,
+       {20, 0.05, 60, 50, 200, 1000, 100, 100, 10},
+       "1.5286653694193599"},  // u = 0.0017, beta = 0.02: series
+      {LeakyArtesian,
+       {20, 0.05, 60, 0.25, 200, 40, 100, 100, 10},
+       "0.1992404745659867"},  // u = 1/3, beta = 0.5: series of eight terms
+      {LeakyArtesian,
+       {200, 0.05, 60, 1, 200, 100, 100, 100, 10},
+       "6.1856961707585877e-06"},  // u = 8.3: quadrature
+      {LeakyArtesian,
+       {30, 0.05, 60, 5, 200, 10, 100, 100, 10},
+       "0.01842987948570423"},  // q = 60 > 35: 2 K0(beta)
+      {StripAquifer,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "57.118152156311908"},  // 41 images
+      {StripAquifer,
+       {20, 0.05, 60, 50, 200, 10, 100, 100, 10},
+       "4.4585327968531363"},  // default model
+      {SemiboundedStrip,
+       {10, 0.0001, 100, 1, 1000, 100, 50, 100, 300},
+       "4.8199633050301474"},  // c = -0.5, 12 images
+      {SemiboundedStrip,
+       {20, 0.05, 60, 50, 200, 10, 100, 100, 40},
+       "1.8530287911807666"},  // c = 0.2
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(::testing::Message() << "solution " << int(c.Solution) << " r " << c.P.r << " t "
-                                    << c.P.t << " B " << c.P.LeakCoef);
+                                      << c.P.t << " B " << c.P.LeakCoef);
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.17g", Drawdown(c.Solution, c.P));
     EXPECT_STREQ(digits, c.Digits);

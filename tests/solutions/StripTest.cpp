@@ -1,6 +1,6 @@
 // Strip and semibounded-strip image series: three worked cases (image counts, sums and
-// drawdowns, the first rebuilt term by term from Boost.Math's E1), the progress lines, the limits T2 = 0 and T2 = T, and the bounds that keep a
-// series finite.
+// drawdowns, the first rebuilt term by term from Boost.Math's E1), the progress lines, the limits
+// T2 = 0 and T2 = T, and the bounds that keep a series finite.
 
 #include "solutions/StripDrawdown.h"
 
@@ -36,7 +36,13 @@ std::vector<int> Multiples(int upTo) {
 }
 
 TEST(StripImageSum, WorkedSeries) {
-  struct Case { SolutionType solution; double t, Width, T2; int images; double sum, s; int figures; };
+  struct Case {
+    SolutionType solution;
+    double t, Width, T2;
+    int images;
+    double sum, s;
+    int figures;
+  };
   const Case Cases[] = {
       {StripAquifer, 1, 100, 0, 41, 24.6, 57.1, 3},
       {SemiboundedStrip, 1, 100, 300, 12, -1.58, 4.82, 3},  // c = -0.5, alternating terms
@@ -49,8 +55,7 @@ TEST(StripImageSum, WorkedSeries) {
         StripImageSum(R, S, T, c.t, Q, c.Width, c.T2, c.solution, log.Callback());
     EXPECT_EQ(series.Images, c.images);
     EXPECT_TRUE(testing::RoundsTo(series.Sum, c.sum, c.figures));
-    EXPECT_TRUE(testing::RoundsTo(StripDrawdown(R, S, T, c.t, Q, c.Width, c.T2, c.solution),
-                                  c.s));
+    EXPECT_TRUE(testing::RoundsTo(StripDrawdown(R, S, T, c.t, Q, c.Width, c.T2, c.solution), c.s));
     EXPECT_TRUE(log.Counts.empty());  // fewer than 500 images: no progress line
   }
 }

@@ -21,9 +21,14 @@ TEST(BesselCoefficients, LeadingTermsAreTheAsymptoticConstants) {
 }
 
 TEST(Bessel, PrintedValuesToThreeFigures) {
-  struct Case { double x, i0, k0; };
-  const Case Cases[] = {{0.5, 1.06, 0.924}, {1, 1.27, 0.421}, {2, 2.28, 0.114},
-                        {3, 4.88, 0.0347},  {5, 27.2, 3.69e-3}};
+  struct Case {
+    double x, i0, k0;
+  };
+  const Case Cases[] = {{0.5, 1.06, 0.924},
+                        {1, 1.27, 0.421},
+                        {2, 2.28, 0.114},
+                        {3, 4.88, 0.0347},
+                        {5, 27.2, 3.69e-3}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.x);
     EXPECT_TRUE(testing::RoundsTo(BesselI0(c.x), c.i0));
@@ -34,8 +39,8 @@ TEST(Bessel, PrintedValuesToThreeFigures) {
 
 TEST(Bessel, WithinFiveInTenMillionOfTheExactFunctions) {
   // Grid over 0 < x <= 80 with the method boundaries 2 and 3.75 and both ends included.
-  std::vector<double> xs = {1e-12, 2.0, std::nextafter(2.0, 3.0), 3.75,
-                            std::nextafter(3.75, 4.0), 80.0};
+  std::vector<double> xs = {1e-12, 2.0, std::nextafter(2.0, 3.0), 3.75, std::nextafter(3.75, 4.0),
+                            80.0};
   for (double x = 1e-8; x < 80.0; x *= 1.01) xs.push_back(x);
   double worstI0 = 0, worstK0 = 0;
   for (double x : xs) {

@@ -18,8 +18,10 @@ double E1(double u) { return boost::math::expint(1, u); }
 
 TEST(TheisWellFunction, WorkedValuesToThreeFigures) {
   // Printed values of W(u) to three significant figures (tables of the exponential integral).
-  struct Case { double u, w; };
-  const Case Cases[] = {{1e-10, 22.4}, {0.0001, 8.63}, {0.01, 4.04}, {0.5, 0.560},
+  struct Case {
+    double u, w;
+  };
+  const Case Cases[] = {{1e-10, 22.4}, {0.0001, 8.63}, {0.01, 4.04},    {0.5, 0.560},
                         {1.0, 0.219},  {2.0, 0.0489},  {10.0, 4.16e-6}, {80.0, 2.23e-37}};
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.u);

@@ -37,9 +37,7 @@ class FakeConsole final : public platform::Console {
     Events.push_back("TextBackground " + std::to_string(colour));
   }
   void Write(std::string_view text) override { Events.push_back("Text:" + std::string(text)); }
-  void WriteLine(std::string_view text) override {
-    Events.push_back("Line:" + std::string(text));
-  }
+  void WriteLine(std::string_view text) override { Events.push_back("Line:" + std::string(text)); }
   void Delay(int milliseconds) override {
     Events.push_back("Delay " + std::to_string(milliseconds));
   }

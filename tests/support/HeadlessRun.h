@@ -35,9 +35,9 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 // m3/d, r 20 m, 75 samples, no data file), each given line (1 to 16) replaced; lines end
 // in CR LF.
 inline std::string ParameterFile(const std::vector<std::pair<int, std::string>>& changes = {}) {
-  std::vector<std::string> lines = {"Theis", "Semilog", "Time", "60", "0.05", "200", "20",
-                                    "50", "10", "100", "100", "10", "0.000694444", "1",
-                                    "75", ""};
+  std::vector<std::string> lines = {"Theis",       "Semilog", "Time", "60",  "0.05", "200",
+                                    "20",          "50",      "10",   "100", "100",  "10",
+                                    "0.000694444", "1",       "75",   ""};
   for (const auto& [line, text] : changes) lines.at(line - 1) = text;
   std::string file;
   for (const auto& line : lines) file += line + "\r\n";
@@ -119,8 +119,8 @@ inline ::testing::AssertionResult TextAt(const imagefiles::PngFile& png, int x, 
          ++column)
       if (At(png, column, row) != expected.GetPixel(column, row))
         return ::testing::AssertionFailure()
-               << "'" << text << "' at (" << x << ", " << y << "): pixel (" << column << ", "
-               << row << ") is " << int(At(png, column, row)) << ", expected "
+               << "'" << text << "' at (" << x << ", " << y << "): pixel (" << column << ", " << row
+               << ") is " << int(At(png, column, row)) << ", expected "
                << int(expected.GetPixel(column, row));
   return ::testing::AssertionSuccess();
 }

@@ -28,7 +28,8 @@ struct RgbImage {
   // White beyond the edges, as the page around the figure would be.
   Pixel At(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
-    const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x));
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                               static_cast<std::size_t>(x));
     return {Rgb[i], Rgb[i + 1], Rgb[i + 2]};
   }
 };
@@ -68,7 +69,9 @@ class ScratchFolder {
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string File(const std::string& name) const { return (std::filesystem::path(Path_) / name).string(); }
+  std::string File(const std::string& name) const {
+    return (std::filesystem::path(Path_) / name).string();
+  }
   bool Ok() const { return !Path_.empty(); }
 
  private:
@@ -94,8 +97,8 @@ inline std::optional<RgbImage> RenderSvg(const std::string& svg, double scale) {
   const std::string path = folder.File("figure.svg"), out = folder.File("figure.png");
   if (!folder.Ok() || !WriteBytes(path, svg)) return std::nullopt;
   const std::string command = "rsvg-convert --dpi-x 72 --dpi-y 72 --zoom " + std::to_string(scale) +
-                              " --background-color white -o '" +
-                              out + "' '" + path + "' >/dev/null 2>&1";
+                              " --background-color white -o '" + out + "' '" + path +
+                              "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   const auto png = ReadBytes(out);
   return png ? DecodePng(*png) : std::nullopt;
@@ -117,7 +120,8 @@ inline std::optional<std::string> PdfText(const std::string& pdf) {
   ScratchFolder folder;
   const std::string path = folder.File("figure.pdf"), text = folder.File("figure.txt");
   if (!WriteBytes(path, pdf)) return std::nullopt;
-  if (std::system(("pdftotext -enc UTF-8 '" + path + "' '" + text + "' >/dev/null 2>&1").c_str()) != 0)
+  if (std::system(("pdftotext -enc UTF-8 '" + path + "' '" + text + "' >/dev/null 2>&1").c_str()) !=
+      0)
     return std::nullopt;
   return ReadBytes(text);
 }

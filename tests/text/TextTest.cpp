@@ -17,8 +17,9 @@ TEST(ShortestText, ReadsBackToTheSameDoubleInTheFewestCharacters) {
     double Value;
     const char* Text;
   };
-  const Case cases[] = {{20, "20"},      {0.1, "0.1"},  {-0.0, "0"},   {1e-5, "1e-05"},
-                        {1256.637, "1256.637"},         {0.05, "0.05"}, {1e300, "1e+300"}};
+  const Case cases[] = {{20, "20"},       {0.1, "0.1"},           {-0.0, "0"},
+                        {1e-5, "1e-05"},  {1256.637, "1256.637"}, {0.05, "0.05"},
+                        {1e300, "1e+300"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(ShortestText(c.Value), c.Text);
@@ -75,7 +76,9 @@ TEST(Utf8, DecodesValidSequencesAndRefusesMalformedOnes) {
 
 TEST(Utf8, CountsCodePointsAndCleansMalformedBytesAndControls) {
   EXPECT_EQ(CountCodePoints("m\xC2\xB3/d"), 4u);
-  EXPECT_EQ(CountCodePoints("\xFF" "a"), 2u);
+  EXPECT_EQ(CountCodePoints("\xFF"
+                            "a"),
+            2u);
   EXPECT_EQ(CleanUtf8("T \xE2\x82\xAC\x01\xC0\xAF\x7F\xC2\x85ok"), "T \xE2\x82\xAC?????ok");
 }
 
@@ -84,12 +87,14 @@ TEST(Utf8, EscapesEveryControlButTheLineFeedForTheTerminal) {
     std::string Text, Escaped;
   };
   const Case cases[] = {
-      {"\x1b[31m6", "\\x1b[31m6"},                        // a colour sequence
-      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},        // a window title (OSC)
+      {"\x1b[31m6", "\\x1b[31m6"},                 // a colour sequence
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},  // a window title (OSC)
       {"obs\tfile\r", "obs\\x09file\\x0d"},
-      {"\xC2\x9B" "2J", "\\u009b2J"},                      // the C1 form of CSI
+      {"\xC2\x9B"
+       "2J",
+       "\\u009b2J"},  // the C1 form of CSI
       {"\xFF\x7F", "\\xff\\x7f"},
-      {"m\xC2\xB3/day\n", "m\xC2\xB3/day\n"},               // text and a line end pass
+      {"m\xC2\xB3/day\n", "m\xC2\xB3/day\n"},  // text and a line end pass
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeControls(c.Text), c.Escaped) << c.Escaped;
 }
