@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages Kelmo needs when they are missing.
 #   scripts/setup.sh          what building and running needs
 #   scripts/setup.sh --test   also what the tests need (virtual X server, xdotool, tmux, pgrep, clang,
+#                             clang-format for the layout check,
 #                             and the SVG and PDF renderers the figure tests read back with)
 # The figures draw their text in DejaVu Sans, so its font is in the first set.
 # As root it installs them with apt-get; otherwise it prints the apt-get line and stops.
@@ -11,7 +12,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
           libbenchmark-dev libboost-dev libx11-dev libcairo2-dev
           libceres-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool x11-apps tmux procps clang libclang-rt-14-dev
+  packages+=(xvfb xdotool x11-apps tmux procps clang clang-format libclang-rt-14-dev
             librsvg2-bin poppler-utils)
 fi
 

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The code's layout, as .clang-format gives it.
+#   scripts/format.sh          reformats every C++ file in place
+#   scripts/format.sh --check  changes nothing; names each file that differs, exit code 1
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find apps bench fuzz src tests tools -name '*.cpp' -o -name '*.h')
+if [ "${1:-}" = "--check" ]; then
+  status=0
+  for f in "${files[@]}"; do
+    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || { echo "not formatted: $f"; status=1; }
+  done
+  exit $status
+fi
+clang-format -i "${files[@]}"
