@@ -7,10 +7,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find apps bench fuzz src tests tools -name '*.cpp' -o -name '*.h')
 if [ "${1:-}" = "--check" ]; then
-  status=0
+  clang-format --dry-run --Werror "${files[@]}" >/dev/null 2>&1 && exit 0
   for f in "${files[@]}"; do
-    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || { echo "not formatted: $f"; status=1; }
+    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "not formatted: $f"
   done
-  exit $status
+  exit 1
 fi
 clang-format -i "${files[@]}"
