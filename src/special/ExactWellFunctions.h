@@ -1,0 +1,20 @@
+#pragma once
+// Well functions to the accuracy a double holds (1e-12 relative, or 1e-14 absolute where
+// the value is tiny), for analyses that go into a report. The program's own W(u) and
+// W(u, beta) are the handbook approximations the screens and tables are made with; these
+// are the same functions without their approximation errors, and without the step the
+// leaky function's method switch makes.
+
+namespace kelmo::special {
+
+// W(u) = E1(u), the exponential integral (Theis 1935; Abramowitz and Stegun 5.1.1), for
+// u > 0; infinite at 0, NaN below.
+double ExactTheisWellFunction(double u);
+
+// W(u, beta) = integral from u to infinity of exp(-y - beta^2/(4y))/y dy (Hantush and
+// Jacob 1955, eq. 26), for u > 0 and beta >= 0 (beta = 0 is E1(u)); NaN outside. One
+// method everywhere: adaptive Gauss-Kronrod quadrature in s = ln(y/u), split at the
+// integrand's peak, so the value is smooth in u and beta.
+double ExactLeakyWellFunction(double u, double beta);
+
+}  // namespace kelmo::special

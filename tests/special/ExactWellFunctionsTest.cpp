@@ -1,0 +1,83 @@
+#include "special/ExactWellFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <boost/math/quadrature/exp_sinh.hpp>
+#include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/expint.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
+namespace kelmo::special {
+namespace {
+
+using Fifty = boost::multiprecision::cpp_bin_float_50;
+
+// W(u, beta) in long double: exp-sinh quadrature of the integral in its own variable y on
+// [u, infinity), a method and a precision of its own.
+double ReferenceLeaky(double u, double beta) {
+  using Long = long double;
+  const Long U = u, q = Long(beta) * beta / 4;
+  const auto f = [&](Long y) { return std::exp(-y - q / y) / y; };
+  boost::math::quadrature::exp_sinh<Long> rule;
+  return static_cast<double>(
+      rule.integrate(f, U, std::numeric_limits<Long>::infinity(), Long(1e-17)));
+}
+
+// Within 1e-12 of reference, or 1e-14 where the value is tiny.
+void ExpectExact(double value, double reference) {
+  EXPECT_NEAR(value, reference, std::max(1e-12 * std::abs(reference), 1e-14));
+}
+
+TEST(ExactWellFunctions, TheisIsTheExponentialIntegral) {
+  for (const double u : {1e-10, 1e-8, 1e-4, 0.01, 0.5, 1.0, 2.5, 10.0, 50.0, 300.0}) {
+    SCOPED_TRACE(u);
+    ExpectExact(ExactTheisWellFunction(u), static_cast<double>(boost::math::expint(1, Fifty(u))));
+  }
+  EXPECT_EQ(ExactTheisWellFunction(0), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ExactTheisWellFunction(800), 0.0);
+  EXPECT_TRUE(std::isnan(ExactTheisWellFunction(-1)));
+  EXPECT_TRUE(std::isnan(ExactTheisWellFunction(std::nan(""))));
+}
+
+TEST(ExactWellFunctions, LeakyAgreesWithAnIndependentQuadratureOverTheRange) {
+  for (const double u : {1e-8, 1e-6, 1e-4, 1e-2, 0.1, 0.7433, 1.0, 3.0, 10.0, 50.0})
+    for (const double beta : {1e-4, 1e-3, 0.01, 0.1, 0.5, 1.0, 2.0, 5.0, 10.0}) {
+      SCOPED_TRACE(::testing::Message() << "u " << u << ", r/B " << beta);
+      ExpectExact(ExactLeakyWellFunction(u, beta), ReferenceLeaky(u, beta));
+    }
+}
+
+// Its limits and Hantush's identity W(u, b) + W(b^2/(4u), b) = 2 K0(b).
+TEST(ExactWellFunctions, LeakyLimitsAndIdentity) {
+  for (const double u : {1e-6, 0.01, 1.0, 20.0})
+    EXPECT_DOUBLE_EQ(ExactLeakyWellFunction(u, 0), ExactTheisWellFunction(u));
+  for (const double beta : {0.01, 0.3, 1.0, 4.0}) {
+    SCOPED_TRACE(beta);
+    const double k0 = static_cast<double>(boost::math::cyl_bessel_k(0, Fifty(beta)));
+    ExpectExact(ExactLeakyWellFunction(1e-14 * beta * beta, beta), 2 * k0);
+    for (const double u : {1e-3 * beta, 0.1 * beta, beta / 2})
+      ExpectExact(
+          ExactLeakyWellFunction(u, beta) + ExactLeakyWellFunction(beta * beta / (4 * u), beta),
+          2 * k0);
+  }
+  EXPECT_TRUE(std::isnan(ExactLeakyWellFunction(0, 1)));
+  EXPECT_TRUE(std::isnan(ExactLeakyWellFunction(1, -1)));
+  EXPECT_EQ(ExactLeakyWellFunction(800, 1), 0.0);
+}
+
+// No step anywhere: across the point where the handbook method switches (u = beta^2) the
+// exact function moves by its slope alone.
+TEST(ExactWellFunctions, LeakyHasNoStepAtTheMethodSwitch) {
+  const double beta = 1.0;
+  const double below = ExactLeakyWellFunction(beta * beta * (1 - 1e-9), beta);
+  const double above = ExactLeakyWellFunction(beta * beta * (1 + 1e-9), beta);
+  // dW/du = -exp(-u - beta^2/(4u))/u.
+  const double slope = -std::exp(-1.0 - 0.25);
+  EXPECT_NEAR(above - below, slope * 2e-9, 1e-13);
+}
+
+}  // namespace
+}  // namespace kelmo::special
