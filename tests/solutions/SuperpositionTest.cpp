@@ -1,0 +1,87 @@
+// Drawdown under a pumping schedule: the Theis recovery of the closed form, and three
+// steps of every solution against the sum written out by hand.
+
+#include "solutions/Superposition.h"
+
+#include <cmath>
+
+#include <boost/math/special_functions/expint.hpp>
+#include <gtest/gtest.h>
+
+#include "solutions/Drawdown.h"
+
+namespace kelmo::solutions {
+namespace {
+
+namespace slot = model::slot;
+
+model::ParamSet Aquifer(double q) {
+  model::ParamSet p{};
+  p[slot::Trans] = 250;
+  p[slot::Storage] = 2e-4;
+  p[slot::DischRate] = q;
+  p[slot::LeakCoef] = 400;
+  p[slot::BoundDist] = 300;
+  p[slot::Width] = 150;
+  p[slot::TransB] = 60;
+  return p;
+}
+
+RateDrawdown DrawdownOf(model::SolutionType solution, double r) {
+  return
+      [=](double q, double elapsed) { return ComputeDrawdown(solution, Aquifer(q), r, elapsed); };
+}
+
+// Residual drawdown after the pump stops at ts: Q/(4 pi T) (W(u) - W(u')), u' taken at
+// t - ts (Theis 1935).
+TEST(Superposition, TheisRecoveryIsTheClosedForm) {
+  const double Q = 788, T = 250, S = 2e-4, r = 30, stop = 0.5;
+  const model::Schedule schedule = {{0, Q}, {stop, 0}};
+  const auto W = [](double u) { return boost::math::expint(1, u); };
+  for (const double t : {0.01, 0.2, 0.5, 0.5001, 0.51, 0.7, 2.0, 30.0}) {
+    SCOPED_TRACE(t);
+    const double u = r * r * S / (4 * T * t);
+    double expected = Q / (4 * M_PI * T) * W(u);
+    if (t > stop) expected -= Q / (4 * M_PI * T) * W(r * r * S / (4 * T * (t - stop)));
+    // The program's W(u) is the handbook's approximation, good to about 2e-7 of W.
+    EXPECT_NEAR(SuperposedDrawdown(schedule, t, DrawdownOf(model::Theis, r)), expected,
+                2e-6 * Q / (4 * M_PI * T) * W(u));
+  }
+}
+
+TEST(Superposition, ThreeStepsOfEverySolutionAreTheSumOfTheirChanges) {
+  const model::Schedule schedule = {{0, 500}, {0.25, 800}, {1.0, 300}};
+  const double r = 40;
+  for (int solution = model::Theis; solution <= model::SemiboundedStrip; ++solution) {
+    const auto type = static_cast<model::SolutionType>(solution);
+    SCOPED_TRACE(solution);
+    const auto s = [&](double q, double t) { return ComputeDrawdown(type, Aquifer(q), r, t); };
+    for (const double t : {0.1, 0.25, 0.6, 1.0, 1.5, 10.0}) {
+      SCOPED_TRACE(t);
+      double byHand = s(500, t);
+      if (t > 0.25) byHand += s(300, t - 0.25);
+      if (t > 1.0) byHand -= s(500, t - 1.0);
+      EXPECT_NEAR(SuperposedDrawdown(schedule, t, DrawdownOf(type, r)), byHand,
+                  1e-12 * std::abs(s(800, t)));
+    }
+  }
+}
+
+TEST(Superposition, BeforeTheFirstStepAndUnchangedRates) {
+  int calls = 0;
+  const RateDrawdown counted = [&](double q, double elapsed) {
+    ++calls;
+    return q * elapsed;
+  };
+  EXPECT_EQ(SuperposedDrawdown({{1, 100}}, 0.5, counted), 0);
+  EXPECT_EQ(SuperposedDrawdown({{1, 100}}, 1.0, counted), 0) << "a step counts after its start";
+  EXPECT_EQ(calls, 0);
+  // The repeated rate of step 2 changes nothing and is not evaluated.
+  EXPECT_EQ(SuperposedDrawdown({{0, 100}, {1, 100}, {2, 40}}, 3, counted), 100 * 3 - 60 * 1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(
+      std::isnan(SuperposedDrawdown({{0, 1}}, 1, [](double, double) { return std::nan(""); })));
+}
+
+}  // namespace
+}  // namespace kelmo::solutions
