@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "control/GraphScreens.h"
 #include "control/StartUp.h"
+#include "solutions/Drawdown.h"
 
 namespace kelmo::control {
 namespace {
@@ -34,9 +36,31 @@ int StepsWithinRange(double x, double f, bool up) {
   return static_cast<int>(std::floor(steps));
 }
 
-// Every parameter, at both ends of the double range: the key that would leave it is
-// refused with the parameter's label, the value stays, and as many opposite keys as
-// were taken bring it back within the rounding of 2n steps (n u each way, u = 2^-53).
+// Up on DischRate stops where its curve would leave the axes (1e40), long before the
+// double range ends: a drawdown is proportional to Q, so the steps are the largest k with
+// q f^k s1 <= 1e40, s1 the largest drawdown of the default model with Q = 1 over the
+// 100 samples of its time curve (from 0.000694444 days, ratio 2^(1/4), at 20 m) and of
+// its distance curve (from 1 m, ratio 1.3, at 50 days).
+int StepsWithinAxes(double q, double f) {
+  model::ParamSet p = model::DefaultParams;
+  p[model::slot::DischRate] = 1.0;
+  long double s1 = 0;
+  double t = 0.000694444, r = 1.0;
+  for (int k = 0; k < 100; ++k, t *= std::sqrt(std::sqrt(2.0)), r *= 1.3) {
+    s1 = std::max<long double>(s1, solutions::ComputeDrawdown(model::Theis, p, 20.0, t));
+    s1 = std::max<long double>(s1, solutions::ComputeDrawdown(model::Theis, p, r, 50.0));
+  }
+  const long double steps = std::log(1e40L / (q * s1)) / std::log(static_cast<long double>(f));
+  const long double fraction = steps - std::floor(steps);
+  EXPECT_GT(fraction, 1e-6L);
+  EXPECT_LT(fraction, 1 - 1e-6L);
+  return static_cast<int>(std::floor(steps));
+}
+
+// Every parameter, at both ends of the double range (DischRate up: of the axes): the key
+// that would leave it is refused with the parameter's label, the value stays, and as
+// many opposite keys as were taken bring it back within the rounding of 2n steps (n u
+// each way, u = 2^-53).
 TEST(Refusal, EveryParameterAtBothEnds) {
   const double SquaredThrice = [] {
     double f = std::sqrt(2.0);
@@ -52,7 +76,9 @@ TEST(Refusal, EveryParameterAtBothEnds) {
         state.AdjustFactor = factor;
         state.SelectedParam = static_cast<std::uint8_t>(slotIndex);
         const double start = state.ParamSet[slotIndex];
-        const int expected = StepsWithinRange(start, factor, up);
+        const int expected = slotIndex == model::slot::DischRate && up
+                                 ? StepsWithinAxes(start, factor)
+                                 : StepsWithinRange(start, factor, up);
 
         int taken = 0;
         while (StepSelectedParam(state, up)) {
