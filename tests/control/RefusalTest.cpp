@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,106 @@ TEST(KeySevenOnScreen, NamesTheFilesWritten) {
   EXPECT_EQ(p.Files.Written,
             (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt",
                                       "KelmoOut.CTN", "KelmoOut.csv", "KelmoOut.txt"}));
+}
+
+// Which changes of a model take a sample of its curves off the axes. A drawdown is
+// Q W(u) / (4 pi T): at T = 60 and the 100th sample time (about 19594 days at 20 m) W is
+// about 14.8, so Q = 1e41 draws about 2e39 m and Q = 1e42 about 2e40 m; Q = 1.7e308
+// overflows Q W(u). A start time of 1e308 overflows at the second sample; one of 1e35
+// reaches 1e35 x 2^(99/4), about 3e42 days. A model whose samples were not drawable
+// before ("no drawdown") refuses nothing.
+TEST(Refusal, CompareCurvesNamesTheSamplesThatLeaveTheAxes) {
+  const auto with = [](std::initializer_list<std::pair<int, double>> slots,
+                       double startTime = 0.000694444) {
+    CurveInputs model{model::Theis, model::DefaultParams, startTime, std::sqrt(std::sqrt(2.0)),
+                      1.0};
+    for (const auto& [slotIndex, value] : slots) model.Params[slotIndex] = value;
+    return model;
+  };
+  namespace slot = model::slot;
+  const CurveInputs ordinary = with({});
+  struct Case {
+    const char* Name;
+    CurveInputs Before, After;
+    CurveChange Change;
+  };
+  const Case Cases[] = {
+      {"ordinary", ordinary, with({{slot::DischRate, 1e10}}), CurveChange::Kept},
+      {"Q 1e41", ordinary, with({{slot::DischRate, 1e41}}), CurveChange::Kept},
+      {"Q 1e42", ordinary, with({{slot::DischRate, 1e42}}), CurveChange::BeyondAxes},
+      {"Q 1.7e308", ordinary, with({{slot::DischRate, 1.7e308}}), CurveChange::NotFinite},
+      {"T down under Q 1e41", with({{slot::DischRate, 1e41}}),
+       with({{slot::DischRate, 1e41}, {slot::Trans, 1}}), CurveChange::BeyondAxes},
+      {"start time 1e308", ordinary, with({}, 1e308), CurveChange::NotFinite},
+      {"start time 1e35", ordinary, with({}, 1e35), CurveChange::BeyondAxes},
+      {"start time 1e30", ordinary, with({}, 1e30), CurveChange::Kept},
+      {"no drawdown before or after", with({{slot::Trans, 0}}),
+       with({{slot::Trans, 0}, {slot::DischRate, 1e300}}), CurveChange::Kept},
+      {"an unused slot", ordinary, with({{slot::BoundDist, 1.7e308}}), CurveChange::Kept},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(CompareCurves(c.Before, c.After), c.Change);
+  }
+  EXPECT_EQ(LargestCurveValue(), 1e40);
+}
+
+// Up and Down refuse a step that takes the curve off the axes, whichever parameter
+// moves: with Q = 1e41, Down on Trans from 60 by 2^10 (1024) gives about 2e42 m.
+TEST(Refusal, AStepThatTakesTheCurveOffTheAxesIsRefused) {
+  struct Case {
+    const char* Name;
+    int Slot;
+    bool Up;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {"Trans down", model::slot::Trans, false, "Too small: Trans"},
+      {"DischRate up", model::slot::DischRate, true, "Too large: DischRate"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ModelState state;
+    state.ParamSet[model::slot::DischRate] = 1e41;
+    state.AdjustFactor = 1024;
+    state.SelectedParam = static_cast<std::uint8_t>(c.Slot);
+    const model::ParamSet before = state.ParamSet;
+    EXPECT_FALSE(StepSelectedParam(state, c.Up));
+    EXPECT_EQ(state.ParamSet, before);
+    ASSERT_EQ(state.KeyMessages.size(), 1u);
+    EXPECT_EQ(state.KeyMessages[0].Text, c.Message);
+    // The opposite way is taken.
+    state.KeyMessages.clear();
+    EXPECT_TRUE(StepSelectedParam(state, !c.Up));
+    EXPECT_TRUE(state.KeyMessages.empty());
+  }
+}
+
+// Through the whole program: a DischRate of 1e45 in the parameter file, whose curve
+// would stand near 1e43 m against axes that end at 1e40, is refused with its line in the
+// band until the first key; the graph above the band is that of the default model, and
+// key 1 draws it again the same.
+TEST(RefusalOnScreen, AParameterFileValueOffTheAxesKeepsTheDefaultGraph) {
+  const auto run = [](FakePlatform& p, const std::string& dischRate) {
+    p.Files.Files["KelmoIn.txt"] =
+        "Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n" + dischRate +
+        "\r\n20\r\n50\r\n10\r\n100\r\n100\r\n10\r\n0.000694444\r\n1\r\n75\r\n\r\n";
+    auto record = std::make_unique<ScreenRecorder>(p);
+    Keys(p, {{'1', Esc}});
+    EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
+    return record;
+  };
+  FakePlatform refused, plain;
+  const std::unique_ptr<ScreenRecorder> a = run(refused, "1e45"), b = run(plain, "200");
+  ASSERT_EQ(a->Screens.size(), 2u);
+  ASSERT_EQ(b->Screens.size(), 2u);
+  EXPECT_TRUE(BandShows(
+      a->Screens[0],
+      {{"Line 6 of KelmoIn.txt: \"1e45\" takes the curve beyond 1e+40; DischRate stays 200",
+        Grey}}));
+  EXPECT_TRUE(SameAboveBand(a->Screens[0], b->Screens[0]));
+  EXPECT_TRUE(SameAboveBand(a->Screens[1], b->Screens[1]));
+  EXPECT_TRUE(BandShows(a->Screens[1], {}));
 }
 
 }  // namespace
