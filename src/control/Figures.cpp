@@ -110,12 +110,13 @@ std::vector<std::string> LegendLines(const ModelState& state) {
     const int s = param.Slot;
     if (s == abscissa || (wells && s == slot::PiezDist)) continue;
     std::string line = std::string(param.Label) + " = " + Number(state.ParamSet[s], 4);
-    if (current && state.LastFit->Free[s] && state.LastFit->StdError[s])
+    if (current && state.LastFit->Free[s] && state.LastFit->StdError[s] &&
+        std::isfinite(*state.LastFit->StdError[s]))
       line += " \u00b1 " + Number(*state.LastFit->StdError[s], 2);
     // A dimensionless value (Storage): no unit after it.
     lines.push_back(param.Unit == "-" ? line : line + " " + std::string(param.Unit));
   }
-  if (current)
+  if (current && std::isfinite(state.LastFit->Rmse))
     lines.push_back("RMSE = " + Number(state.LastFit->Rmse, 3) +
                     " m, n = " + std::to_string(state.LastFit->Points));
   return lines;

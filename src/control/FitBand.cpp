@@ -1,5 +1,6 @@
 #include "control/FitBand.h"
 
+#include <cmath>
 #include <string>
 
 #include "text/NumberText.h"
@@ -9,6 +10,11 @@ namespace kelmo::control {
 namespace {
 
 std::string Digits(double value, int digits) { return text::SignificantText(value, digits); }
+
+// A sum of squares, which can be beyond the double range where the RMSE is not.
+std::string SumOfSquares(double value) {
+  return std::isfinite(value) ? Digits(value, 4) + " m2" : "beyond 1.8e308 m2";
+}
 
 }  // namespace
 
@@ -25,7 +31,8 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
     const std::string unit(fit::FitUnit(result.Solution, s));
     std::string item =
         std::string(fit::FitLabel(result.Solution, s)) + " = " + Digits(result.Params[s], 4);
-    if (result.StdError[s]) item += " +- " + Digits(*result.StdError[s], 2);
+    if (result.StdError[s] && std::isfinite(*result.StdError[s]))
+      item += " +- " + Digits(*result.StdError[s], 2);
     if (!unit.empty()) item += " " + unit;
     items.push_back(item);
   }
@@ -39,8 +46,8 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
     lines.push_back(line);
   }
   lines.push_back("RMSE " + Digits(result.Rmse, 4) + " m, n = " + std::to_string(result.Points) +
-                  ", SSR " + Digits(result.Ssr, 4) + " m2 (start " + Digits(result.StartSsr, 4) +
-                  " m2)");
+                  ", SSR " + SumOfSquares(result.Ssr) + " (start " + SumOfSquares(result.StartSsr) +
+                  ")");
   if (result.Wells.size() > 1) {
     std::string line = "Wells:";
     for (const fit::WellFit& w : result.Wells) {

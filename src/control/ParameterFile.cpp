@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "control/Refusal.h"
 #include "control/Settings.h"
 #include "control/Wells.h"
 #include "solutions/SolutionTable.h"
@@ -129,6 +130,13 @@ void ReportUnusable(Reporter& report, int line, const RealField& field, std::str
                     double kept) {
   ReportKept(report, line, field.Text, field.OutOfRange ? "is out of range" : "is not a number",
              name, kept);
+}
+
+// Why a value whose curve cannot be drawn is not taken.
+std::string CurveRefusal(CurveChange change) {
+  return change == CurveChange::NotFinite
+             ? "gives no finite curve"
+             : "takes the curve beyond " + text::SignificantText(LargestCurveValue(), 3);
 }
 
 // A value no aquifer test can have is kept as read, with a line saying so.
@@ -310,7 +318,10 @@ void ReadParameterFile(ModelState& state, platform::Console& console, platform::
   state.GraphType = keywordLine(2, ScaleKeywords, Semilog, "semilog");
   state.DistanceMode = keywordLine(3, DistanceKeywords, false, "time curve");
 
-  // A value line: the value read, or the value kept with a message.
+  // A value line: the value read, or the value kept with a message. A value whose curve,
+  // with the lines before it as read and those after it as they stand, cannot be drawn
+  // (Refusal.h: a drawdown or abscissa not finite or beyond the axes) keeps the value
+  // before it too.
   const auto valueLine = [&](int line, std::string_view name, double& target) {
     if (missing(line)) return std::optional<std::string>();
     const RealField field = ReadRealLine(*file);
@@ -318,7 +329,15 @@ void ReadParameterFile(ModelState& state, platform::Console& console, platform::
       ReportUnusable(report, line, field, name, target);
       return std::optional<std::string>();
     }
+    const double kept = target;
+    const CurveInputs before = CurveInputsOf(state);
     target = *field.Value;
+    const CurveChange change = CompareCurves(before, CurveInputsOf(state));
+    if (change != CurveChange::Kept) {
+      target = kept;
+      ReportKept(report, line, field.Text, CurveRefusal(change), name, kept);
+      return std::optional<std::string>();
+    }
     return std::optional<std::string>(field.Text);
   };
   for (int i = 1; i <= 9; ++i) {

@@ -18,7 +18,9 @@ namespace kelmo::control {
 inline constexpr std::string_view ParameterFileName = "KelmoIn.txt";
 
 // Sets the defaults, then reads KelmoIn.txt when it can be opened. A value line that is
-// not a number, out of range or missing keeps its default; a keyword line that nearly
+// not a number, out of range or missing keeps its default, and so does one whose curve
+// cannot be drawn (Refusal.h: a drawdown or abscissa not finite or beyond the axes,
+// with the lines before it as read); a keyword line that nearly
 // matches a keyword, and a value that cannot describe an aquifer test (kept as read),
 // are named too. Each such console line, and the lines on a file that cannot be opened,
 // also go to state.StartupMessages, for the first graph screen. Lines 17 on hold

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "control/CurveSampling.h"
+#include "display/PowersOfTen.h"
+#include "solutions/Drawdown.h"
 #include "solutions/SolutionTable.h"
 
 namespace kelmo::control {
@@ -11,6 +14,41 @@ namespace kelmo::control {
 namespace {
 // Yellow, which the graph screen above the band does not use.
 constexpr std::uint8_t RefusalColour = 14;
+
+constexpr double OrdinarySmallest = 1e-10, OrdinaryLargest = 1e10;
+
+bool Ordinary(double v) {
+  const double a = std::fabs(v);
+  return v == 0 || (a >= OrdinarySmallest && a <= OrdinaryLargest);
+}
+
+// What one sample of a curve is: drawable, or why not.
+CurveChange Sample(double x, double s) {
+  const double largest = LargestCurveValue();
+  if (!std::isfinite(x) || !std::isfinite(s)) return CurveChange::NotFinite;
+  if (std::fabs(x) > largest || std::fabs(s) > largest) return CurveChange::BeyondAxes;
+  return CurveChange::Kept;
+}
+
+// Sample k (0 to 2 MaxPointsCount - 1) of the two curves: the time curve first.
+struct Samples {
+  explicit Samples(const CurveInputs& model) : Model(model) {}
+  const CurveInputs& Model;
+  double Time = 0, Distance = 0;
+  CurveChange At(int k) {
+    namespace slot = model::slot;
+    const model::ParamSet& p = Model.Params;
+    if (k == 0) Time = Model.StartTime;
+    if (k == MaxPointsCount) Distance = Model.StartDistance;
+    if (k < MaxPointsCount) {
+      if (k > 0) Time *= Model.StepRatio;
+      return Sample(Time, solutions::ComputeDrawdown(Model.Solution, p, p[slot::PiezDist], Time));
+    }
+    if (k > MaxPointsCount) Distance *= DistanceStepRatio;
+    return Sample(Distance, solutions::ComputeDrawdown(Model.Solution, p, Distance, p[slot::Time]));
+  }
+};
+
 }  // namespace
 
 StepResult StepValue(double& value, double factor, bool up) {
@@ -25,12 +63,52 @@ StepResult StepValue(double& value, double factor, bool up) {
 
 bool StepSelectedParam(ModelState& state, bool up) {
   const int slot = state.SelectedParam;
-  const StepResult result = StepValue(state.ParamSet[slot], state.AdjustFactor, up);
-  if (result == StepResult::Done) return true;
+  const double before = state.ParamSet[slot];
+  StepResult result = StepValue(state.ParamSet[slot], state.AdjustFactor, up);
+  if (result == StepResult::Done) {
+    const CurveInputs after = CurveInputsOf(state);
+    if (OrdinaryCurve(after)) return true;
+    CurveInputs previous = after;
+    previous.Params[slot] = before;
+    if (CompareCurves(previous, after) == CurveChange::Kept) return true;
+    state.ParamSet[slot] = before;
+    result = up ? StepResult::TooLarge : StepResult::TooSmall;
+  }
   const std::string label(solutions::SlotParamFor(state.SolutionType, slot).Label);
   state.KeyMessages.push_back(
       {(result == StepResult::TooLarge ? "Too large: " : "Too small: ") + label, RefusalColour});
   return false;
+}
+
+CurveInputs CurveInputsOf(const ModelState& state) {
+  return {state.SolutionType, state.ParamSet, state.StartTime, state.StepRatio,
+          state.StartDistance};
+}
+
+double LargestCurveValue() { return display::PowerOfTen(display::PowerOfTenMaxExponent); }
+
+bool OrdinaryCurve(const CurveInputs& model) {
+  if (!Ordinary(model.StartTime) || !Ordinary(model.StartDistance)) return false;
+  // A solution beyond the seven: every slot counts.
+  const bool known = model.Solution < model::SolutionCount;
+  for (int s = 1; s < static_cast<int>(model::SlotCount); ++s)
+    if ((!known || model::RelevantParam(model.Solution, s)) && !Ordinary(model.Params[s]))
+      return false;
+  return true;
+}
+
+CurveChange CompareCurves(const CurveInputs& before, const CurveInputs& after) {
+  if (OrdinaryCurve(after)) return CurveChange::Kept;
+  Samples was(before), is(after);
+  CurveChange change = CurveChange::Kept;
+  for (int k = 0; k < 2 * MaxPointsCount; ++k) {
+    const CurveChange then = was.At(k);
+    const CurveChange now = is.At(k);
+    if (then != CurveChange::Kept || now == CurveChange::Kept) continue;
+    if (now == CurveChange::NotFinite) return now;
+    change = now;
+  }
+  return change;
 }
 
 }  // namespace kelmo::control

@@ -1,7 +1,13 @@
 // The fit table. Reals, and a well's distance in a row name, are written as the shortest
-// text that reads back to the same double, so that 20 m is "rmse_20" and 0.1 is "0.1".
+// text that reads back to the same double, so that 20 m is "rmse_20" and 0.1 is "0.1". A
+// value that is not finite (an SSR beyond the double range) leaves its field empty: no
+// reader of the table ever meets "inf" or "nan".
 
 #include "datafiles/FitTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "solutions/SolutionTable.h"
 #include "text/NumberText.h"
@@ -10,7 +16,48 @@ namespace kelmo::datafiles {
 
 namespace {
 
-std::string Real(double v) { return text::ShortestText(v); }
+std::string Real(double v) { return std::isfinite(v) ? text::ShortestText(v) : std::string(); }
+
+// A well's name can stand in a row name when it is one field of the table and cannot be
+// taken for another kind of key: printable ASCII but ',' and '"', no blank at either
+// end, and not of the form "well<digits>", which the index keys use.
+bool UsableName(const std::string& name) {
+  if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
+  for (const char c : name)
+    if (c < 0x20 || c > 0x7e || c == ',' || c == '"') return false;
+  if (name.size() > 4 && name.compare(0, 4, "well") == 0 &&
+      std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> WellRowKeys(const std::vector<double>& distances,
+                                     const std::vector<std::string>& names) {
+  const std::size_t n = distances.size();
+  std::vector<std::string> keys(n);
+  std::map<std::string, int> distanceCount;
+  for (const double d : distances) ++distanceCount[Real(d)];
+  const auto indexKey = [](std::size_t i) { return "well" + std::to_string(i + 1); };
+  std::vector<bool> shared(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string r = Real(distances[i]);
+    shared[i] = r.empty() || distanceCount[r] > 1;
+    if (!shared[i]) keys[i] = r;
+    else if (i < names.size() && UsableName(names[i])) keys[i] = names[i];
+    else keys[i] = indexKey(i);
+  }
+  // A name that repeats another key (two wells of one name, a well named "30") gives way
+  // to the index of its well; index keys and distances cannot repeat one another.
+  std::map<std::string, int> keyCount;
+  for (const std::string& k : keys) ++keyCount[k];
+  for (std::size_t i = 0; i < n; ++i)
+    if (shared[i] && keyCount[keys[i]] > 1) keys[i] = indexKey(i);
+  return keys;
+}
+
+namespace {
 
 void Row(std::string& out, const std::string& quantity, const std::string& value,
          const std::string& standardError, const std::string& unit) {
@@ -44,10 +91,13 @@ std::string FitTableText(const FitTableContent& content) {
   Row(out, "points", std::to_string(g.Points), "", "-");
   Row(out, "ssr", any ? Real(g.Ssr) : "", "", "m2");
   if (g.Wells.size() > 1) {
-    for (const fit::WellGoodness& w : g.Wells) {
-      const std::string r = Real(w.Distance);
-      Row(out, "rmse_" + r, w.Points > 0 ? Real(w.Rmse) : "", "", "m");
-      Row(out, "points_" + r, std::to_string(w.Points), "", "-");
+    std::vector<double> distances;
+    for (const fit::WellGoodness& w : g.Wells) distances.push_back(w.Distance);
+    const std::vector<std::string> keys = WellRowKeys(distances, content.WellNames);
+    for (std::size_t i = 0; i < g.Wells.size(); ++i) {
+      const fit::WellGoodness& w = g.Wells[i];
+      Row(out, "rmse_" + keys[i], w.Points > 0 ? Real(w.Rmse) : "", "", "m");
+      Row(out, "points_" + keys[i], std::to_string(w.Points), "", "-");
     }
   }
   return out;

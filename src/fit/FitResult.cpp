@@ -66,6 +66,15 @@ std::string NoErrorsNoEffect(model::SolutionType solution, int s) {
   return Format("No standard errors: %s has no effect on the fit", Label(solution, s).c_str());
 }
 std::string NoErrorsNotApart() { return "No standard errors: parameters cannot be told apart"; }
+std::string NoErrorsBeyondRange(model::SolutionType solution, const std::vector<int>& slots) {
+  std::string labels;
+  for (const int s : slots) labels += (labels.empty() ? "" : ", ") + Label(solution, s);
+  std::string line = (slots.size() == 1 ? "No standard error of " : "No standard errors of ") +
+                     labels + ": beyond the double range";
+  constexpr std::size_t Widest = 77;
+  if (line.size() > Widest) line.resize(Widest);
+  return line;
+}
 std::string Correlated(model::SolutionType solution, int a, int b, double correlation) {
   return Format("%s and %s are correlated (r = %.3f)", Label(solution, a).c_str(),
                 Label(solution, b).c_str(), correlation);

@@ -27,11 +27,13 @@ struct FitResult {
   model::ParamSet Params{};  // every slot; fitted slots carry the fitted values
   model::SlotFlags Free{};
   // For free slots: the standard error of the value in its own unit, from the
-  // Jacobian at the minimum. nullopt for slots not fitted, and when the data do not
-  // determine it (as many points as free parameters, or parameters that cannot be
-  // told apart).
+  // Jacobian at the minimum, always finite. nullopt for slots not fitted, when the data
+  // do not determine it (as many points as free parameters, or parameters that cannot
+  // be told apart), and when it is beyond the double range (a warning says which).
   std::array<std::optional<double>, model::SlotCount> StdError{};
   int Points = 0;
+  // The sums of squares are +infinity when they are beyond the double range (residuals
+  // near 1e154); the RMSE, from a scaled sum, is always finite.
   double Ssr = 0.0;       // m2, at Params
   double Rmse = 0.0;      // m
   double StartSsr = 0.0;  // m2, at the start values, over the same points
@@ -65,6 +67,8 @@ std::string NoErrorsWithoutDegreesOfFreedom();
 std::string NoErrorsModelUndefined();
 std::string NoErrorsNoEffect(model::SolutionType solution, int slotIndex);
 std::string NoErrorsNotApart();
+// The free slots whose standard errors are beyond the double range, in one line.
+std::string NoErrorsBeyondRange(model::SolutionType solution, const std::vector<int>& slots);
 std::string Correlated(model::SolutionType solution, int slotA, int slotB, double correlation);
 std::string RanToBound(model::SolutionType solution, int slotIndex, double bound, bool upper);
 }  // namespace text

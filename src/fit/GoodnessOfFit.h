@@ -9,6 +9,19 @@
 
 namespace kelmo::fit {
 
+// A sum of squares held as Scale^2 * Sum, Scale the largest magnitude added: no square
+// is formed of a value itself, so none overflows or underflows on the way.
+struct ScaledSquares {
+  double Scale = 0.0;
+  double Sum = 0.0;
+  void Add(double v);  // zeros and NaN add nothing
+  void Add(const ScaledSquares& other);
+  double Total() const;          // may be infinite: the sum beyond the double range
+  double RootMean(int n) const;  // sqrt(Total / n) without forming Total; 0 for n <= 0
+};
+
+// Ssr is +infinity when the sum of squares itself is beyond the double range (its
+// residuals are finite, and Rmse, taken from the scaled sum, is still a number).
 struct WellGoodness {
   double Distance;  // m
   int Points;       // residuals counted
@@ -18,8 +31,8 @@ struct WellGoodness {
 
 struct GoodnessOfFit {
   int Points = 0;     // residuals counted, all wells
-  double Ssr = 0.0;   // m2
-  double Rmse = 0.0;  // m, sqrt(Ssr / Points); 0 when Points is 0
+  double Ssr = 0.0;   // m2; +infinity beyond the double range
+  double Rmse = 0.0;  // m, sqrt(Ssr / Points), always finite; 0 when Points is 0
   // Usable points where the model gives no drawdown (NaN): left out of Points and Ssr.
   int Undefined = 0;
   std::vector<WellGoodness> Wells;  // in the order of the input

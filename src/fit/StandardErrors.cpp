@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <ceres/covariance.h>
 #include <ceres/manifold.h>
@@ -123,11 +124,22 @@ void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x, 
   }
   const auto& c = curvature.Inverse;
   const double s2 = result.Ssr / (n - p);
+  // Beyond the double range (an SSR that is, or an s^2 c that overflows) the root is taken
+  // of each factor apart: s = RMSE sqrt(n / (n - p)), from the scaled misfit.
+  const double s = result.Rmse * std::sqrt(static_cast<double>(n) / (n - p));
+  std::vector<int> unbounded;
   for (int j = 0; j < p; ++j) {
-    const int s = problem.Slots[j];
-    const double errorOfX = std::sqrt(std::max(s2 * c[j * p + j], 0.0));
-    result.StdError[s] = problem.LogSpace[j] ? result.Params[s] * errorOfX : errorOfX;
+    const int slotIndex = problem.Slots[j];
+    const double variance = s2 * c[j * p + j];
+    const double errorOfX = std::isfinite(variance) ? std::sqrt(std::max(variance, 0.0))
+                                                    : s * std::sqrt(std::max(c[j * p + j], 0.0));
+    const double error = problem.LogSpace[j] ? result.Params[slotIndex] * errorOfX : errorOfX;
+    // An error beyond the double range is no number: it is left out, with one line.
+    if (std::isfinite(error)) result.StdError[slotIndex] = error;
+    else unbounded.push_back(slotIndex);
   }
+  if (!unbounded.empty())
+    result.Warnings.push_back(text::NoErrorsBeyondRange(problem.Solution, unbounded));
   for (int j = 0; j < p; ++j)
     for (int k = j + 1; k < p; ++k) {
       const double corr = c[j * p + k] / std::sqrt(c[j * p + j] * c[k * p + k]);

@@ -367,3 +367,85 @@ TEST(ParameterFile, NumbersReadTheSameInACommaDecimalLocale) {
 
 }  // namespace
 }  // namespace kelmo::control
+
+namespace kelmo::control {
+namespace {
+
+// A value whose curve cannot be drawn keeps the value before it, with a line: the curve
+// of Q = 1.7e308 overflows (Q W(u) is beyond the double range), a start time of 1e308
+// gives infinite sample times, Q = 1e45 draws about 1e43 m against axes that end at
+// 1e40, and a start time of 1e35 reaches 1e35 x 2^(99/4), about 3e42 days. The check is
+// of the model as read so far: Q = 1e41 is drawable with T = 60 (about 2e39 m at the
+// 100th sample time, W(u) about 14.8) but not after a Trans of 1 (about 6e40 m). Ordinary and
+// merely implausible values are taken as before.
+TEST(ParameterFile, AValueWhoseCurveCannotBeDrawnKeepsTheValueBeforeIt) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, std::string>> Lines;  // 1-based line, text
+    std::vector<std::string> Messages;
+    int Slot;  // 0: StartTime, -1: StartDistance
+    double Value;
+  };
+  const std::string beyond = "takes the curve beyond 1e+40";
+  const Case Cases[] = {
+      {"Q overflows",
+       {{6, "1.7e308"}},
+       {"Line 6 of KelmoIn.txt: \"1.7e308\" gives no finite curve; DischRate stays 200"},
+       3,
+       200},
+      {"Q beyond the axes",
+       {{6, "1e45"}},
+       {"Line 6 of KelmoIn.txt: \"1e45\" " + beyond + "; DischRate stays 200"},
+       3,
+       200},
+      {"negative Q beyond the axes",
+       {{6, "-1e45"}},
+       {"Line 6 of KelmoIn.txt: \"-1e45\" " + beyond + ";", "  DischRate stays 200"},
+       3,
+       200},
+      {"start time overflows",
+       {{13, "1e308"}},
+       {"Line 13 of KelmoIn.txt: \"1e308\" gives no finite curve;",
+        "  StartTime stays 0.000694444"},
+       0,
+       0.000694444},
+      {"start time beyond the axes",
+       {{13, "1e35"}},
+       {"Line 13 of KelmoIn.txt: \"1e35\" " + beyond + ";", "  StartTime stays 0.000694444"},
+       0,
+       0.000694444},
+      {"start distance beyond the axes",
+       {{14, "1e39"}},
+       {"Line 14 of KelmoIn.txt: \"1e39\" " + beyond + ";", "  StartDistance stays 1"},
+       -1,
+       1},
+      {"Q drawable with T = 60", {{6, "1e41"}}, {}, 3, 1e41},
+      {"the same Q after a smaller T",
+       {{4, "1"}, {6, "1e41"}},
+       {"Line 6 of KelmoIn.txt: \"1e41\" " + beyond + "; DischRate stays 200"},
+       3,
+       200},
+      {"a start time that stays within the axes", {{13, "1e30"}}, {}, 0, 1e30},
+      {"a negative Q is kept as read",
+       {{6, "-200"}},
+       {"Line 6 of KelmoIn.txt: \"-200\": DischRate must be above 0; kept as read"},
+       3,
+       -200},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> lines = DefaultLines();
+    for (const auto& [line, text] : c.Lines) lines[line - 1] = text;
+    Reading r;
+    Read(Join(lines, "\r\n"), r);
+    EXPECT_EQ(r.Console.Lines(), c.Messages);
+    EXPECT_EQ(r.State.StartupMessages, c.Messages);
+    const double value = c.Slot == 0    ? r.State.StartTime
+                         : c.Slot == -1 ? r.State.StartDistance
+                                        : r.State.ParamSet[c.Slot];
+    EXPECT_EQ(value, c.Value);
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::control

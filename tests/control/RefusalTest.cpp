@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "control/GraphScreens.h"
 #include "control/StartUp.h"
+#include "solutions/Drawdown.h"
 
 namespace kelmo::control {
 namespace {
@@ -34,9 +37,31 @@ int StepsWithinRange(double x, double f, bool up) {
   return static_cast<int>(std::floor(steps));
 }
 
-// Every parameter, at both ends of the double range: the key that would leave it is
-// refused with the parameter's label, the value stays, and as many opposite keys as
-// were taken bring it back within the rounding of 2n steps (n u each way, u = 2^-53).
+// Up on DischRate stops where its curve would leave the axes (1e40), long before the
+// double range ends: a drawdown is proportional to Q, so the steps are the largest k with
+// q f^k s1 <= 1e40, s1 the largest drawdown of the default model with Q = 1 over the
+// 100 samples of its time curve (from 0.000694444 days, ratio 2^(1/4), at 20 m) and of
+// its distance curve (from 1 m, ratio 1.3, at 50 days).
+int StepsWithinAxes(double q, double f) {
+  model::ParamSet p = model::DefaultParams;
+  p[model::slot::DischRate] = 1.0;
+  long double s1 = 0;
+  double t = 0.000694444, r = 1.0;
+  for (int k = 0; k < 100; ++k, t *= std::sqrt(std::sqrt(2.0)), r *= 1.3) {
+    s1 = std::max<long double>(s1, solutions::ComputeDrawdown(model::Theis, p, 20.0, t));
+    s1 = std::max<long double>(s1, solutions::ComputeDrawdown(model::Theis, p, r, 50.0));
+  }
+  const long double steps = std::log(1e40L / (q * s1)) / std::log(static_cast<long double>(f));
+  const long double fraction = steps - std::floor(steps);
+  EXPECT_GT(fraction, 1e-6L);
+  EXPECT_LT(fraction, 1 - 1e-6L);
+  return static_cast<int>(std::floor(steps));
+}
+
+// Every parameter, at both ends of the double range (DischRate up: of the axes): the key
+// that would leave it is refused with the parameter's label, the value stays, and as
+// many opposite keys as were taken bring it back within the rounding of 2n steps (n u
+// each way, u = 2^-53).
 TEST(Refusal, EveryParameterAtBothEnds) {
   const double SquaredThrice = [] {
     double f = std::sqrt(2.0);
@@ -52,7 +77,9 @@ TEST(Refusal, EveryParameterAtBothEnds) {
         state.AdjustFactor = factor;
         state.SelectedParam = static_cast<std::uint8_t>(slotIndex);
         const double start = state.ParamSet[slotIndex];
-        const int expected = StepsWithinRange(start, factor, up);
+        const int expected = slotIndex == model::slot::DischRate && up
+                                 ? StepsWithinAxes(start, factor)
+                                 : StepsWithinRange(start, factor, up);
 
         int taken = 0;
         while (StepSelectedParam(state, up)) {
@@ -219,6 +246,106 @@ TEST(KeySevenOnScreen, NamesTheFilesWritten) {
   EXPECT_EQ(p.Files.Written,
             (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt",
                                       "KelmoOut.CTN", "KelmoOut.csv", "KelmoOut.txt"}));
+}
+
+// Which changes of a model take a sample of its curves off the axes. A drawdown is
+// Q W(u) / (4 pi T): at T = 60 and the 100th sample time (about 19594 days at 20 m) W is
+// about 14.8, so Q = 1e41 draws about 2e39 m and Q = 1e42 about 2e40 m; Q = 1.7e308
+// overflows Q W(u). A start time of 1e308 overflows at the second sample; one of 1e35
+// reaches 1e35 x 2^(99/4), about 3e42 days. A model whose samples were not drawable
+// before ("no drawdown") refuses nothing.
+TEST(Refusal, CompareCurvesNamesTheSamplesThatLeaveTheAxes) {
+  const auto with = [](std::initializer_list<std::pair<int, double>> slots,
+                       double startTime = 0.000694444) {
+    CurveInputs model{model::Theis, model::DefaultParams, startTime, std::sqrt(std::sqrt(2.0)),
+                      1.0};
+    for (const auto& [slotIndex, value] : slots) model.Params[slotIndex] = value;
+    return model;
+  };
+  namespace slot = model::slot;
+  const CurveInputs ordinary = with({});
+  struct Case {
+    const char* Name;
+    CurveInputs Before, After;
+    CurveChange Change;
+  };
+  const Case Cases[] = {
+      {"ordinary", ordinary, with({{slot::DischRate, 1e10}}), CurveChange::Kept},
+      {"Q 1e41", ordinary, with({{slot::DischRate, 1e41}}), CurveChange::Kept},
+      {"Q 1e42", ordinary, with({{slot::DischRate, 1e42}}), CurveChange::BeyondAxes},
+      {"Q 1.7e308", ordinary, with({{slot::DischRate, 1.7e308}}), CurveChange::NotFinite},
+      {"T down under Q 1e41", with({{slot::DischRate, 1e41}}),
+       with({{slot::DischRate, 1e41}, {slot::Trans, 1}}), CurveChange::BeyondAxes},
+      {"start time 1e308", ordinary, with({}, 1e308), CurveChange::NotFinite},
+      {"start time 1e35", ordinary, with({}, 1e35), CurveChange::BeyondAxes},
+      {"start time 1e30", ordinary, with({}, 1e30), CurveChange::Kept},
+      {"no drawdown before or after", with({{slot::Trans, 0}}),
+       with({{slot::Trans, 0}, {slot::DischRate, 1e300}}), CurveChange::Kept},
+      {"an unused slot", ordinary, with({{slot::BoundDist, 1.7e308}}), CurveChange::Kept},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(CompareCurves(c.Before, c.After), c.Change);
+  }
+  EXPECT_EQ(LargestCurveValue(), 1e40);
+}
+
+// Up and Down refuse a step that takes the curve off the axes, whichever parameter
+// moves: with Q = 1e41, Down on Trans from 60 by 2^10 (1024) gives about 2e42 m.
+TEST(Refusal, AStepThatTakesTheCurveOffTheAxesIsRefused) {
+  struct Case {
+    const char* Name;
+    int Slot;
+    bool Up;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {"Trans down", model::slot::Trans, false, "Too small: Trans"},
+      {"DischRate up", model::slot::DischRate, true, "Too large: DischRate"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ModelState state;
+    state.ParamSet[model::slot::DischRate] = 1e41;
+    state.AdjustFactor = 1024;
+    state.SelectedParam = static_cast<std::uint8_t>(c.Slot);
+    const model::ParamSet before = state.ParamSet;
+    EXPECT_FALSE(StepSelectedParam(state, c.Up));
+    EXPECT_EQ(state.ParamSet, before);
+    ASSERT_EQ(state.KeyMessages.size(), 1u);
+    EXPECT_EQ(state.KeyMessages[0].Text, c.Message);
+    // The opposite way is taken.
+    state.KeyMessages.clear();
+    EXPECT_TRUE(StepSelectedParam(state, !c.Up));
+    EXPECT_TRUE(state.KeyMessages.empty());
+  }
+}
+
+// Through the whole program: a DischRate of 1e45 in the parameter file, whose curve
+// would stand near 1e43 m against axes that end at 1e40, is refused with its line in the
+// band until the first key; the graph above the band is that of the default model, and
+// key 1 draws it again the same.
+TEST(RefusalOnScreen, AParameterFileValueOffTheAxesKeepsTheDefaultGraph) {
+  const auto run = [](FakePlatform& p, const std::string& dischRate) {
+    p.Files.Files["KelmoIn.txt"] =
+        "Theis\r\nSemilog\r\nTime\r\n60\r\n0.05\r\n" + dischRate +
+        "\r\n20\r\n50\r\n10\r\n100\r\n100\r\n10\r\n0.000694444\r\n1\r\n75\r\n\r\n";
+    auto record = std::make_unique<ScreenRecorder>(p);
+    Keys(p, {{'1', Esc}});
+    EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
+    return record;
+  };
+  FakePlatform refused, plain;
+  const std::unique_ptr<ScreenRecorder> a = run(refused, "1e45"), b = run(plain, "200");
+  ASSERT_EQ(a->Screens.size(), 2u);
+  ASSERT_EQ(b->Screens.size(), 2u);
+  EXPECT_TRUE(BandShows(
+      a->Screens[0],
+      {{"Line 6 of KelmoIn.txt: \"1e45\" takes the curve beyond 1e+40; DischRate stays 200",
+        Grey}}));
+  EXPECT_TRUE(SameAboveBand(a->Screens[0], b->Screens[0]));
+  EXPECT_TRUE(SameAboveBand(a->Screens[1], b->Screens[1]));
+  EXPECT_TRUE(BandShows(a->Screens[1], {}));
 }
 
 }  // namespace

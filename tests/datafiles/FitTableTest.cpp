@@ -8,6 +8,10 @@
 #include "datafiles/FitTable.h"
 
 #include <cstdlib>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,80 @@ TEST(FitTable, WrittenWholeUnderItsNameOrAMessage) {
   EXPECT_EQ(files.Files["KelmoFit.csv"], FitTableText(content));
   files.Failing.insert("KelmoFit.csv");
   EXPECT_EQ(WriteFitTable(files, content), "Unable to write to file KelmoFit.csv");
+}
+
+// The rows of each well: rmse_<r> while no other well shares r, as stored tables have
+// them; wells that share one by their names, or by their place where a name cannot
+// stand in a row name or would repeat another key.
+TEST(FitTable, WellRowsAreKeyedByDistanceThenNameThenIndex) {
+  struct Case {
+    const char* Name;
+    std::vector<double> Distances;
+    std::vector<std::string> Names;
+    std::vector<std::string> Keys;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case Cases[] = {
+      {"distinct distances keep r", {20, 0.1, 35}, {"P1", "P2", "P3"}, {"20", "0.1", "35"}},
+      {"a shared r takes the names", {20, 20, 35}, {"P1", "P2", "P3"}, {"P1", "P2", "35"}},
+      {"no names: the index", {20, 20}, {}, {"well1", "well2"}},
+      {"an empty name", {20, 20}, {"P1", ""}, {"P1", "well2"}},
+      {"one name twice", {20, 20}, {"P", "P"}, {"well1", "well2"}},
+      {"a name that is another well's r", {20, 20, 35}, {"35", "P2", "P3"}, {"well1", "P2", "35"}},
+      {"names a CSV field cannot hold",
+       {20, 20, 20, 20},
+       {"a,b", "say \"x\"", " P3", "P\r4"},
+       {"well1", "well2", "well3", "well4"}},
+      {"a name of the index form", {20, 20, 20}, {"well3", "P2", "x"}, {"well1", "P2", "x"}},
+      {"r not finite", {nan, 20}, {"deep", "P2"}, {"deep", "20"}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(WellRowKeys(c.Distances, c.Names), c.Keys);
+  }
+}
+
+// Two wells at one distance: their rows are told apart in the table itself.
+TEST(FitTable, TwoWellsAtOneDistanceHaveRowsOfTheirOwn) {
+  fit::GoodnessOfFit g = TwoWells();
+  g.Wells[1].Distance = 20.0;
+  FitTableContent content{model::Theis, false, Params, {}, g, std::nullopt};
+  for (const auto& [names, first, second] :
+       {std::tuple<std::vector<std::string>, std::string, std::string>{{"P1", "P2"}, "P1", "P2"},
+        {{}, "well1", "well2"}}) {
+    content.WellNames = names;
+    const std::string text = FitTableText(content);
+    EXPECT_NE(text.find("rmse_" + first + ",0.3,,m\r\npoints_" + first + ",20,,-\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("rmse_" + second + ",0.07,,m\r\npoints_" + second + ",15,,-\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("rmse_20"), std::string::npos) << text;
+  }
+}
+
+// An SSR beyond the double range (residuals near 1.3e154) and any other value that is
+// not finite leave their fields empty: the table holds no "inf" or "nan".
+TEST(FitTable, NoFieldHoldsANumberThatIsNotFinite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  fit::GoodnessOfFit g = TwoWells();
+  g.Ssr = inf;
+  g.Rmse = 1.3e154;
+  g.Wells[0].Ssr = inf;
+  g.Wells[0].Rmse = 1.3e154;
+  g.Wells[1].Distance = std::numeric_limits<double>::quiet_NaN();
+  fit::FitResult fit = SemiboundedFit();
+  fit.StdError[slot::BoundDist] = inf;
+  const FitTableContent content{model::Semibounded, false, Params, {}, g, fit};
+  const std::string text = FitTableText(content);
+  EXPECT_NE(text.find("\r\nBoundDist,150,,m\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nrmse,1.3e+154,,m\r\npoints,35,,-\r\nssr,,,m2\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\nrmse_20,1.3e+154,,m\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nrmse_well2,0.07,,m\r\n"), std::string::npos) << text;
+  for (const char* word : {"inf", "nan", "Inf", "NaN"})
+    EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << text;
 }
 
 }  // namespace
