@@ -70,7 +70,9 @@ TEST(StandardErrors, DrawdownsNearTheEndOfTheRangeGiveFiniteErrorsOrSayWhy) {
     for (const int s : c.Free) {
       SCOPED_TRACE(s);
       EXPECT_EQ(result.StdError[s].has_value(), c.Errors);
-      if (result.StdError[s]) EXPECT_TRUE(std::isfinite(*result.StdError[s]));
+      if (result.StdError[s]) {
+        EXPECT_TRUE(std::isfinite(*result.StdError[s]));
+      }
     }
     for (const std::string& warning : result.Warnings) EXPECT_LT(warning.size(), 78u);
     if (!c.Errors) {
