@@ -64,6 +64,32 @@ void Row(std::string& out, const std::string& quantity, const std::string& value
   out += quantity + "," + value + "," + standardError + "," + unit + "\r\n";
 }
 
+// What the last fit adds for a report, while it is current: the 95 % intervals, the
+// correlations, the residuals' statistics, AICc and, for the leaky solution, c = B^2/T.
+void AddReportRows(std::string& out, model::SolutionType solution, const fit::FitReport& report) {
+  for (int s = 0; s < static_cast<int>(model::SlotCount); ++s) {
+    if (!report.Interval95[s]) continue;
+    const std::string label(fit::FitLabel(solution, s));
+    const std::string unit(solutions::SlotParamFor(solution, s).Unit);
+    Row(out, label + "_ci95_low", Real(report.Interval95[s]->Low), "", unit);
+    Row(out, label + "_ci95_high", Real(report.Interval95[s]->High), "", unit);
+  }
+  for (const fit::FitReport::Correlation& c : report.Correlations)
+    Row(out,
+        "corr_" + std::string(fit::FitLabel(solution, c.SlotA)) + "_" +
+            std::string(fit::FitLabel(solution, c.SlotB)),
+        Real(c.Value), "", "-");
+  const fit::ResidualStatistics& r = report.Residuals;
+  Row(out, "residual_mean", Real(r.Mean), "", "m");
+  Row(out, "residual_largest", Real(r.LargestAbs), "", "m");
+  Row(out, "residual_largest_time", Real(r.TimeOfLargest), "", "day");
+  Row(out, "durbin_watson", Real(r.DurbinWatson), "", "-");
+  Row(out, "aicc", Real(report.Aicc), "", "-");
+  if (report.Resistance)
+    Row(out, "resistance_c", Real(report.Resistance->Value), Real(report.Resistance->StdError),
+        "day");
+}
+
 }  // namespace
 
 std::string FitTableText(const FitTableContent& content) {
@@ -100,6 +126,8 @@ std::string FitTableText(const FitTableContent& content) {
       Row(out, "points_" + keys[i], std::to_string(w.Points), "", "-");
     }
   }
+  if (current && content.LastFit->Ok && content.LastFit->Report)
+    AddReportRows(out, content.LastFit->Solution, *content.LastFit->Report);
   return out;
 }
 

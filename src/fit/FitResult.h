@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fit/FitStatistics.h"
 #include "model/Parameters.h"
 #include "model/Solution.h"
 
@@ -18,6 +19,25 @@ struct WellFit {
   int Points;
   double Ssr;   // m2
   double Rmse;  // m
+};
+
+// What a report of the fit adds to its values and standard errors (fit/FitStatistics.h).
+struct FitReport {
+  // Per free slot with a standard error: the 95 % interval of its value (Student t, n - p
+  // degrees of freedom, on ln p where the value is fitted in log space).
+  std::array<std::optional<Interval>, model::SlotCount> Interval95{};
+  struct Correlation {
+    int SlotA, SlotB;  // SlotA < SlotB, both free
+    double Value;
+  };
+  // Every pair of free slots, in slot order, where the covariance exists.
+  std::vector<Correlation> Correlations;
+  // Of the residuals (observed - model) at the fitted values, in time order per well.
+  ResidualStatistics Residuals;
+  double Aicc = 0.0;  // NaN where undefined
+  // The leaky solution's aquitard resistance c = B^2/T (days), where both are fitted and
+  // their covariance exists, or B or T is held (its variance then 0).
+  std::optional<ValueWithError> Resistance;
 };
 
 struct FitResult {
@@ -41,6 +61,7 @@ struct FitResult {
   std::vector<std::string> Warnings;  // each under 78 characters
   // The search ended on its evaluation budget, not on a minimum it could confirm.
   bool StoppedAtBudget = false;
+  std::optional<FitReport> Report;  // made by a fit that succeeded
 };
 
 // Whether the last fit still describes the model: a fit that succeeded, for this

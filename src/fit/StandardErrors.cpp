@@ -20,6 +20,9 @@
 #include <ceres/manifold.h>
 #include <ceres/problem.h>
 
+#include "fit/FitStatistics.h"
+#include "solutions/Drawdown.h"
+
 namespace kelmo::fit {
 
 namespace {
@@ -110,9 +113,74 @@ Curvature CurvatureAt(const FitProblem& problem, std::vector<double> x) {
 
 }  // namespace
 
+namespace {
+
+// The residuals at x and what they say, and the criterion to rank the fit by.
+void AddResidualStatistics(const FitProblem& problem, const std::vector<double>& x,
+                           FitResult& result) {
+  const model::ParamSet params = ParamsAt(problem, x.data());
+  std::vector<Residual> residuals;
+  residuals.reserve(problem.Points.size());
+  int well = 0;
+  for (std::size_t i = 0; i < problem.Points.size(); ++i) {
+    const FitPoint& point = problem.Points[i];
+    // The points come well after well, each in time order.
+    if (i > 0 && (point.Distance != problem.Points[i - 1].Distance ||
+                  point.Time < problem.Points[i - 1].Time))
+      ++well;
+    const double model =
+        solutions::ComputeDrawdown(problem.Solution, params, point.Distance, point.Time);
+    if (std::isfinite(model)) residuals.push_back({point.Time, point.Drawdown - model, well});
+  }
+  result.Report.emplace();
+  result.Report->Residuals = ComputeResidualStatistics(residuals);
+  result.Report->Aicc = Aicc(static_cast<int>(problem.Points.size()),
+                             static_cast<int>(problem.Slots.size()), result.Ssr);
+}
+
+// Intervals, correlations and the leaky resistance, from the covariance cov of x.
+void AddCovarianceStatistics(const FitProblem& problem, const std::vector<double>& cov, int dof,
+                             double s2, FitResult& result) {
+  const int p = static_cast<int>(problem.Slots.size());
+  FitReport& report = *result.Report;
+  for (int j = 0; j < p; ++j) {
+    const int slotIndex = problem.Slots[j];
+    if (!result.StdError[slotIndex]) continue;
+    const double errorOfX = problem.LogSpace[j]
+                                ? *result.StdError[slotIndex] / result.Params[slotIndex]
+                                : *result.StdError[slotIndex];
+    report.Interval95[slotIndex] =
+        ConfidenceInterval95(result.Params[slotIndex], errorOfX, problem.LogSpace[j], dof);
+  }
+  const std::vector<double> r = Correlations(cov, p);
+  for (int j = 0; j < p; ++j)
+    for (int k = j + 1; k < p; ++k)
+      if (std::isfinite(r[j * p + k]))
+        report.Correlations.push_back({problem.Slots[j], problem.Slots[k], r[j * p + k]});
+  if (problem.Solution != model::LeakyArtesian) return;
+  // The index in x of ln B and of ln T; -1 for a held one, whose variance is 0. One fitted
+  // as itself leaves c without an error by this rule.
+  constexpr int Held = -1, NotLog = -2;
+  const auto logIndex = [&](int slotIndex) {
+    for (int j = 0; j < p; ++j)
+      if (problem.Slots[j] == slotIndex) return problem.LogSpace[j] ? j : NotLog;
+    return Held;
+  };
+  const int b = logIndex(model::slot::LeakCoef), t = logIndex(model::slot::Trans);
+  if (b == NotLog || t == NotLog) return;
+  const auto covariance = [&](int i, int j) { return i < 0 || j < 0 ? 0.0 : s2 * cov[i * p + j]; };
+  const ValueWithError c =
+      AquitardResistance(result.Params[model::slot::LeakCoef], result.Params[model::slot::Trans],
+                         covariance(b, b), covariance(t, t), covariance(b, t));
+  if (std::isfinite(c.Value) && std::isfinite(c.StdError)) report.Resistance = c;
+}
+
+}  // namespace
+
 void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x, FitResult& result) {
   const int n = static_cast<int>(problem.Points.size());
   const int p = static_cast<int>(problem.Slots.size());
+  AddResidualStatistics(problem, x, result);
   if (n <= p) {
     result.Warnings.push_back(text::NoErrorsWithoutDegreesOfFreedom());
     return;
@@ -140,6 +208,7 @@ void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x, 
   }
   if (!unbounded.empty())
     result.Warnings.push_back(text::NoErrorsBeyondRange(problem.Solution, unbounded));
+  if (std::isfinite(s2)) AddCovarianceStatistics(problem, c, n - p, s2, result);
   for (int j = 0; j < p; ++j)
     for (int k = j + 1; k < p; ++k) {
       const double corr = c[j * p + k] / std::sqrt(c[j * p + j] * c[k * p + k]);

@@ -116,10 +116,28 @@ TEST(FitProgram, KeyEightFitsTheObservationsAndKeySevenWritesTheFitTable) {
   std::string header;
   const std::vector<Row> rows = Rows(run.File("KelmoFit.csv"), header);
   EXPECT_EQ(header, "quantity,value,standard_error,unit");
-  ASSERT_EQ(rows.size(), 8u);
-  const char* Quantities[] = {"Trans",    "Storage", "DischRate", "PiezDist",
-                              "solution", "rmse",    "points",    "ssr"};
-  const char* Units[] = {"m2/day", "-", "m3/day", "m", "", "m", "-", "m2"};
+  // The rows of the model and its misfit, then what the fit adds for a report.
+  const char* Quantities[] = {"Trans",
+                              "Storage",
+                              "DischRate",
+                              "PiezDist",
+                              "solution",
+                              "rmse",
+                              "points",
+                              "ssr",
+                              "Trans_ci95_low",
+                              "Trans_ci95_high",
+                              "Storage_ci95_low",
+                              "Storage_ci95_high",
+                              "corr_Trans_Storage",
+                              "residual_mean",
+                              "residual_largest",
+                              "residual_largest_time",
+                              "durbin_watson",
+                              "aicc"};
+  const char* Units[] = {"m2/day", "-", "m3/day", "m", "",  "m", "-",   "m2", "m2/day",
+                         "m2/day", "-", "-",      "-", "m", "m", "day", "-",  "-"};
+  ASSERT_EQ(rows.size(), std::size(Quantities));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(Quantities[i]);
     EXPECT_EQ(rows[i].Quantity, Quantities[i]);
@@ -137,6 +155,15 @@ TEST(FitProgram, KeyEightFitsTheObservationsAndKeySevenWritesTheFitTable) {
   EXPECT_LT(Real(rows[5].Value), 1e-8);
   EXPECT_EQ(rows[6].Value, "35");
   EXPECT_LT(Real(rows[7].Value), 1e-14);
+  // About the fitted values, and narrow on noise-free data.
+  for (const int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    const double value = Real(rows[i].Value), low = Real(rows[8 + 2 * i].Value),
+                 high = Real(rows[9 + 2 * i].Value);
+    EXPECT_LT(low, value);
+    EXPECT_GT(high, value);
+    EXPECT_LT(high - low, 1e-5 * value);
+  }
 
   // The band after the fit: what the key did, then the fitted values.
   const PngFile shot = run.Shot("fit.png");
