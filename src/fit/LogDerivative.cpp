@@ -77,9 +77,12 @@ std::vector<std::optional<double>> DataLogDerivative(const std::vector<Observati
       ++left;
     right = std::max(right, k + 1);
     while (right < n && !farEnough(usable[right].LogTime - x)) ++right;
-    // Less than the spacing on a side: the end point of that side.
-    const std::size_t l = left >= 0 ? static_cast<std::size_t>(left) : 0;
-    const std::size_t r = right < n ? right : n - 1;
+    // Less than the spacing on a side: no derivative. The end point of that side would be
+    // a neighbour closer than L, and its slope over a short distance is noise divided by
+    // that distance.
+    if (left < 0 || right >= n) continue;
+    const std::size_t l = static_cast<std::size_t>(left);
+    const std::size_t r = right;
     const double dx1 = x - usable[l].LogTime, dx2 = usable[r].LogTime - x;
     if (!(dx1 > 0.0 && dx2 > 0.0)) continue;
     const double slope1 = (usable[k].Drawdown - usable[l].Drawdown) / dx1;

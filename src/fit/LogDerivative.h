@@ -17,11 +17,11 @@ inline constexpr double DefaultDerivativeSpacing = 0.2;
 
 // Smoothed three-point derivative ds/d ln t (m) of each observed point, in the order given.
 // The neighbours of point i are the nearest points at least spacing log10 cycles before and
-// after it (spacing is clamped to [0, 1]); where the data hold less than that on one side,
-// the end point of that side. With ln-time distances X1 to the left neighbour and X2 to the
-// right one,
+// after it (spacing is clamped to [0, 1]). With ln-time distances X1 to the left
+// neighbour and X2 to the right one,
 //   d_i = [(ds1/X1)*X2 + (ds2/X2)*X1] / (X1 + X2).
-// std::nullopt where no derivative can be formed: the first and the last point in time, a
+// std::nullopt where no derivative can be formed: within the spacing of either end of the
+// record (no neighbour that far on that side; the first and the last point always), a
 // point whose time is not positive and finite, whose drawdown is not finite, or whose time
 // another point shares (such points are not neighbours either), a non-finite result, and
 // every point when spacing is NaN. The points need not be sorted: they are taken in order

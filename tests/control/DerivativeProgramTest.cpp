@@ -44,6 +44,12 @@ std::string ParameterFile(const std::string& abscissa = "Time") {
 constexpr int DataCount = 40;
 constexpr double DataTrans = 30;
 double DataTime(int i) { return 0.1 * std::pow(2500.0, (i - 1) / double(DataCount - 1)); }
+// Whether point i has a derivative with the usual spacing: neighbours at least 0.2 log10
+// cycles away on both sides (rows 4 to 37).
+bool HasDataDerivative(int i) {
+  const double step = std::log10(2500.0) / (DataCount - 1), spacing = 0.2 * (1 - 1e-9);
+  return (i - 1) * step >= spacing && (DataCount - i) * step >= spacing;
+}
 double TheisDerivative(double trans, double t) {
   return 200 / (4 * Pi * trans) * std::exp(-20.0 * 20 * 0.05 / (4 * trans * t));
 }
@@ -96,7 +102,7 @@ TEST(DerivativeProgram, ScreenShowsBothDerivativesAndKeyDTwiceGivesItBack) {
   int checked = 0;
   for (int i = 1; i < DataCount; ++i) {
     const double t = DataTime(i), d = TheisDerivative(DataTrans, t);
-    if (t < 20 || NearHalfPixel(d)) continue;
+    if (t < 20 || !HasDataDerivative(i) || NearHalfPixel(d)) continue;
     SCOPED_TRACE("observed t = " + std::to_string(t));
     const int x = LogX(t, 0.01, 1000), y = LinearY(d, 0, DrawdownTop);
     for (int dx = -2; dx <= 2; ++dx)
@@ -184,7 +190,7 @@ TEST(DerivativeProgram, Key7WritesTheDerivativeTableBesideTheUnchangedFiles) {
     EXPECT_DOUBLE_EQ(t, DataTime(rows));
     const std::size_t comma = line.find(',');
     const std::string observed = line.substr(comma + 1, line.rfind(',') - comma - 1);
-    EXPECT_EQ(observed.empty(), rows == 1 || rows == DataCount);  // the ends have none
+    EXPECT_EQ(observed.empty(), !HasDataDerivative(rows));  // near the ends there is none
     // Late in time the smoothed three-point derivative of these data is within 5e-4 of
     // the closed form (a curvature error of order u times the squared spacing; 2.4e-4
     // measured), which also keeps the markers above within 0.05 pixel.

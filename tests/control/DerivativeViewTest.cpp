@@ -55,6 +55,12 @@ struct TheisData {
   double Q = 200, Storage = 0.05, R = 20;
   double First = 0.1, Span = 2500;
   double Time(int i) const { return First * std::pow(Span, (i - 1) / double(Count - 1)); }
+  // Whether point i has a derivative with the usual spacing: neighbours at least 0.2
+  // log10 cycles away on both sides.
+  bool HasDerivative(int i) const {
+    const double step = std::log10(Span) / (Count - 1), spacing = 0.2 * (1 - 1e-9);
+    return (i - 1) * step >= spacing && (Count - i) * step >= spacing;
+  }
 };
 
 void PutObservations(ModelState& state, std::vector<model::Observation> points) {
@@ -119,8 +125,8 @@ TEST(DerivativeMarkers, StandWhereTheTransformsPutTheTheisDerivative) {
   for (int i = 1; i <= data.Count; ++i) {
     const double t = data.Time(i);
     const double d = TheisDerivativeReference(data.Q, data.Trans, data.Storage, data.R, t);
-    // Late data only (u below 0.01), and not the last point, which has no derivative.
-    if (t < 20 || i == data.Count || NearHalfPixel(d, r)) continue;
+    // Late data only (u below 0.01), and not the last points, which have no derivative.
+    if (t < 20 || !data.HasDerivative(i) || NearHalfPixel(d, r)) continue;
     SCOPED_TRACE("observed t = " + std::to_string(t));
     const int x = display::LogX(t, r.XMin, r.XMax), y = display::LinearY(d, r.YMin, r.YMax);
     for (int dx = -2; dx <= 2; ++dx)
@@ -258,10 +264,10 @@ TEST(DerivativeKey, InDistanceModeChangesNothingAboveTheBand) {
   EXPECT_TRUE(SameRows(run.Screens[2], expected, 0, 332));
 }
 
-// Early data (0.001 to 0.1 days, u above 0.8) at twenty times the model's discharge:
-// their largest drawdown, 1.48 m, stays below the model's top (1.9 m), but their
-// derivative reaches 4000/(4 pi 60) exp(-0.83) = 2.32 m, and the drawdown axis reaches
-// over it.
+// Early data (0.001 to 0.1 days, u above 0.8) at twenty times the model's discharge,
+// their derivative taken between adjacent points (L = 0): their largest drawdown, 1.48 m,
+// stays below the model's top (1.9 m), but their derivative reaches 4000/(4 pi 60)
+// exp(-0.94) = 2.08 m at the second last point, and the drawdown axis reaches over it.
 TEST(DerivativeRange, DrawdownAxisSpansTheDataDerivative) {
   struct Case {
     const char* Name;
@@ -280,6 +286,7 @@ TEST(DerivativeRange, DrawdownAxisSpansTheDataDerivative) {
     ModelState state;
     state.GraphType = c.Scale;
     state.ShowDerivative = c.Derivative;
+    state.DerivativeSpacing = 0;
     TheisData data;
     data.Trans = 60;
     data.Q = 4000;
@@ -499,9 +506,12 @@ TEST(DerivativeFigure, ObservedMarkersAndADenseModelLine) {
     }
     ASSERT_EQ(content.DerivativeMarkers.size(), 1u);
     EXPECT_EQ(content.DerivativeMarkers[0].Name, "ds/d ln t observed");
-    // The first and the last point in time have no derivative.
-    ASSERT_EQ(content.DerivativeMarkers[0].Points.size(), std::size_t(data.Count - 2));
-    EXPECT_EQ(content.DerivativeMarkers[0].Points[0].Abscissa, data.Time(2));
+    // The points within the spacing of either end have no derivative.
+    int first = 0, formed = 0;
+    for (int i = data.Count; i >= 1; --i)
+      if (data.HasDerivative(i)) first = i, ++formed;
+    ASSERT_EQ(content.DerivativeMarkers[0].Points.size(), std::size_t(formed));
+    EXPECT_EQ(content.DerivativeMarkers[0].Points[0].Abscissa, data.Time(first));
     ASSERT_EQ(content.DerivativeLines.size(), 1u);
     const display::LineSeries& line = content.DerivativeLines[0];
     EXPECT_EQ(line.Name, "ds/d ln t model");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -346,39 +347,65 @@ TEST(DataLogDerivative, TakesTheNearestNeighboursAtLeastTheSpacingAway) {
   struct Case {
     const char* what;
     double L, h1, h2;
+    bool formed = true;
   };
   const Case Cases[] = {
       {"adjacent points", 0, 0.3, 0.2},
       {"0.2 cycles = 0.46 in ln t", 0.2, 0.8, 0.9},
       {"0.5 cycles = 1.15", 0.5, 1.5, 1.4},
       {"0.65 cycles = 1.50: the first point just qualifies", 0.65, 1.5, 2.5},
-      {"0.7 cycles = 1.61: too little data before, the first point", 0.7, 1.5, 2.5},
-      {"a whole cycle: the last point qualifies, the first is the end", 1, 1.5, 2.5},
-      {"above 1 is taken as 1", 3, 1.5, 2.5},
+      {"0.7 cycles = 1.61: too little data before", 0.7, 0, 0, false},
+      {"a whole cycle: the last point qualifies, nothing before", 1, 0, 0, false},
+      {"above 1 is taken as 1", 3, 0, 0, false},
       {"below 0 is taken as 0", -0.5, 0.3, 0.2},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.what);
     const auto d = DataLogDerivative(CubicInLogTime(X), c.L);
     ASSERT_EQ(d.size(), X.size());
-    ASSERT_TRUE(d[3].has_value());
-    EXPECT_NEAR(*d[3], CubicDerivative(0, c.h1, c.h2), 1e-12);
+    ASSERT_EQ(d[3].has_value(), c.formed);
+    if (c.formed) EXPECT_NEAR(*d[3], CubicDerivative(0, c.h1, c.h2), 1e-12);
   }
 }
 
-TEST(DataLogDerivative, EveryInteriorPointOfAShortRecordUsesBothEnds) {
-  // Five points spanning 0.4 cycles with a spacing of one cycle: every interior point takes
-  // the first and the last point as its neighbours.
+TEST(DataLogDerivative, NoPointWithinTheSpacingOfAnEndHasADerivative) {
+  // Five points spanning 0.4 cycles with a spacing of one cycle: no point has neighbours
+  // a cycle away on both sides. With 0.1 cycles the points 0.1 cycles from both ends do.
   const std::vector<double> X = {0, 0.2, 0.5, 0.7, 0.92};
-  const auto d = DataLogDerivative(CubicInLogTime(X), 1);
-  ASSERT_EQ(d.size(), X.size());
-  EXPECT_FALSE(d.front().has_value());
-  EXPECT_FALSE(d.back().has_value());
-  for (std::size_t i = 1; i + 1 < X.size(); ++i) {
+  for (const auto& d : DataLogDerivative(CubicInLogTime(X), 1)) EXPECT_FALSE(d.has_value());
+  const auto d = DataLogDerivative(CubicInLogTime(X), 0.1);
+  const double step = 0.1 * std::log(10.0);
+  for (std::size_t i = 0; i < X.size(); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(d[i].has_value());
-    EXPECT_NEAR(*d[i], CubicDerivative(X[i], X[i] - X.front(), X.back() - X[i]), 1e-12);
+    EXPECT_EQ(d[i].has_value(), X[i] - X.front() >= step && X.back() - X[i] >= step);
   }
+}
+
+// A record whose last 22 readings crowd into its last 0.02 cycles, with 1 cm of noise: no
+// derivative is taken against a neighbour closer than the spacing, so none stands out of
+// the trend (the model's derivative) by a factor of 3.
+TEST(DataLogDerivative, DenseLateTimesGiveNoSpike) {
+  std::mt19937_64 random(132);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  const ParamSet p = Aquifer();
+  std::vector<Observation> points;
+  for (int i = 0; i < 110; ++i) {
+    const double t = 1e-3 * std::pow(10.0, 3.0 * i / 109);
+    points.push_back({t, solutions::ComputeDrawdown(model::Theis, p, 10, t) + noise(random)});
+  }
+  for (int i = 1; i <= 22; ++i) {
+    const double t = 1.0 * std::pow(10.0, 0.02 * i / 22);
+    points.push_back({t, solutions::ComputeDrawdown(model::Theis, p, 10, t) + noise(random)});
+  }
+  const auto d = DataLogDerivative(points, 0.2);
+  int formed = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!d[i]) continue;
+    const double trend = ModelLogDerivative(model::Theis, p, 10, points[i].Time);
+    EXPECT_LT(std::abs(*d[i]), 3 * trend) << "t = " << points[i].Time;
+    ++formed;
+  }
+  EXPECT_GT(formed, 80);
 }
 
 TEST(DataLogDerivative, SpacingEqualToAWholeNumberOfGridSteps) {
@@ -493,7 +520,7 @@ TEST(DataLogDerivative, FollowsTheTheisDerivativeOfNoiseFreeData) {
 }
 
 TEST(DataLogDerivative, ShowsTheDiagnosticShapes) {
-  // The last derivative that can be formed (the second last point) of 8-per-cycle data over
+  // The last derivative that can be formed (the third last point) of 8-per-cycle data over
   // 1e-4 to 10 days, r = 10 m; the image of the boundary 50 m away is 102 m from the point,
   // u_image = 2.6e-4 at 10 days.
   struct Case {
@@ -512,9 +539,12 @@ TEST(DataLogDerivative, ShowsTheDiagnosticShapes) {
     SCOPED_TRACE(c.what);
     const auto points = ExactData(c.solution, c.p, 10, 1e-4, 10);
     const auto d = DataLogDerivative(points, 0.2);
-    ASSERT_TRUE(d[d.size() - 2].has_value());
-    EXPECT_GE(*d[d.size() - 2], c.low * RadialFlow);
-    EXPECT_LE(*d[d.size() - 2], c.high * RadialFlow);
+    // 0.2 cycles are two steps of the grid: the third last point's right neighbour is the
+    // last.
+    ASSERT_TRUE(d[d.size() - 3].has_value());
+    EXPECT_FALSE(d[d.size() - 2].has_value());
+    EXPECT_GE(*d[d.size() - 3], c.low * RadialFlow);
+    EXPECT_LE(*d[d.size() - 3], c.high * RadialFlow);
   }
   // A strip 100 m wide: from 10 to 100 days the derivative climbs half a cycle.
   const auto points = ExactData(model::StripAquifer, Aquifer(), 10, 1, 1000);
