@@ -61,6 +61,34 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
   }
   if (result.StoppedAtBudget) lines.push_back(FitBudgetLine);
   for (const std::string& warning : result.Warnings) lines.push_back(warning);
+  // Where room is left: the 95 % intervals in short form, and the leaky aquitard's c.
+  if (result.Report) {
+    std::string intervals = "95 %:";
+    bool all = true, any = false;
+    for (int s = 0; s < static_cast<int>(model::SlotCount); ++s) {
+      if (!result.Free[s]) continue;
+      const auto& interval = result.Report->Interval95[s];
+      if (!interval) {
+        all = false;
+        continue;
+      }
+      intervals += std::string(any ? "; " : " ") + std::string(fit::FitLabel(result.Solution, s)) +
+                   " " + Digits(interval->Low, 3) + " to " + Digits(interval->High, 3);
+      any = true;
+    }
+    std::string resistance;
+    if (result.Report->Resistance)
+      resistance = "c = B^2/T = " + Digits(result.Report->Resistance->Value, 3) + " +- " +
+                   Digits(result.Report->Resistance->StdError, 2) + " days";
+    if (any && all && intervals.size() <= MaxWidth) {
+      if (!resistance.empty() && intervals.size() + 3 + resistance.size() <= MaxWidth) {
+        intervals += "   " + resistance;
+        resistance.clear();
+      }
+      lines.push_back(intervals);
+    }
+    if (!resistance.empty()) lines.push_back(resistance);
+  }
   if (lines.size() > MaxLines) lines.resize(MaxLines);
   for (std::string& line : lines)
     if (line.size() > MaxWidth) line.resize(MaxWidth);
