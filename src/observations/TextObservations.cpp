@@ -241,23 +241,32 @@ void ForEachHeaderField(std::string_view line, Visit visit) {
     }
     return;
   }
+  // A unit or a clock field joins the field before it: as a view of the line when the two
+  // are one blank apart, as it is unless a field was quoted, else as a copy.
   FieldCursor cursor(line, Separator::Blank, false);
-  std::string pending;
+  std::string_view pending;
+  std::string joined;
   bool any = false;
   while (const auto view = cursor.Next()) {
     const bool unit = !view->empty() && (view->front() == '(' || view->front() == '[');
     const bool clock =
         any && ShortNormalName(*view, 4) == "time" && ShortNormalName(pending, 4) == "date";
     if ((unit || clock) && any) {
-      pending += ' ';
-      pending += *view;
+      if (pending.data() != joined.data() && pending.data() + pending.size() + 1 == view->data()) {
+        pending = std::string_view(pending.data(), pending.size() + 1 + view->size());
+      } else {
+        if (pending.data() != joined.data()) joined.assign(pending);
+        joined += ' ';
+        joined += *view;
+        pending = joined;
+      }
       continue;
     }
-    if (any) visit(std::string_view(pending));
-    pending.assign(*view);
+    if (any) visit(pending);
+    pending = *view;
     any = true;
   }
-  if (any) visit(std::string_view(pending));
+  if (any) visit(pending);
 }
 
 // A header field's role, its name as written and its unit (empty when none is given):
@@ -438,9 +447,11 @@ class Reader {
       const std::size_t i = count++;
       named = named || field.Role != ColumnRole::None;
       anyNumber = anyNumber || IsReading(Unquote(text));
+      // A name serves messages only, quoted to its first 20 characters and "..." after
+      // them: so much of it is kept.
       const auto take = [&](Column& column) {
         column.Index = i;
-        column.Field = {field.Role, std::string(field.Name), std::string(field.Unit)};
+        column.Field = {field.Role, std::string(field.Name.substr(0, 21)), std::string(field.Unit)};
       };
       const ColumnRole role = field.Role;
       if (role == ColumnRole::Time && timeColumn.Index == NoColumn) take(timeColumn);
