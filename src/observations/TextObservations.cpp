@@ -246,25 +246,31 @@ void ForEachHeaderField(std::string_view line, Visit visit) {
   FieldCursor cursor(line, Separator::Blank, false);
   std::string_view pending;
   std::string joined;
-  bool any = false;
+  bool any = false, copied = false;  // copied: pending is joined
   while (const auto view = cursor.Next()) {
     const bool unit = !view->empty() && (view->front() == '(' || view->front() == '[');
     const bool clock =
         any && ShortNormalName(*view, 4) == "time" && ShortNormalName(pending, 4) == "date";
     if ((unit || clock) && any) {
-      if (pending.data() != joined.data() && pending.data() + pending.size() + 1 == view->data()) {
+      // An empty field (a quoted "") may be no view of the line at all.
+      const bool adjacent =
+          !copied && !pending.empty() &&
+          view->data() - pending.data() == static_cast<std::ptrdiff_t>(pending.size() + 1);
+      if (adjacent) {
         pending = std::string_view(pending.data(), pending.size() + 1 + view->size());
       } else {
-        if (pending.data() != joined.data()) joined.assign(pending);
+        if (!copied) joined.assign(pending);
         joined += ' ';
         joined += *view;
         pending = joined;
+        copied = true;
       }
       continue;
     }
     if (any) visit(pending);
     pending = *view;
     any = true;
+    copied = false;
   }
   if (any) visit(pending);
 }
