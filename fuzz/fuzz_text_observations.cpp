@@ -16,8 +16,13 @@ namespace {
 
 using namespace kelmo::observations;
 
+// Of each kind of repeated note 20 lines and a count, the rows' five and a count, and the
+// few notes a file gives once: far fewer than this, whatever the file.
+constexpr std::size_t MostMessages = 400;
+
 void CheckMessages(const std::vector<std::string>& messages,
                    const std::optional<std::string>& failure, bool anySeries) {
+  if (messages.size() > MostMessages) std::abort();
   for (const auto& message : messages)
     if (message.size() >= 78) std::abort();
   if (failure && (failure->size() >= 78 || anySeries)) std::abort();

@@ -26,6 +26,13 @@ void Report(ModelState& state, platform::Console& console, const std::string& li
 
 }  // namespace
 
+void ReadingProgress::Reading(std::size_t index, std::string_view name) {
+  if (Named_ == index || Clock_.Milliseconds() - Start_ <= QuietMilliseconds) return;
+  Named_ = index;
+  Console_.WriteLine("Reading " + std::string(name) + " (" + std::to_string(index + 1) + " of " +
+                     std::to_string(Count_) + ") ...");
+}
+
 // The two fixed lines, then the line that gives the reason the file cannot be used.
 void ReportBadDisplayFile(ModelState& state, platform::Console& console,
                           std::string_view reasonLine) {
@@ -130,6 +137,12 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
 DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
                                    platform::Keyboard& keys, platform::FileSystem& files,
                                    const Settings& settings) {
+  return LoadDisplayFile(state, console, keys, files, settings, platform::SteadyClock());
+}
+
+DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console,
+                                   platform::Keyboard& keys, platform::FileSystem& files,
+                                   const Settings& settings, platform::Clock& clock) {
   const std::string& fileName = state.DisplayFileName;
   console.ClrScr();
   console.TextColor(3);
@@ -139,12 +152,13 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   // Several files separated by ';' are several observation wells; one name is read as
   // before, as the list gives it.
   const std::vector<std::string> names = ObservationFileNames(fileName);
-  if (names.size() > 1) return LoadWells(state, console, keys, files, names, settings);
+  if (names.size() > 1) return LoadWells(state, console, keys, files, names, settings, clock);
   if (names.size() == 1) state.DisplayFileName = names.front();
 
   // A name of spaces names no file the user meant, even where the system allows one. A
   // read that fails part way (a pulled stick, a dropped share) is a reason like any other.
   // The bytes, not the name, tell a text file from a display file.
+  ReadingProgress progress(console, clock, 1);
   platform::FileRead read;
   read.Why = platform::ReadFailure::NotFound;
   if (!AllSpaces(fileName)) read = files.ReadFile(fileName);
@@ -154,6 +168,7 @@ DisplayFileOutcome LoadDisplayFile(ModelState& state, platform::Console& console
   }
   const std::string& bytes = *read.Bytes;
   const observations::FileSettings fileSettings = settings.For(fileName);
+  progress.Reading(0, fileName);
 
   const observations::ObservationFile file = observations::ReadObservationFile(bytes, fileSettings);
   // A display file is asked about as soon as it opens, before anything of its records

@@ -29,7 +29,8 @@ RunEnd RunKelmo(Platform& platform, ModelState& state) {
   state.ParamSet[model::slot::LastObserved] = 0;
 
   if (!state.DisplayFileName.empty() &&
-      LoadDisplayFile(state, platform.Console, platform.TextKeys, platform.Files, settings) ==
+      LoadDisplayFile(state, platform.Console, platform.TextKeys, platform.Files, settings,
+                      platform.Clock ? *platform.Clock : platform::SteadyClock()) ==
           DisplayFileOutcome::KeysExhausted)
     return RunEnd::KeysExhausted;
 

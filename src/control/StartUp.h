@@ -2,6 +2,7 @@
 // The start-up and shut-down sequence: the text phase, the graphics phase and the end of
 // the run, over a platform.
 
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/FrameBuffer.h"
@@ -16,6 +17,8 @@ struct Platform {
   platform::Keyboard& TextKeys;  // the keyboard of the text phase
   platform::Screen& Screen;      // the graphics screen; its Keys() serve the graphics phase
   platform::FileSystem& Files;
+  // What times the reading of the observation files; the system's steady clock when null.
+  platform::Clock* Clock = nullptr;
 };
 
 enum class RunEnd {

@@ -112,14 +112,19 @@ void AddWellFile(std::string_view fileName, const observations::ObservationFile&
 
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
-                             const std::vector<std::string>& fileNames, const Settings& settings) {
+                             const std::vector<std::string>& fileNames, const Settings& settings,
+                             platform::Clock& clock) {
   WellsRead read;
-  for (const std::string& name : fileNames) {
+  ReadingProgress progress(console, clock, fileNames.size());
+  for (std::size_t i = 0; i < fileNames.size(); ++i) {
+    const std::string& name = fileNames[i];
+    progress.Reading(i, name);
     const platform::FileRead file = files.ReadFile(name);
     if (!file.Bytes) {
       read.Messages.push_back(Prefixed(name, UnreadWellFile(file)));
       continue;
     }
+    progress.Reading(i, name);
     AddWellFile(name, observations::ReadObservationFile(*file.Bytes, settings.For(name)), read);
   }
   return UseWells(state, console, keys, std::move(read));

@@ -17,6 +17,7 @@
 #include "control/DisplayFile.h"
 #include "control/ModelState.h"
 #include "model/Observation.h"
+#include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
@@ -58,10 +59,12 @@ void AddWellFile(std::string_view fileName, const observations::ObservationFile&
                  WellsRead& read);
 
 // The start-up step for several files, after the display file's heading: reads each
-// file with its settings, then goes on as UseWells.
+// file with its settings (with ReadingProgress lines on clock once it takes long), then
+// goes on as UseWells.
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
-                             const std::vector<std::string>& fileNames, const Settings& settings);
+                             const std::vector<std::string>& fileNames, const Settings& settings,
+                             platform::Clock& clock);
 
 // Keeps the first MostWells wells (a message says how many were left out), gives a well
 // without r the parameter file's PiezDist (a message says so), writes the messages (a

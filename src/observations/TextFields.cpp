@@ -22,16 +22,30 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
-std::string NormalName(std::string_view text) {
+namespace {
+
+// NormalName, given up as soon as the name has more than most characters.
+std::optional<std::string> Normalize(std::string_view text, std::size_t most) {
   std::string out;
   for (char c : Trim(text)) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '_' || c == '-' || c == '\t') c = ' ';
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
+    // Runs of blanks are one, so at most one blank at the end is dropped below.
+    if (out.size() > most + 1) return std::nullopt;
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (out.size() > most) return std::nullopt;
   return out;
+}
+
+}  // namespace
+
+std::string NormalName(std::string_view text) { return *Normalize(text, std::string::npos - 1); }
+
+std::optional<std::string> ShortNormalName(std::string_view text, std::size_t most) {
+  return Normalize(text, most);
 }
 
 std::string Printable(std::string_view text) {

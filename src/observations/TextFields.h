@@ -15,6 +15,9 @@ std::string_view Trim(std::string_view text);
 
 // Lower case, '_' and '-' as blanks, runs of blanks as one: how column names are matched.
 std::string NormalName(std::string_view text);
+// NormalName(text) when it has at most most characters, else nullopt; it reads no more of
+// text than it needs to tell, so that a field of a million characters costs nothing.
+std::optional<std::string> ShortNormalName(std::string_view text, std::size_t most);
 
 // A well's name as the screen can show it: printable ASCII, at most 40 characters.
 std::string Printable(std::string_view text);

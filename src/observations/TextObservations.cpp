@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "observations/DateTime.h"
+#include "observations/MessageLines.h"
 #include "observations/TextFields.h"
 #include "observations/TextNumbers.h"
 #include "observations/TextSeries.h"
@@ -110,54 +111,90 @@ std::string Cut(std::string text) {
 }
 
 // ---- Fields ---------------------------------------------------------------------------
+//
+// Fields are views of the file's bytes, taken one at a time: a row is split only as far
+// as its last column of use, so a line of a million fields costs no more than its bytes.
 
 enum class Separator : char { Semicolon = ';', Tab = '\t', Comma = ',', Blank = ' ' };
 
-void SplitBlank(std::string_view line, std::vector<std::string_view>& fields) {
-  std::size_t at = 0;
-  while (true) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (at >= line.size()) break;
-    const std::size_t begin = at;
-    if (line[at] == '"') {
-      const auto close = line.find('"', at + 1);
-      at = close == std::string_view::npos ? line.size() : close + 1;
+class FieldCursor {
+ public:
+  // joinDates: with blanks, a date and a clock time in the next field are one field.
+  FieldCursor(std::string_view line, Separator separator, bool joinDates = true)
+      : Line_(line), Separator_(separator), JoinDates_(joinDates) {}
+
+  std::optional<std::string_view> Next() {
+    std::optional<std::string_view> field;
+    if (HaveAhead_) {
+      field = Ahead_;
+      HaveAhead_ = false;
+    } else {
+      field = NextRaw();
     }
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    fields.push_back(Unquote(line.substr(begin, at - begin)));
+    if (!field || Separator_ != Separator::Blank || !JoinDates_) return field;
+    // A date in one field and a clock time in the next are one reading time.
+    if (field->empty() || field->front() < '0' || field->front() > '9' || !ParseDate(*field))
+      return field;
+    Ahead_ = NextRaw();
+    HaveAhead_ = true;
+    if (!Ahead_ || !ParseTimeOfDay(*Ahead_)) return field;
+    HaveAhead_ = false;
+    const char* end = Ahead_->data() + Ahead_->size();
+    return std::string_view(field->data(), static_cast<std::size_t>(end - field->data()));
   }
-}
 
-// A date in one field and a clock time in the next are one reading time.
-void JoinDateAndTime(std::vector<std::string_view>& fields) {
-  for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
-    if (fields[i].empty() || fields[i].front() < '0' || fields[i].front() > '9') continue;
-    if (!ParseDate(fields[i]) || !ParseTimeOfDay(fields[i + 1])) continue;
-    const char* begin = fields[i].data();
-    const char* end = fields[i + 1].data() + fields[i + 1].size();
-    fields[i] = std::string_view(begin, static_cast<std::size_t>(end - begin));
-    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+ private:
+  std::optional<std::string_view> NextRaw() {
+    if (Done_) return std::nullopt;
+    if (Separator_ == Separator::Blank) {
+      while (At_ < Line_.size() && (Line_[At_] == ' ' || Line_[At_] == '\t')) ++At_;
+      if (At_ >= Line_.size()) {
+        Done_ = true;
+        return std::nullopt;
+      }
+      const std::size_t begin = At_;
+      if (Line_[At_] == '"') {
+        const auto close = Line_.find('"', At_ + 1);
+        At_ = close == std::string_view::npos ? Line_.size() : close + 1;
+      }
+      while (At_ < Line_.size() && Line_[At_] != ' ' && Line_[At_] != '\t') ++At_;
+      return Unquote(Line_.substr(begin, At_ - begin));
+    }
+    // Every separator ends a field, an empty one included, except inside quotes.
+    const char mark = static_cast<char>(Separator_);
+    bool quoted = false;
+    for (std::size_t i = At_;; ++i) {
+      if (i == Line_.size()) {
+        Done_ = true;
+        return Unquote(Line_.substr(At_));
+      }
+      if (Line_[i] == mark && !quoted) {
+        const std::string_view field = Line_.substr(At_, i - At_);
+        At_ = i + 1;
+        return Unquote(field);
+      }
+      if (Line_[i] == '"') quoted = !quoted;
+    }
   }
-}
 
-void SplitFields(std::string_view line, Separator separator,
+  std::string_view Line_;
+  Separator Separator_;
+  bool JoinDates_;
+  std::size_t At_ = 0;
+  bool Done_ = false;
+  std::optional<std::string_view> Ahead_;
+  bool HaveAhead_ = false;
+};
+
+// The first most fields of line (all of them when it has fewer).
+void SplitFields(std::string_view line, Separator separator, std::size_t most,
                  std::vector<std::string_view>& fields) {
   fields.clear();
-  if (separator == Separator::Blank) {
-    SplitBlank(line, fields);
-    JoinDateAndTime(fields);
-    return;
-  }
-  const char mark = static_cast<char>(separator);
-  bool quoted = false;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || (line[i] == mark && !quoted)) {
-      fields.push_back(Unquote(line.substr(begin, i - begin)));
-      begin = i + 1;
-    } else if (line[i] == '"') {
-      quoted = !quoted;
-    }
+  FieldCursor cursor(line, separator);
+  while (fields.size() < most) {
+    const auto field = cursor.Next();
+    if (!field) break;
+    fields.push_back(*field);
   }
 }
 
@@ -170,61 +207,93 @@ Separator DataSeparator(std::string_view line) {
   if (line.find('\t') != std::string_view::npos) return Separator::Tab;
   if (line.find(',') == std::string_view::npos) return Separator::Blank;
   // "0,125 0,040": blanks between numbers with decimal commas.
-  std::vector<std::string_view> fields;
-  SplitBlank(line, fields);
-  if (fields.size() < 2) return Separator::Comma;
-  for (const auto field : fields)
-    if (!IsReading(field)) return Separator::Comma;
-  return Separator::Blank;
+  FieldCursor cursor(line, Separator::Blank, false);
+  std::size_t count = 0;
+  while (const auto field = cursor.Next()) {
+    if (!IsReading(*field)) return Separator::Comma;
+    ++count;
+  }
+  return count < 2 ? Separator::Comma : Separator::Blank;
 }
 
-// Header fields. Blank-separated headers split at runs of two or more blanks when they
-// have any, so that "water level (m)" stays one name; otherwise at each blank, with a
+// Header fields, each handed to visit as it is split off (a view that lives as long as
+// the call). Blank-separated headers split at runs of two or more blanks when they have
+// any, so that "water level (m)" stays one name; otherwise at each blank, with a
 // bracketed unit kept with its name and "date time" kept together.
-std::vector<std::string> HeaderFields(std::string_view line) {
-  std::vector<std::string_view> views;
-  std::vector<std::string> fields;
+template <typename Visit>
+void ForEachHeaderField(std::string_view line, Visit visit) {
   if (line.find_first_of(";\t,") != std::string_view::npos) {
     const Separator separator = line.find(';') != std::string_view::npos    ? Separator::Semicolon
                                 : line.find('\t') != std::string_view::npos ? Separator::Tab
                                                                             : Separator::Comma;
-    SplitFields(line, separator, views);
-    for (const auto view : views) fields.emplace_back(view);
-    return fields;
+    FieldCursor cursor(line, separator);
+    while (const auto field = cursor.Next()) visit(*field);
+    return;
   }
   if (line.find("  ") != std::string_view::npos) {
     std::size_t at = 0;
     while (at < line.size()) {
       const auto gap = line.find("  ", at);
       const auto field = Unquote(line.substr(at, gap == std::string_view::npos ? gap : gap - at));
-      if (!field.empty()) fields.emplace_back(field);
+      if (!field.empty()) visit(field);
       if (gap == std::string_view::npos) break;
       at = gap + 2;
     }
-    return fields;
+    return;
   }
-  SplitBlank(line, views);
-  for (const auto view : views) {
-    const bool unit = !view.empty() && (view.front() == '(' || view.front() == '[');
+  // A unit or a clock field joins the field before it: as a view of the line when the two
+  // are one blank apart, as it is unless a field was quoted, else as a copy.
+  FieldCursor cursor(line, Separator::Blank, false);
+  std::string_view pending;
+  std::string joined;
+  bool any = false, copied = false;  // copied: pending is joined
+  while (const auto view = cursor.Next()) {
+    const bool unit = !view->empty() && (view->front() == '(' || view->front() == '[');
     const bool clock =
-        !fields.empty() && NormalName(view) == "time" && NormalName(fields.back()) == "date";
-    if ((unit || clock) && !fields.empty()) {
-      fields.back() += ' ';
-      fields.back() += view;
-    } else {
-      fields.emplace_back(view);
+        any && ShortNormalName(*view, 4) == "time" && ShortNormalName(pending, 4) == "date";
+    if ((unit || clock) && any) {
+      // An empty field (a quoted "") may be no view of the line at all.
+      const bool adjacent =
+          !copied && !pending.empty() &&
+          view->data() - pending.data() == static_cast<std::ptrdiff_t>(pending.size() + 1);
+      if (adjacent) {
+        pending = std::string_view(pending.data(), pending.size() + 1 + view->size());
+      } else {
+        if (!copied) joined.assign(pending);
+        joined += ' ';
+        joined += *view;
+        pending = joined;
+        copied = true;
+      }
+      continue;
     }
+    if (any) visit(pending);
+    pending = *view;
+    any = true;
+    copied = false;
   }
-  return fields;
+  if (any) visit(pending);
 }
 
+// A header field's role, its name as written and its unit (empty when none is given):
+// views of the field.
+struct HeaderView {
+  ColumnRole Role = ColumnRole::None;
+  std::string_view Name;
+  std::string_view Unit;
+};
+
+// The same, kept: the fields the reader uses.
 struct HeaderField {
   ColumnRole Role = ColumnRole::None;
   std::string Name;  // as written, for messages
   std::string Unit;  // empty when none is given
 };
 
-HeaderField ReadHeaderField(std::string_view raw) {
+// No column name is longer than this.
+constexpr std::size_t LongestColumnName = 20;
+
+HeaderView ReadHeaderField(std::string_view raw) {
   raw = Unquote(raw);
   std::string_view name = raw;
   std::string_view unit;
@@ -240,7 +309,8 @@ HeaderField ReadHeaderField(std::string_view raw) {
       unit = suffix;
     }
   }
-  return {RoleOf(NormalName(name)), std::string(raw), std::string(unit)};
+  const auto normal = ShortNormalName(name, LongestColumnName);
+  return {normal ? RoleOf(*normal) : ColumnRole::None, raw, unit};
 }
 
 // ---- The reader -----------------------------------------------------------------------
@@ -309,21 +379,22 @@ class Reader {
       const std::string_view value = Trim(text.substr(equals + 1));
       if (name == "q" || name == "discharge" || name == "discharge rate" ||
           name == "pumping rate") {
-        if (const auto rate =
-                CommentValue(value, DischargeUnitM3PerDay, "discharge rate", lineNumber))
+        if (const auto rate = CommentValue(value, DischargeUnitM3PerDay, "discharge rate",
+                                           Note::BadDischargeRate, lineNumber))
           DischRate_ = rate;
         return;
       }
       if (name == "r" || name == "distance") {
-        if (const auto distance = CommentValue(value, LengthUnitMetres, "distance", lineNumber))
+        if (const auto distance =
+                CommentValue(value, LengthUnitMetres, "distance", Note::BadDistance, lineNumber))
           Distance_ = distance;
         return;
       }
       if (name == "start" || name == "start of pumping" || name == "pumping start") {
         if (const auto start = ParseDateTime(value)) Start_ = *start;
         else
-          Info_.push_back(Line(lineNumber) + "start " + Quote(value) +
-                          " is not a date and time, left out");
+          Notes_.Add(Note::BadStart, Line(lineNumber) + "start " + Quote(value) +
+                                         " is not a date and time, left out");
         return;
       }
       if (name == "static level" || name == "static water level" || name == "static head" ||
@@ -333,8 +404,8 @@ class Reader {
           StaticValue_ = quantity->Value;
           StaticUnit_ = std::string(quantity->Unit);
         } else {
-          Info_.push_back(Line(lineNumber) + "static level " + Quote(value) +
-                          " not understood, left out");
+          Notes_.Add(Note::BadStaticLevel, Line(lineNumber) + "static level " + Quote(value) +
+                                               " not understood, left out");
         }
         return;
       }
@@ -342,7 +413,7 @@ class Reader {
         WellName_ = Printable(value);
         return;
       }
-      if (Wells_.Comment(text.substr(0, equals), value, lineNumber, Info_)) return;
+      if (Wells_.Comment(text.substr(0, equals), value, lineNumber, Notes_)) return;
     }
     if (!HeaderDone_) {
       LastComment_ = text;
@@ -354,39 +425,52 @@ class Reader {
   // and left out, and the file read on.
   std::optional<double> CommentValue(std::string_view value,
                                      std::optional<double> (*unitFactor)(std::string_view),
-                                     std::string_view what, std::size_t lineNumber) {
+                                     std::string_view what, Note kind, std::size_t lineNumber) {
     // A value the unit carries beyond the double range is as unusable as a word, and
     // neither a distance nor a pumping rate is 0 or less.
     auto scaled = ReadInUnits(value, unitFactor);
     if (scaled && (!std::isfinite(*scaled) || *scaled <= 0)) scaled.reset();
     if (!scaled)
-      Info_.push_back(Line(lineNumber) + std::string(what) + " " + Quote(value) +
-                      " not understood, left out");
+      Notes_.Add(kind, Line(lineNumber) + std::string(what) + " " + Quote(value) +
+                           " not understood, left out");
     return scaled;
   }
 
   // Reads line as a header. A header in the first line that is not a comment fails the
   // read when it lacks a time or value column; a header comment is only a candidate.
   bool Header(std::string_view line, std::size_t lineNumber, bool firstLine) {
-    const auto raw = HeaderFields(line);
-    std::vector<HeaderField> fields;
+    // Of each role the first column, of the value roles the first of the one listed first:
+    // only these are kept, whatever the number of fields.
+    struct Column {
+      std::size_t Index = NoColumn;
+      HeaderField Field;
+    };
+    Column timeColumn, dateTimeColumn, valueColumn, distanceColumn, wellColumn;
     bool named = false, anyNumber = false;
-    for (const auto& text : raw) {
-      fields.push_back(ReadHeaderField(text));
-      named = named || fields.back().Role != ColumnRole::None;
+    std::size_t count = 0;
+    ForEachHeaderField(line, [&](std::string_view text) {
+      const HeaderView field = ReadHeaderField(text);
+      const std::size_t i = count++;
+      named = named || field.Role != ColumnRole::None;
       anyNumber = anyNumber || IsReading(Unquote(text));
-    }
+      // A name serves messages only, quoted to its first 20 characters and "..." after
+      // them: so much of it is kept.
+      const auto take = [&](Column& column) {
+        column.Index = i;
+        column.Field = {field.Role, std::string(field.Name.substr(0, 21)), std::string(field.Unit)};
+      };
+      const ColumnRole role = field.Role;
+      if (role == ColumnRole::Time && timeColumn.Index == NoColumn) take(timeColumn);
+      if (role == ColumnRole::DateTime && dateTimeColumn.Index == NoColumn) take(dateTimeColumn);
+      if (role == ColumnRole::Distance && distanceColumn.Index == NoColumn) take(distanceColumn);
+      if (role == ColumnRole::Well && wellColumn.Index == NoColumn) take(wellColumn);
+      if (IsValueRole(role) && (valueColumn.Index == NoColumn || role < valueColumn.Field.Role))
+        take(valueColumn);
+    });
     if (firstLine && !named && anyNumber) return false;
-    std::size_t time = NoColumn, dateTime = NoColumn, value = NoColumn, distance = NoColumn;
-    std::size_t well = NoColumn;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const ColumnRole role = fields[i].Role;
-      if (role == ColumnRole::Time && time == NoColumn) time = i;
-      if (role == ColumnRole::DateTime && dateTime == NoColumn) dateTime = i;
-      if (role == ColumnRole::Distance && distance == NoColumn) distance = i;
-      if (role == ColumnRole::Well && well == NoColumn) well = i;
-      if (IsValueRole(role) && (value == NoColumn || role < fields[value].Role)) value = i;
-    }
+    const std::size_t time = timeColumn.Index, dateTime = dateTimeColumn.Index;
+    const std::size_t value = valueColumn.Index, distance = distanceColumn.Index;
+    const std::size_t well = wellColumn.Index;
     if (dateTime != NoColumn) {
       TimeColumn_ = dateTime;
       ClockCandidate_ = time;
@@ -404,10 +488,11 @@ class Reader {
       Fail(Line(lineNumber) + "no drawdown, head or level column in the header");
       return false;
     }
-    const HeaderField& timeField = fields[TimeColumn_];
+    const HeaderField& timeField = dateTime != NoColumn ? dateTimeColumn.Field : timeColumn.Field;
+    const HeaderField& valueField = valueColumn.Field;
     TimeUnitText_ = timeField.Unit;
-    ValueUnitText_ = fields[value].Unit;
-    ValueName_ = fields[value].Name;
+    ValueUnitText_ = valueField.Unit;
+    ValueName_ = valueField.Name;
     // A unit the settings give replaces the header's, even one not understood.
     if (!TimeIsDate_ && !timeField.Unit.empty() && !Settings_.TimeUnit) {
       const auto factor = TimeUnitDays(timeField.Unit);
@@ -418,20 +503,20 @@ class Reader {
       TimeFactor_ = *factor;
     }
     ValueColumn_ = value;
-    ValueRole_ = fields[value].Role;
-    if (!fields[value].Unit.empty() && !Settings_.DrawdownUnit) {
-      const auto factor = LengthUnitMetres(fields[value].Unit);
+    ValueRole_ = valueField.Role;
+    if (!valueField.Unit.empty() && !Settings_.DrawdownUnit) {
+      const auto factor = LengthUnitMetres(valueField.Unit);
       if (!factor) {
-        Fail(Line(lineNumber) + "unknown unit " + Quote(fields[value].Unit) + " of " +
-             Quote(fields[value].Name));
+        Fail(Line(lineNumber) + "unknown unit " + Quote(valueField.Unit) + " of " +
+             Quote(valueField.Name));
         return false;
       }
       ValueFactor_ = *factor;
     }
     if (well != NoColumn || distance != NoColumn) {
       const auto failure =
-          Wells_.UseColumns(well, distance, distance != NoColumn ? fields[distance].Name : "",
-                            distance != NoColumn ? fields[distance].Unit : "");
+          Wells_.UseColumns(well, distance, distance != NoColumn ? distanceColumn.Field.Name : "",
+                            distance != NoColumn ? distanceColumn.Field.Unit : "");
       if (failure) {
         Fail(Line(lineNumber) + *failure);
         return false;
@@ -447,14 +532,14 @@ class Reader {
     if (Settings_.TimeUnit && !TimeIsDate_) {
       const auto header = TimeUnitDays(TimeUnitText_);
       if (!TimeUnitText_.empty() && header != Settings_.TimeUnit)
-        Info_.push_back(FromSettings("time unit " + Settings_.TimeUnitText, TimeUnitText_));
+        Notes_.Add(Note::Other, FromSettings("time unit " + Settings_.TimeUnitText, TimeUnitText_));
       TimeFactor_ = *Settings_.TimeUnit;
     }
     if (Settings_.DrawdownUnit) {
       const auto header = LengthUnitMetres(ValueUnitText_);
       if (!ValueUnitText_.empty() && header != Settings_.DrawdownUnit)
-        Info_.push_back(
-            FromSettings("drawdown unit " + Settings_.DrawdownUnitText, ValueUnitText_));
+        Notes_.Add(Note::Other,
+                   FromSettings("drawdown unit " + Settings_.DrawdownUnitText, ValueUnitText_));
       ValueFactor_ = *Settings_.DrawdownUnit;
     }
   }
@@ -467,9 +552,11 @@ class Reader {
   // No header: the first two numeric columns of the first row, in days and metres.
   bool Headerless(std::string_view line, std::size_t lineNumber) {
     ChooseSeparator(line);
-    SplitFields(line, Separator_, Fields_);
-    for (std::size_t i = 0; i < Fields_.size() && ValueColumn_ == NoColumn; ++i) {
-      if (!ParseNumber(Fields_[i])) continue;
+    FieldCursor cursor(line, Separator_);
+    for (std::size_t i = 0; ValueColumn_ == NoColumn; ++i) {
+      const auto field = cursor.Next();
+      if (!field) break;
+      if (!ParseNumber(*field)) continue;
       if (TimeColumn_ == NoColumn) TimeColumn_ = i;
       else ValueColumn_ = i;
     }
@@ -539,9 +626,17 @@ class Reader {
     SeparatorChosen_ = true;
   }
 
+  // How many fields of a row are of use: up to the last column read.
+  std::size_t FieldsUsed() const {
+    std::size_t last = std::max(TimeColumn_, ValueColumn_);
+    if (ClockCandidate_ != NoColumn) last = std::max(last, ClockCandidate_);
+    if (const auto wells = Wells_.LastColumn(); wells != NoColumn) last = std::max(last, wells);
+    return last + 1;
+  }
+
   void DataRow(std::string_view line, std::size_t lineNumber) {
     ChooseSeparator(line);
-    SplitFields(line, Separator_, Fields_);
+    SplitFields(line, Separator_, FieldsUsed(), Fields_);
     if (TimeColumn_ >= Fields_.size() || ValueColumn_ >= Fields_.size()) {
       SkipRow(lineNumber, "a value is missing");
       return;
@@ -566,12 +661,12 @@ class Reader {
     Kind_ = KindOf(ValueRole_);
     if (Settings_.Values) {
       if (!ValueName_.empty() && *Settings_.Values != Kind_)
-        Info_.push_back(FromSettings("values = " + std::string(KindName(*Settings_.Values)),
-                                     Quote(ValueName_)));
+        Notes_.Add(Note::Other, FromSettings("values = " + std::string(KindName(*Settings_.Values)),
+                                             Quote(ValueName_)));
       Kind_ = *Settings_.Values;
     }
     if (Settings_.TimeUnit && TimeIsDate_)
-      Info_.push_back("time unit of KelmoIn.txt left out: the times are dates");
+      Notes_.Add(Note::Other, "time unit of KelmoIn.txt left out: the times are dates");
     FileReadings file;
     file.TimeIsDate = TimeIsDate_;
     file.Start = Start_;
@@ -583,7 +678,7 @@ class Reader {
     file.Distance = Distance_;
     file.Name = WellName_;
     std::optional<std::string> failure;
-    auto series = Wells_.Finish(file, Info_, failure);
+    auto series = Wells_.Finish(file, Notes_, failure);
     PassOnMessages();
     if (failure) {
       Fail(std::move(*failure));
@@ -594,7 +689,7 @@ class Reader {
 
   // The notes on the file, then the rows skipped: the first few by line, the rest counted.
   void PassOnMessages() {
-    Result_.Messages = std::move(Info_);
+    Result_.Messages = Notes_.Take();
     for (auto& message : RowMessages_) Result_.Messages.push_back(std::move(message));
     if (Skipped_ > RowMessagesShown)
       Result_.Messages.push_back(
@@ -605,7 +700,8 @@ class Reader {
   std::string_view Bytes_;
   const FileSettings& Settings_;
   ObservationsRead Result_;
-  std::vector<std::string> Info_, RowMessages_;
+  MessageLines Notes_;
+  std::vector<std::string> RowMessages_;
   std::size_t Skipped_ = 0;
 
   bool HeaderDone_ = false;

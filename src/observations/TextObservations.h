@@ -54,6 +54,14 @@
 // before the previous row's, is skipped with a message naming its line (the first five,
 // then one line with the count of the rest). Fewer than 8 usable rows is a failure.
 //
+// Notes. A note a file can give once per line or once per well (a comment line not
+// understood, a well left out) shows its first 20 lines of each kind and then one line
+// "... and N more lines like these" (MessageLines.h), so that no file floods the screen.
+//
+// Memory. Rows and fields are views of bytes, a row split only as far as its last column
+// of use and a header kept only for the columns it names: the reader holds little more
+// than the rows it keeps (24 bytes each), whatever the length of a line.
+//
 // Several wells. A well or distance column makes each distinct well name, or distance,
 // a series of its own, checked alone for time order and the 8 rows; a well's distance
 // may come from "# r_<name> = 30 m" and its static level from

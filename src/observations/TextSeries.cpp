@@ -1,6 +1,9 @@
 #include "observations/TextSeries.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <cmath>
 #include <utility>
 
@@ -33,8 +36,14 @@ std::optional<std::string> WellGroups::UseColumns(std::size_t wellColumn,
   return std::nullopt;
 }
 
+std::size_t WellGroups::LastColumn() const {
+  if (WellColumn_ == NoColumn) return DistanceColumn_;
+  if (DistanceColumn_ == NoColumn) return WellColumn_;
+  return std::max(WellColumn_, DistanceColumn_);
+}
+
 bool WellGroups::Comment(std::string_view name, std::string_view value, std::size_t line,
-                         std::vector<std::string>& info) {
+                         MessageLines& info) {
   name = Trim(name);
   if (name.size() > 2 && (name[0] == 'r' || name[0] == 'R') && name[1] == '_') {
     std::string key = NormalName(name.substr(2));
@@ -42,7 +51,9 @@ bool WellGroups::Comment(std::string_view name, std::string_view value, std::siz
     const auto distance = ReadInUnits(value, LengthUnitMetres);
     if (distance && std::isfinite(*distance))
       Distances_.push_back({std::move(key), Printable(Trim(name.substr(2))), line, *distance, {}});
-    else info.push_back(Line(line) + "distance " + Quote(value) + " not understood, left out");
+    else
+      info.Add(Note::BadWellDistance,
+               Line(line) + "distance " + Quote(value) + " not understood, left out");
     return true;
   }
   const std::string normal = NormalName(name);
@@ -53,7 +64,9 @@ bool WellGroups::Comment(std::string_view name, std::string_view value, std::siz
       StaticLevels_.push_back({normal.substr(prefix.size()),
                                Printable(normal.substr(prefix.size())), line, quantity->Value,
                                std::string(quantity->Unit)});
-    else info.push_back(Line(line) + "static level " + Quote(value) + " not understood, left out");
+    else
+      info.Add(Note::BadWellStaticLevel,
+               Line(line) + "static level " + Quote(value) + " not understood, left out");
     return true;
   }
   return false;
@@ -110,9 +123,8 @@ std::optional<std::string> WellGroups::Add(const std::vector<std::string_view>& 
   return std::nullopt;
 }
 
-std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
-                                                  std::vector<std::string>& info,
-                                                  std::optional<std::string>& failure) const {
+std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file, MessageLines& info,
+                                                  std::optional<std::string>& failure) {
   if (Wells_.empty()) {
     failure = "only 0 usable rows (" + std::to_string(MinUsableRows) + " needed)";
     return {};
@@ -133,11 +145,11 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
           earliest = &first;
       }
       start = earliest->Time;
-      info.push_back("no start line: the first reading, on line " + std::to_string(earliest->Line) +
-                     ", is the start of pumping");
+      info.Add(Note::Other, "no start line: the first reading, on line " +
+                                std::to_string(earliest->Line) + ", is the start of pumping");
     }
   } else if (file.Start) {
-    info.push_back("start line left out: the times are counted from the start");
+    info.Add(Note::Other, "start line left out: the times are counted from the start");
   }
 
   // A head column is one kind for the whole file. One group has no per-well lines.
@@ -149,38 +161,43 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
       for (const auto& row : well.Rows) anyAbove = anyAbove || row.Value > 0;
     if (!file.StaticValue && (!grouped || StaticLevels_.empty()) && !anyAbove) {
       kind = ReadingKind::HeadChange;
-      info.push_back("head read as change of head (no value above 0, no static level)");
+      info.Add(Note::Other, "head read as change of head (no value above 0, no static level)");
     } else {
       kind = ReadingKind::Level;
     }
   }
 
   if (file.Distance && Wells_.size() > 1)
-    info.push_back("distance line left out: the file has several wells");
-  const auto findWell = [&](const std::string& key) {
-    for (std::size_t i = 0; i < Wells_.size(); ++i)
-      if (WellColumn_ != NoColumn && Wells_[i].Key == key) return i;
-    return NoColumn;
-  };
+    info.Add(Note::Other, "distance line left out: the file has several wells");
+  // The wells by the key their comment lines use, and of those lines the last for each
+  // key, which wins as the file's own lines do: looked up, not searched, since a file can
+  // hold many of each.
+  std::set<std::string_view> keys;
+  if (WellColumn_ != NoColumn)
+    for (const auto& well : Wells_) keys.insert(well.Key);
   if (grouped)
     for (const auto* comments : {&Distances_, &StaticLevels_})
       for (const auto& comment : *comments)
-        if (findWell(comment.Key) == NoColumn)
-          info.push_back(Line(comment.Line) + "no well " + Quote(comment.Name) + " in the file");
-
-  // The last line for a well wins, as for the file's own lines.
-  const auto lastFor = [](const std::vector<WellComment>& comments, const std::string& key) {
-    const WellComment* last = nullptr;
-    for (const auto& comment : comments)
-      if (comment.Key == key) last = &comment;
+        if (keys.count(comment.Key) == 0)
+          info.Add(Note::NoSuchWell,
+                   Line(comment.Line) + "no well " + Quote(comment.Name) + " in the file");
+  using LastLines = std::map<std::string_view, const WellComment*>;
+  const auto lastLines = [](const std::vector<WellComment>& comments) {
+    LastLines last;
+    for (const auto& comment : comments) last[comment.Key] = &comment;
     return last;
+  };
+  const LastLines lastDistance = lastLines(Distances_), lastStatic = lastLines(StaticLevels_);
+  const auto lastFor = [](const LastLines& last, const std::string& key) -> const WellComment* {
+    const auto found = last.find(key);
+    return found == last.end() ? nullptr : found->second;
   };
 
   std::vector<ObservationSeries> result;
   std::size_t beforeStart = 0, withoutStatic = 0;
   std::string fewRows;  // one group's failure for too few rows
   const double toDays = file.TimeIsDate ? 1.0 / 86400.0 : 1.0;
-  for (const auto& well : Wells_) {
+  for (auto& well : Wells_) {
     const std::string label =
         WellColumn_ != NoColumn ? "well " + Quote(well.Name) : "the well at " + well.Name;
     ObservationSeries series;
@@ -188,14 +205,15 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
     series.DischRate = file.DischRate;
     series.Distance = grouped ? well.Distance : file.Distance;
     if (!series.Distance && WellColumn_ != NoColumn) {
-      if (const auto* line = lastFor(Distances_, well.Key)) series.Distance = line->Value;
+      if (const auto* line = lastFor(lastDistance, well.Key)) series.Distance = line->Value;
       else if (Wells_.size() == 1) series.Distance = file.Distance;
     }
-    if (well.DistanceChanges) info.push_back(label + ": the distance changes, the first one kept");
+    if (well.DistanceChanges)
+      info.Add(Note::DistanceChanges, label + ": the distance changes, the first one kept");
 
     double staticLevel = 0;
     if (kind == ReadingKind::Level || kind == ReadingKind::Depth) {
-      const WellComment* own = WellColumn_ != NoColumn ? lastFor(StaticLevels_, well.Key) : nullptr;
+      const WellComment* own = WellColumn_ != NoColumn ? lastFor(lastStatic, well.Key) : nullptr;
       const std::optional<double> value =
           own ? std::optional<double>(own->Value) : file.StaticValue;
       const std::string_view unit = own ? std::string_view(own->Unit) : file.StaticUnit;
@@ -212,19 +230,22 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
         if (!last) {
           ++withoutStatic;
           if (grouped)
-            info.push_back(label + " left out: no static level, no reading at the start");
+            info.Add(Note::WellWithoutStatic,
+                     label + " left out: no static level, no reading at the start");
           continue;
         }
         staticLevel = last->Value;
         if (grouped)
-          info.push_back(label + ": static level " + Number(staticLevel) +
-                         " m, the reading on line " + std::to_string(last->Line));
+          info.Add(Note::StaticFromReading, label + ": static level " + Number(staticLevel) +
+                                                " m, the reading on line " +
+                                                std::to_string(last->Line));
         else
-          info.push_back("static level " + Number(staticLevel) + " m: the reading on line " +
-                         std::to_string(last->Line) + ", at the start");
+          info.Add(Note::Other, "static level " + Number(staticLevel) + " m: the reading on line " +
+                                    std::to_string(last->Line) + ", at the start");
       }
     }
 
+    series.Points.reserve(well.Rows.size());
     for (const auto& row : well.Rows) {
       if (row.Time <= start) {
         ++beforeStart;
@@ -237,23 +258,25 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file,
       if (!std::isfinite(drawdown)) continue;
       series.Points.push_back({(row.Time - start) * toDays, drawdown});
     }
+    std::vector<TextRow>().swap(well.Rows);
     if (series.Points.size() < MinUsableRows) {
       const std::string few = "only " + std::to_string(series.Points.size()) + " usable rows (" +
                               std::to_string(MinUsableRows) + " needed)";
       if (!grouped) fewRows = few;
-      else info.push_back(label + " left out: " + few);
+      else info.Add(Note::WellWithTooFewRows, label + " left out: " + few);
       continue;
     }
     result.push_back(std::move(series));
   }
   if (beforeStart > 0)
-    info.push_back(std::to_string(beforeStart) + (beforeStart == 1 ? " reading" : " readings") +
-                   " at or before the start of pumping: not observations");
+    info.Add(Note::Other, std::to_string(beforeStart) +
+                              (beforeStart == 1 ? " reading" : " readings") +
+                              " at or before the start of pumping: not observations");
 
   // The graph tells apart as many wells as it has colours for: the first of them.
   if (result.size() > MostWells) {
-    info.push_back(std::to_string(result.size()) + " observation wells read, the first " +
-                   std::to_string(MostWells) + " are shown");
+    info.Add(Note::Other, std::to_string(result.size()) + " observation wells read, the first " +
+                              std::to_string(MostWells) + " are shown");
     result.resize(MostWells);
   }
 

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "observations/FileSettings.h"
+#include "observations/MessageLines.h"
 #include "observations/ObservationSeries.h"
 
 namespace kelmo::observations {
@@ -77,18 +78,22 @@ class WellGroups {
   // Whether the header had a well or distance column: the rows are then grouped by well.
   bool Active() const { return WellColumn_ != NoColumn || DistanceColumn_ != NoColumn; }
 
+  // The last of the well and distance columns, NoColumn with neither: a row need not be
+  // split beyond it for the grouping.
+  std::size_t LastColumn() const;
+
   // A comment line "name = value" that concerns one well ("r_P2", "static level P2");
   // false when it is not one. A value not understood adds a message to info.
-  bool Comment(std::string_view name, std::string_view value, std::size_t line,
-               std::vector<std::string>& info);
+  bool Comment(std::string_view name, std::string_view value, std::size_t line, MessageLines& info);
 
   // Adds a row to its well; the reason to skip it otherwise.
   std::optional<std::string> Add(const std::vector<std::string_view>& fields, const TextRow& row);
 
   // The series of the wells with enough rows, in order of first appearance; messages go
-  // to info. On failure, failure is set and the result is empty.
-  std::vector<ObservationSeries> Finish(const FileReadings& file, std::vector<std::string>& info,
-                                        std::optional<std::string>& failure) const;
+  // to info. On failure, failure is set and the result is empty. The rows are handed on,
+  // well by well, so that they and the series are not held twice: call it once.
+  std::vector<ObservationSeries> Finish(const FileReadings& file, MessageLines& info,
+                                        std::optional<std::string>& failure);
 
  private:
   struct Well {

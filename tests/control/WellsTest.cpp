@@ -19,6 +19,7 @@
 #include "control/Fakes.h"
 #include "control/ObservedData.h"
 #include "control/PlotRanges.h"
+#include "control/Settings.h"
 #include "control/StartUp.h"
 #include "control/WellsView.h"
 #include "display/Band.h"
@@ -28,6 +29,7 @@
 #include "observations/DisplayFileBytes.h"
 #include "platform/FrameBuffer.h"
 #include "platform/NullConsole.h"
+#include "support/FakeClock.h"
 
 namespace kelmo::control {
 namespace {
@@ -335,6 +337,81 @@ ModelState ThreeWells() {
   }
   SetWells(state, std::move(wells));
   return state;
+}
+
+// Reading the files of line 16 on a fake clock: each file names itself once reading them
+// has taken more than half a second, checked before a file is fetched and again before
+// it is parsed. The lines are progress, not messages for the graph screen.
+TEST(ReadingProgress, AppearsOnceTheFilesTakeLongerThanHalfASecond) {
+  struct Case {
+    const char* Name;
+    std::vector<std::int64_t> Costs;  // ms to fetch each file; a file of 0 ms is missing
+    std::vector<std::string> Expected;
+  };
+  const auto reading = [](int k, int n) {
+    return "Reading w" + std::to_string(k) + ".txt (" + std::to_string(k) + " of " +
+           std::to_string(n) + ") ...";
+  };
+  const std::vector<Case> Cases = {
+      {"quick files", {1, 1, 1}, {}},
+      {"one quick file", {1}, {}},
+      {"eight files of 200 ms",
+       {200, 200, 200, 200, 200, 200, 200, 200},
+       {reading(3, 8), reading(4, 8), reading(5, 8), reading(6, 8), reading(7, 8), reading(8, 8)}},
+      {"exactly half a second is quiet", {250, 250, 250}, {reading(3, 3)}},
+      {"a slow first file", {2000, 1, 1}, {reading(1, 3), reading(2, 3), reading(3, 3)}},
+      {"one slow file", {600}, {reading(1, 1)}},
+      {"a missing file is named too", {600, 0, 1}, {reading(1, 3), reading(2, 3), reading(3, 3)}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    std::string line;
+    kelmo::test::FakeClock clock;
+    Step step("");
+    kelmo::test::TimedFileSystem files(step.Files, clock);
+    for (std::size_t i = 0; i < c.Costs.size(); ++i) {
+      const std::string name = std::string("w").append(std::to_string(i + 1)).append(".txt");
+      if (i > 0) line += ';';
+      line += name;
+      files.Costs[name] = c.Costs[i];
+      if (c.Costs[i] > 0) step.Files.Files[name] = Csv("", Doubling(10, 0.01, 0.1));
+    }
+    step.State.DisplayFileName = line;
+    ASSERT_EQ(LoadDisplayFile(step.State, step.Console, step.Keys, files, Settings{}, clock),
+              DisplayFileOutcome::Done);
+    std::vector<std::string> progress;
+    for (const auto& said : step.Console.Lines())
+      if (said.rfind("Reading ", 0) == 0) progress.push_back(said);
+    EXPECT_EQ(progress, c.Expected);
+    for (const auto& message : step.State.StartupMessages)
+      EXPECT_NE(message.rfind("Reading ", 0), 0u) << message;
+    std::size_t present = 0;
+    for (const auto cost : c.Costs) present += cost > 0;
+    EXPECT_EQ(step.State.Wells.size(), present);
+  }
+}
+
+// The start-up sequence times the reading on the platform's clock.
+TEST(ReadingProgress, StartUpUsesThePlatformClock) {
+  kelmo::test::FakeClock clock;
+  test::FakePlatform p;
+  kelmo::test::TimedFileSystem files(p.Files, clock);
+  std::string parameterFile;
+  for (const char* line : {"Theis", "Semilog", "Time", "60", "0.05", "200", "20", "50", "10", "100",
+                           "100", "10", "0.000694444", "1", "75", "a.txt;b.txt"})
+    parameterFile += std::string(line) + "\r\n";
+  p.Files.Files["KelmoIn.txt"] = parameterFile;
+  p.Files.Files["a.txt"] = Csv("", Doubling(10, 0.01, 0.1));
+  p.Files.Files["b.txt"] = Csv("", Doubling(10, 0.01, 0.1));
+  files.Costs["a.txt"] = 700;
+  Platform platform{p.Frame, p.Console, p.TextKeys, p.Screen, files, &clock};
+  p.Screen.KeyScript.Bytes = {27};
+  EXPECT_EQ(RunKelmo(platform), RunEnd::Finished);
+  std::vector<std::string> progress;
+  for (const auto& said : p.Console.Lines())
+    if (said.rfind("Reading ", 0) == 0) progress.push_back(said);
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"Reading a.txt (1 of 2) ...", "Reading b.txt (2 of 2) ..."}));
 }
 
 TEST(SelectedWell, KeyWMovesTheSelectionAndPiezDistFollows) {

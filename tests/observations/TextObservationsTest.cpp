@@ -286,6 +286,37 @@ TEST(TextObservations, BadRowsAreSkippedWithTheirLineNumbers) {
   EXPECT_EQ(times, (std::vector<double>{1, 2.5, 7, 9, 10, 11, 12, 13, 14}));
 }
 
+// Blank-separated headers keep a bracketed unit with the name before it, a quoted name
+// and an empty quoted one included.
+TEST(TextObservations, BlankHeaderKeepsUnitsWithTheirNames) {
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::vector<Observation> Expected;
+  };
+  const std::string Rows = "1 250\n2 240\n3 230\n4 220\n5 210\n6 200\n7 190\n8 180\n";
+  const std::vector<Case> Cases = {
+      {"a quoted name and its unit",
+       "# static level = 3 m\ntime (min) \"water level\" (cm)\n" + Rows,
+       {{1 * Minute, 0.5},
+        {2 * Minute, 0.6},
+        {3 * Minute, 0.7},
+        {4 * Minute, 0.8},
+        {5 * Minute, 0.9},
+        {6 * Minute, 1.0},
+        {7 * Minute, 1.1},
+        {8 * Minute, 1.2}}},
+      {"an empty quoted name and a unit",
+       "time \"\" (m) s\n1 9 0.1\n2 9 0.2\n3 9 0.3\n4 9 0.4\n"
+       "5 9 0.5\n6 9 0.6\n7 9 0.7\n8 9 0.8\n",
+       {{1, 0.1}, {2, 0.2}, {3, 0.3}, {4, 0.4}, {5, 0.5}, {6, 0.6}, {7, 0.7}, {8, 0.8}}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    ExpectPoints(ReadTextObservations(c.Text), c.Expected);
+  }
+}
+
 TEST(TextObservations, TimeGoingBackwardsIsSkipped) {
   const auto read = ReadTextObservations("1 0.1\n2 0.2\n1.5 0.3\n" + EightRows());
   ASSERT_FALSE(read.Failure);
