@@ -398,7 +398,14 @@ void ReadParameterFile(ModelState& state, platform::Console& console, platform::
   for (const FileSection& section : settings.Files)
     if (std::find(observed.begin(), observed.end(), section.Name) == observed.end())
       settings.Messages.push_back(SectionOfNoFile(section));
-  for (const std::string& message : settings.Messages) report.Line(message);
+  // A file of a hundred thousand bad settings lines shows the first of them and a count.
+  constexpr std::size_t ShownSettingsLines = 20;
+  const std::size_t more = settings.Messages.size() > ShownSettingsLines
+                               ? settings.Messages.size() - ShownSettingsLines
+                               : 0;
+  for (std::size_t i = 0; i < settings.Messages.size() && i < ShownSettingsLines; ++i)
+    report.Line(settings.Messages[i]);
+  if (more > 0) report.Line("... and " + std::to_string(more) + " more settings lines like these");
 
   // The messages stay in view a moment before the next screen replaces them.
   if (report.Reported()) console.Delay(1000);

@@ -192,9 +192,10 @@ class PosixFileSystem final : public FileSystem {
     const OpenedFile opened = OpenRegular(name);
     if (opened.Why) return Failed(*opened.Why, opened.Error);
     std::string bytes;
-    // The size a regular file gives is room enough; a /proc file says 0 and grows the
-    // string as its bytes come, up to the limit and one byte that shows it is passed.
-    bytes.reserve(static_cast<std::size_t>(opened.Size));
+    // Room for the size a regular file gives and one chunk more, for the read that finds
+    // the end (without it the string would grow to twice the file); a /proc file says 0
+    // and grows the string as its bytes come, up to the limit and one byte past it.
+    bytes.reserve(static_cast<std::size_t>(opened.Size) + ReadChunk);
     while (true) {
       const std::size_t have = bytes.size();
       const std::size_t want = std::min(ReadChunk, MostReadBytes + 1 - have);

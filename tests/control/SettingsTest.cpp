@@ -110,6 +110,22 @@ TEST(Settings, MessagesOfTheParameterFileCarryTheirLineNumbers) {
   EXPECT_FALSE(settings.EveryFile.Any());
 }
 
+// A hundred thousand bad settings lines show the first 20 and a count.
+TEST(Settings, AFloodOfBadLinesShowsItsFirstTwentyAndACount) {
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "foo = 1\r\n";
+  FakeFileSystem files;
+  files.Files["KelmoIn.txt"] = SixteenLines("a.txt") + lines;
+  FakeConsole console;
+  ModelState state;
+  Settings settings;
+  ReadParameterFile(state, console, files, settings);
+  ASSERT_EQ(console.Events.size(), 22u);
+  EXPECT_EQ(console.Events[0], "Line:KelmoIn.txt line 17: unknown setting 'foo'");
+  EXPECT_EQ(console.Events[20], "Line:... and 99980 more settings lines like these");
+  EXPECT_EQ(console.Events[21], "Delay 1000");
+}
+
 // A file's r from KelmoIn.txt over its comment line: offered by the question, with a line
 // saying that the two differ.
 TEST(Settings, TheStartUpStepReadsEachFileWithItsSettings) {

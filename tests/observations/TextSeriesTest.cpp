@@ -283,7 +283,9 @@ TEST(TextSeries, OfMoreThanEightWellsTheFirstEightAreRead) {
     std::vector<std::string> tags;
     std::vector<std::vector<Observation>> wells;
     for (int w = 1; w <= c.Wells; ++w) {
-      tags.push_back("W" + std::to_string(w));
+      std::string tag = "W";
+      tag += std::to_string(w);
+      tags.push_back(tag);
       wells.push_back(Line(w == c.Wells ? c.RowsOfTheLast : 8, 1, 0.1 * w));
     }
     const auto read = ReadTextObservations("time,s,well\n" + Interleaved(tags, wells));
