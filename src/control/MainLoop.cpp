@@ -77,10 +77,8 @@ std::string WrittenFilesLine(bool distanceMode) {
                       : "Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN";
 }
 
-// Key 8's progress: after FitProgressDelay seconds, the band gives way to one line that
-// counts the evaluations, drawn again every FitProgressInterval seconds while the fit
-// runs; the window's events are handled meanwhile. The band is composed afresh after
-// the key.
+}  // namespace
+
 fit::FitProgress FitProgressBand(GraphSession& session) {
   const double begun = session.Seconds();
   double shown = 0.0;
@@ -94,8 +92,6 @@ fit::FitProgress FitProgressBand(GraphSession& session) {
     session.Io.Screen.Keys().KeyPressed();
   };
 }
-
-}  // namespace
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

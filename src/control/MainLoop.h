@@ -47,6 +47,11 @@ enum class KeyEffect {
                    // and the loop reads the next key on the same pass
 };
 
+// Key 8's progress: after FitProgressDelay seconds on session.Seconds, the band gives way
+// to one line (FitProgressLine), drawn again every FitProgressInterval seconds while the
+// fit runs, and the window's events are handled meanwhile.
+fit::FitProgress FitProgressBand(GraphSession& session);
+
 // Draws the menu bar and the band, reads one command key and carries it out.
 KeyEffect HandleKey(GraphSession& session);
 
