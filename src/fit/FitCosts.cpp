@@ -44,7 +44,7 @@ struct ResidualFunctor {
     for (std::size_t i = 0; i < Problem->Points.size(); ++i) {
       const FitPoint& p = Problem->Points[i];
       const double model =
-          solutions::ComputeDrawdown(Problem->Solution, params, p.Distance, p.Time, count);
+          solutions::FitDrawdown(Problem->Solution, params, p.Distance, p.Time, count);
       const double residual = p.Drawdown - model;
       if (!std::isfinite(residual) || images > MaxImagesPerEvaluation) return false;
       residuals[i] = residual;

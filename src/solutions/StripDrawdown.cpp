@@ -180,6 +180,11 @@ std::optional<double> AlternatingImageSum(double r, double S, double T, double t
 
 ImageSeries StripImageSum(double r, double S, double T, double t, double Q, double Width, double T2,
                           model::SolutionType solution, const ImageProgress& progress) {
+  return ImageSumUpTo(r, S, T, t, Q, Width, T2, solution, progress, MaxStripImages);
+}
+
+ImageSeries ImageSumUpTo(double r, double S, double T, double t, double Q, double Width, double T2,
+                         model::SolutionType solution, const ImageProgress& progress, int most) {
   ImageSeries series;
   double imageDischarge = Q;
   for (int n = 1;; ++n) {
@@ -202,7 +207,7 @@ ImageSeries StripImageSum(double r, double S, double T, double t, double Q, doub
       series.Stopped = true;
       break;
     }
-    if (n == MaxStripImages) break;
+    if (n >= most) break;
   }
   return series;
 }
@@ -225,6 +230,23 @@ double StripDrawdown(double r, double S, double T, double t, double Q, double Wi
       sum += *rest;
   }
   return wellDrawdown + 2.0 * sum;
+}
+
+double ConvergedStripDrawdown(double r, double S, double T, double t, double Q, double Width,
+                              double T2, model::SolutionType solution,
+                              const ImageProgress& progress) {
+  if (T == 0.0 || t == 0.0) return std::numeric_limits<double>::quiet_NaN();
+  const double c = solution == model::SemiboundedStrip ? ImageDischarge(1.0, T, T2) : 1.0;
+  if (c < 0.0 && c >= -1.0 && HasImageCoefficient(T, T2)) {
+    const ImageSeries head =
+        ImageSumUpTo(r, S, T, t, Q, Width, T2, solution, progress, ConvergedAfter);
+    // As StripDrawdown would sum it: the row ended within the images summed.
+    if (head.Stopped || head.Images < ConvergedAfter)
+      return TheisDrawdown(r, S, T, t, Q) + 2.0 * head.Sum;
+    if (const auto rest = AlternatingImageSum(r, S, T, t, Q, Width, c, ConvergedAfter + 1.0))
+      return TheisDrawdown(r, S, T, t, Q) + 2.0 * (head.Sum + *rest);
+  }
+  return StripDrawdown(r, S, T, t, Q, Width, T2, solution, progress);
 }
 
 bool CanStopWithinBound(double r, double S, double T, double t, double Q, double Width, double c) {

@@ -56,6 +56,26 @@ bool CanStopWithinBound(double r, double S, double T, double t, double Q, double
 std::optional<double> AlternatingImageSum(double r, double S, double T, double t, double Q,
                                           double Width, double c, double from);
 
+// StripImageSum ending after at most `most` images (1 to MaxStripImages).
+ImageSeries ImageSumUpTo(double r, double S, double T, double t, double Q, double Width, double T2,
+                         model::SolutionType solution, const ImageProgress& progress, int most);
+
+// Images a row is summed one by one in ConvergedStripDrawdown before the rest of an
+// alternating row is left to AlternatingImageSum.
+inline constexpr int ConvergedAfter = 32;
+
+// The drawdown for a fit: StripDrawdown where its row stops within ConvergedAfter images
+// or is not alternating; otherwise the row summed to convergence (the first
+// ConvergedAfter images one by one, the rest by AlternatingImageSum), which differs
+// from StripDrawdown's by less than 2/10000 of the one-sided row's sum (an alternating
+// row stopped at a term below 1/10000 of its sum is within that term of its limit, on
+// each side). It is
+// smooth in the parameters where StripDrawdown steps at each change of its image count,
+// and it costs a few hundred terms where StripDrawdown may take thousands.
+double ConvergedStripDrawdown(double r, double S, double T, double t, double Q, double Width,
+                              double T2, model::SolutionType solution,
+                              const ImageProgress& progress = {});
+
 // The console line for a progress report: the count right-aligned in five characters,
 // then " image wells" ("  500 image wells"). Without a line end.
 std::string FormatImageProgress(int images);

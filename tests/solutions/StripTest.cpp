@@ -237,6 +237,26 @@ TEST(StripDerivative, SummedRowsMatchTheRowAddedTermByTerm) {
   }
 }
 
+// The fit's drawdown: StripDrawdown's bit for bit where the row ends within its first
+// images, the row's limit where it is long and alternating: within one term of the
+// stopped row on each side, less than 2/10000 of the one-sided sum.
+TEST(ConvergedStripDrawdown, ShortRowsExactlyLongRowsToTheirLimit) {
+  EXPECT_EQ(ConvergedStripDrawdown(R, S, T, 1, Q, 100, 300, SemiboundedStrip),
+            StripDrawdown(R, S, T, 1, Q, 100, 300, SemiboundedStrip));  // 12 images
+  EXPECT_EQ(ConvergedStripDrawdown(R, S, T, 100, Q, 5, 0, StripAquifer),
+            StripDrawdown(R, S, T, 100, Q, 5, 0, StripAquifer));  // not alternating
+  for (const double outer : {1e4, 1e5, 1e6}) {
+    SCOPED_TRACE(outer);
+    const double c = Coefficient(outer);
+    const double limit = TheisDrawdown(R, S, T, 100, Q) + 2 * RowByTerms(R, S, T, 100, 5, c, 1);
+    const double fitted = ConvergedStripDrawdown(R, S, T, 100, Q, 5, outer, SemiboundedStrip);
+    EXPECT_NEAR(fitted, limit, 1e-10 * std::fabs(limit));
+    const double drawn = StripDrawdown(R, S, T, 100, Q, 5, outer, SemiboundedStrip);
+    const double row = StripImageSum(R, S, T, 100, Q, 5, outer, SemiboundedStrip).Sum;
+    EXPECT_NEAR(fitted, drawn, 2 * std::fabs(row) / 10000);
+  }
+}
+
 TEST(FormatImageProgress, CountRightAlignedInFiveCharacters) {
   EXPECT_EQ(FormatImageProgress(500), "  500 image wells");
   EXPECT_EQ(FormatImageProgress(10000), "10000 image wells");
