@@ -32,8 +32,13 @@ void AppendStartupMessages(const ModelState& state, std::vector<display::BandLin
 }  // namespace
 
 std::vector<display::BandLine> ComposeBand(const ModelState& state) {
+  MisfitCache once;
+  return ComposeBand(state, once);
+}
+
+std::vector<display::BandLine> ComposeBand(const ModelState& state, MisfitCache& cache) {
   std::vector<display::BandLine> lines = state.KeyMessages;
-  AppendFitLines(state, lines);
+  AppendFitLines(state, cache, lines);
   AppendDerivativeLine(state, lines);
   AppendWellLegend(state, lines);
   AppendStartupMessages(state, lines);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "control/FitKeys.h"
 #include "control/ModelState.h"
 #include "display/Band.h"
 
@@ -12,5 +13,7 @@ namespace kelmo::control {
 // The start-up messages take the rows the other lines leave; when they do not all fit,
 // the last row they get says how many are left out ("and N more").
 std::vector<display::BandLine> ComposeBand(const ModelState& state);
+// The same with the misfit line from cache.
+std::vector<display::BandLine> ComposeBand(const ModelState& state, MisfitCache& cache);
 
 }  // namespace kelmo::control

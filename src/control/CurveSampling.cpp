@@ -12,10 +12,21 @@ namespace kelmo::control {
 namespace slot = model::slot;
 
 double Drawdown(const ModelState& state, platform::Console& console, double r, double t) {
-  const solutions::ImageProgress progress = [&console](int images) {
-    console.WriteLine(solutions::FormatImageProgress(images));
+  KeyConsole* const gathered = dynamic_cast<KeyConsole*>(&console);
+  const solutions::ImageProgress progress = [&console, gathered](int images) {
+    if (gathered != nullptr) gathered->NoteImages(images);
+    else console.WriteLine(solutions::FormatImageProgress(images));
   };
   return solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, progress);
+}
+
+void KeyConsole::Flush() {
+  if (Longest_ > 0) Out_.WriteLine(solutions::FormatImageProgress(Longest_));
+  Longest_ = 0;
+}
+
+void FlushImageCounts(platform::Console& console) {
+  if (KeyConsole* const gathered = dynamic_cast<KeyConsole*>(&console)) gathered->Flush();
 }
 
 double LastSampleTime(double startTime, double stepRatio, int pointsCount) {

@@ -76,7 +76,7 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   for (const std::string& line : out) lines.push_back({line});
 }
 
-bool Fit(ModelState& state) {
+bool Fit(ModelState& state, const fit::FitProgress& progress) {
   if (!ObservedShown(state)) {
     if (state.ShowObserved && !SelectedPoints(state).empty())
       Say(state, "Fit compares with the observed points against time: press 2, then 8");
@@ -85,7 +85,7 @@ bool Fit(ModelState& state) {
   }
   const fit::FitRequest request{state.SolutionType, state.ParamSet, state.Held,
                                 ObservedWells(state)};
-  fit::FitResult result = fit::FitParameters(request);
+  fit::FitResult result = fit::FitParameters(request, progress);
   if (!result.Ok) {
     for (const std::string& line : FitBandLines(result)) Say(state, line);
     return false;
@@ -155,9 +155,11 @@ bool FitIsCurrent(const ModelState& state) {
   return fit::FitIsCurrent(state.LastFit, state.SolutionType, state.ParamSet);
 }
 
-bool HandleFitKey(ModelState& state, KeyCode key) {
+bool HandleFitKey(ModelState& state, KeyCode key) { return HandleFitKey(state, key, {}); }
+
+bool HandleFitKey(ModelState& state, KeyCode key, const fit::FitProgress& progress) {
   switch (key) {
-    case key::Fit: return Fit(state);
+    case key::Fit: return Fit(state, progress);
     case key::Hold: return Hold(state);
     case key::UndoFit:
     case key::UndoFitUpper: return Undo(state);
@@ -165,13 +167,55 @@ bool HandleFitKey(ModelState& state, KeyCode key) {
   }
 }
 
+std::string FitProgressLine(int evaluations, double seconds) {
+  return "Fitting: " + std::to_string(evaluations) + " model evaluations, " +
+         text::SignificantText(seconds, 2) + " s";
+}
+
+namespace {
+
+bool SameWells(const std::vector<fit::WellObservations>& a,
+               const std::vector<fit::WellObservations>& b) {
+  const auto samePoint = [](const model::Observation& p, const model::Observation& q) {
+    return p.Time == q.Time && p.Drawdown == q.Drawdown;
+  };
+  const auto sameWell = [&](const fit::WellObservations& v, const fit::WellObservations& w) {
+    return v.Distance == w.Distance && std::equal(v.Points.begin(), v.Points.end(),
+                                                  w.Points.begin(), w.Points.end(), samePoint);
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameWell);
+}
+
+}  // namespace
+
+const fit::GoodnessOfFit& MisfitCache::For(const ModelState& state) {
+  std::vector<fit::WellObservations> wells = ObservedWells(state);
+  // A NaN parameter never compares equal, so such a model is worked out each time.
+  if (!Valid_ || state.SolutionType != Solution_ || state.ParamSet != Params_ ||
+      !SameWells(wells, Wells_)) {
+    Value_ = fit::ComputeGoodnessOfFit(state.SolutionType, state.ParamSet, wells);
+    Solution_ = state.SolutionType;
+    Params_ = state.ParamSet;
+    Wells_ = std::move(wells);
+    Valid_ = true;
+    ++Computed_;
+  }
+  return Value_;
+}
+
 void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lines) {
+  MisfitCache once;
+  AppendFitLines(state, once, lines);
+}
+
+void AppendFitLines(const ModelState& state, MisfitCache& cache,
+                    std::vector<display::BandLine>& lines) {
   if (FitIsCurrent(state)) {
     for (const std::string& line : FitBandLines(*state.LastFit)) lines.push_back({line});
     return;
   }
   if (!ObservedShown(state)) return;
-  const fit::GoodnessOfFit misfit = CurrentMisfit(state);
+  const fit::GoodnessOfFit& misfit = cache.For(state);
   if (misfit.Points > 0)
     lines.push_back({"RMSE " + text::SignificantText(misfit.Rmse, 4) +
                      " m, n = " + std::to_string(misfit.Points)});

@@ -10,7 +10,9 @@
 
 #include "control/ModelState.h"
 #include "display/Band.h"
+#include "fit/Fit.h"
 #include "fit/FitData.h"
+#include "fit/GoodnessOfFit.h"
 #include "platform/Files.h"
 
 namespace kelmo::control {
@@ -33,6 +35,11 @@ bool FitIsCurrent(const ModelState& state);
 // Key 8 without observed points on the graph, or with fewer usable points than free
 // parameters, changes nothing and says why.
 bool HandleFitKey(ModelState& state, KeyCode key);
+// The same, with key 8's fit telling progress after every evaluation of the model.
+bool HandleFitKey(ModelState& state, KeyCode key, const fit::FitProgress& progress);
+
+// The band's line while a fit runs: "Fitting: 1234 model evaluations, 2.5 s".
+std::string FitProgressLine(int evaluations, double seconds);
 
 // Holds the parameters the solution's table entry marks as usually held (those the data
 // seldom determine), as when the solution is taken up: at start and when key 3 chooses
@@ -43,6 +50,29 @@ void HoldUsuallyHeld(ModelState& state);
 // errors, misfit and warnings; otherwise, with observed points shown, the misfit of
 // the current curve ("RMSE 0.01234 m, n = 35").
 void AppendFitLines(const ModelState& state, std::vector<display::BandLine>& lines);
+
+// The misfit of the current curve, kept with the solution, parameters and observed
+// points it was worked out for, so that a key that changes none of them (a selection, the
+// derivative, a prompt, a redraw) does not work it out again over every point of every
+// well. Held by the curve loop for as long as the graph is worked on.
+class MisfitCache {
+ public:
+  const fit::GoodnessOfFit& For(const ModelState& state);
+  // How many times the misfit was worked out (for the tests).
+  int Computed() const { return Computed_; }
+
+ private:
+  bool Valid_ = false;
+  model::SolutionType Solution_ = model::Theis;
+  model::ParamSet Params_{};
+  std::vector<fit::WellObservations> Wells_;
+  fit::GoodnessOfFit Value_;
+  int Computed_ = 0;
+};
+
+// AppendFitLines with the misfit from cache.
+void AppendFitLines(const ModelState& state, MisfitCache& cache,
+                    std::vector<display::BandLine>& lines);
 
 // Key 7 with observed points shown: KelmoFit.csv, replaced whole. The message line when
 // it cannot be written, else nullopt.

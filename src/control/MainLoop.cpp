@@ -1,6 +1,7 @@
 #include "control/MainLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "control/BandContent.h"
@@ -78,6 +79,24 @@ std::string WrittenFilesLine(bool distanceMode) {
 
 }  // namespace
 
+fit::FitProgress FitProgressBand(GraphSession& session) {
+  const double begun = session.Seconds();
+  double shown = 0.0;
+  bool any = false;
+  return [&session, begun, shown, any](int evaluations) mutable {
+    const double now = session.Seconds();
+    if (now - begun < FitProgressDelay || (any && now - shown < FitProgressInterval)) return;
+    shown = now;
+    any = true;
+    display::DrawBand(session.Io.Frame, {{FitProgressLine(evaluations, now - begun)}});
+    session.Io.Screen.Keys().KeyPressed();
+  };
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void CloseGraphics(ModelState& state, platform::Screen& screen) {
   screen.Close();
   state.GraphicsOpen = false;
@@ -96,7 +115,7 @@ KeyEffect HandleKey(GraphSession& session) {
   display::DrawMenuBar(frame, MenuFieldsFor(state),
                        solutions::SolutionDescription(state.SolutionType).MenuItem, state.ParamSet,
                        state.SelectedParam, state.GraphType, state.DistanceMode, state.Held);
-  const std::vector<display::BandLine> band = ComposeBand(state);
+  const std::vector<display::BandLine> band = ComposeBand(state, session.Misfit);
   display::DrawBand(frame, band);
   DrawWellLegend(frame, state, band);
   const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
@@ -183,7 +202,7 @@ KeyEffect HandleKey(GraphSession& session) {
     case key::UndoFit:
     case key::UndoFitUpper:
       // Whether or not a value changed: the band says what the key did.
-      HandleFitKey(state, pressed);
+      HandleFitKey(state, pressed, FitProgressBand(session));
       return KeyEffect::ReplotCurve;
     case key::NextWell:
     case key::NextWellUpper:
@@ -205,6 +224,8 @@ RunEnd CurveLoop(GraphSession& session) {
       wells.Plot(state, session.Io.Console);
       SampleCurve(state, session.Io.Console, session.Plotter);
     }
+    // The longest strip series of the pass, in one console line.
+    FlushImageCounts(session.Io.Console);
     // A refused Up or Down leaves the curve drawn: no erase, no replot, the next key.
     do effect = HandleKey(session);
     while (effect == KeyEffect::Refused);
@@ -219,7 +240,10 @@ RunEnd CurveLoop(GraphSession& session) {
   }
 }
 
-RunEnd RunGraphScreen(ModelState& state, Platform& platform) {
+RunEnd RunGraphScreen(ModelState& state, Platform& outer) {
+  // The strip series' progress lines, gathered to one a key.
+  KeyConsole console(outer.Console);
+  Platform platform{outer.Frame, console, outer.TextKeys, outer.Screen, outer.Files};
   std::string error;
   if (!platform.Screen.Open(error)) {
     platform.Console.WriteLine("Graphics error " + error);

@@ -1,6 +1,9 @@
 #pragma once
 // The graphics phase: open the screen, draw the graph, then one pass per command key.
 
+#include <functional>
+
+#include "control/FitKeys.h"
 #include "control/StartUp.h"
 #include "control/ModelState.h"
 #include "display/Markers.h"
@@ -13,11 +16,21 @@ namespace kelmo::control {
 // KeysExhausted when the keys ran out.
 RunEnd RunGraphScreen(ModelState& state, Platform& platform);
 
+// Seconds on the steady clock, from an arbitrary origin.
+double SteadySeconds();
+
+// A fit that has run this long (s) shows its progress in the band, and again this often.
+inline constexpr double FitProgressDelay = 0.2, FitProgressInterval = 0.1;
+
 // The graph being worked on: the state, the platform and the record of plotted markers.
 struct GraphSession {
   ModelState& State;
   Platform& Io;  // console, keyboards, screen and files
   display::CurvePlotter& Plotter;
+  // The band's misfit, kept from key to key while nothing it depends on changes.
+  MisfitCache Misfit{};
+  // The clock of the fit's progress line (a test sets its own).
+  std::function<double()> Seconds = SteadySeconds;
 };
 
 RunEnd CurveLoop(GraphSession& session);
@@ -33,6 +46,11 @@ enum class KeyEffect {
   Refused,         // an Up or Down that would have lost the parameter: nothing changed,
                    // and the loop reads the next key on the same pass
 };
+
+// Key 8's progress: after FitProgressDelay seconds on session.Seconds, the band gives way
+// to one line (FitProgressLine), drawn again every FitProgressInterval seconds while the
+// fit runs, and the window's events are handled meanwhile.
+fit::FitProgress FitProgressBand(GraphSession& session);
 
 // Draws the menu bar and the band, reads one command key and carries it out.
 KeyEffect HandleKey(GraphSession& session);

@@ -54,7 +54,9 @@ model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags&
   return free;
 }
 
-FitResult FitParameters(const FitRequest& request) {
+FitResult FitParameters(const FitRequest& request) { return FitParameters(request, {}); }
+
+FitResult FitParameters(const FitRequest& request, const FitProgress& progress) {
   SilenceSolverLogging();
 
   FitResult result;
@@ -63,6 +65,7 @@ FitResult FitParameters(const FitRequest& request) {
   result.Free = FreeSlots(request.Solution, request.Held);
 
   FitProblem problem{request.Solution, request.Start, {}, {}, {}};
+  problem.Progress = progress ? &progress : nullptr;
   for (std::size_t s = 0; s < model::SlotCount; ++s) {
     if (!result.Free[s]) continue;
     problem.Slots.push_back(static_cast<int>(s));

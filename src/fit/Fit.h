@@ -6,6 +6,8 @@
 // functions are in FitCosts, the search with its restarts in FitRestarts, the standard
 // errors in StandardErrors; the band's text of a result is the control layer's.
 
+#include <functional>
+
 #include "fit/FitData.h"
 #include "fit/FitResult.h"
 
@@ -32,5 +34,11 @@ model::SlotFlags FreeSlots(model::SolutionType solution, const model::SlotFlags&
 // budget of evaluations (StoppedAtBudget says when it did), so the same request gives
 // the same result on any machine.
 FitResult FitParameters(const FitRequest& request);
+
+// Called after every evaluation of the residuals over all points (the model at one
+// parameter set) with the count so far, so that a caller can show that a long fit is
+// running. It must not touch the request.
+using FitProgress = std::function<void(int evaluations)>;
+FitResult FitParameters(const FitRequest& request, const FitProgress& progress);
 
 }  // namespace kelmo::fit

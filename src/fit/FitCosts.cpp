@@ -25,17 +25,28 @@ namespace {
 using model::ParamSet;
 
 // Residuals observed - model; false where the model has no drawdown, so that Ceres
-// rejects the step that led there.
+// rejects the step that led there, and false too once the image series of the strip
+// solutions have summed more than MaxImagesPerEvaluation images over the points (they
+// report every 500): such a model is treated as out of the fit's reach, as one without
+// a drawdown, rather than letting one step cost seconds.
 struct ResidualFunctor {
   const FitProblem* Problem;
   bool operator()(double const* const* x, double* residuals) const {
+    const bool ok = Residuals(x, residuals);
+    ++Problem->Evaluations;
+    if (Problem->Progress != nullptr) (*Problem->Progress)(Problem->Evaluations);
+    return ok;
+  }
+  bool Residuals(double const* const* x, double* residuals) const {
     const ParamSet params = ParamsAt(*Problem, x[0]);
+    long images = 0;
+    const solutions::ImageProgress count = [&images](int) { images += 500; };
     for (std::size_t i = 0; i < Problem->Points.size(); ++i) {
       const FitPoint& p = Problem->Points[i];
       const double model =
-          solutions::ComputeDrawdown(Problem->Solution, params, p.Distance, p.Time);
+          solutions::FitDrawdown(Problem->Solution, params, p.Distance, p.Time, count);
       const double residual = p.Drawdown - model;
-      if (!std::isfinite(residual)) return false;
+      if (!std::isfinite(residual) || images > MaxImagesPerEvaluation) return false;
       residuals[i] = residual;
     }
     return true;

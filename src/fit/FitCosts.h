@@ -4,6 +4,7 @@
 // residuals observed - model over every usable point
 // of every well, each at its own well's distance.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct FitPoint {
   double Distance, Time, Drawdown;
 };
 
+// The most image wells the strip solutions may sum, over all points, in one evaluation
+// of the residuals (about 25 ms of series at 25 ns an image); an evaluation that needs
+// more fails, as one where the model has no drawdown does. Ordinary strip models take a
+// few hundred images a point; only rows of many thousands a point reach it.
+inline constexpr long MaxImagesPerEvaluation = 1'000'000;
+
 // The free slots, their start values and the points, shared by every run.
 struct FitProblem {
   model::SolutionType Solution;
@@ -26,6 +33,9 @@ struct FitProblem {
   std::vector<int> Slots;  // free slots, in slot order
   std::vector<FitPoint> Points;
   std::vector<bool> LogSpace;  // per free slot: x = ln p; otherwise x = p
+  // Told after every evaluation of the residuals, with their count so far; may be null.
+  const std::function<void(int evaluations)>* Progress = nullptr;
+  mutable int Evaluations = 0;
 };
 
 // The parameter value of free slot k at x[k], and x[k] for a value.

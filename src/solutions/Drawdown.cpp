@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "solutions/SolutionTable.h"
+#include "solutions/StripDrawdown.h"
 
 namespace kelmo::solutions {
 
@@ -18,6 +19,18 @@ double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& para
   const SolutionEntry* entry = FindSolution(solution);
   if (entry == nullptr) return std::numeric_limits<double>::quiet_NaN();
   const double s = entry->Drawdown(params, r, t, progress);
+  return std::isfinite(s) ? s : std::numeric_limits<double>::quiet_NaN();
+}
+
+double FitDrawdown(model::SolutionType solution, const model::ParamSet& params, double r, double t,
+                   const ImageProgress& progress) {
+  namespace slot = model::slot;
+  if (solution != model::StripAquifer && solution != model::SemiboundedStrip)
+    return ComputeDrawdown(solution, params, r, t, progress);
+  const double T2 = solution == model::SemiboundedStrip ? params[slot::TransB] : 0.0;
+  const double s =
+      ConvergedStripDrawdown(r, params[slot::Storage], params[slot::Trans], t,
+                             params[slot::DischRate], params[slot::Width], T2, solution, progress);
   return std::isfinite(s) ? s : std::numeric_limits<double>::quiet_NaN();
 }
 

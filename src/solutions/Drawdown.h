@@ -21,4 +21,11 @@ using ImageProgress = std::function<void(int images)>;
 double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
                        double t, const ImageProgress& progress = {});
 
+// The drawdown a fit minimises over: ComputeDrawdown, except that the strip solutions'
+// long alternating image rows are summed to convergence (ConvergedStripDrawdown,
+// solutions/StripDrawdown.h), within 2/10000 of the row's sum of ComputeDrawdown's value
+// and without its steps where the image count changes. Finite or NaN, as ComputeDrawdown.
+double FitDrawdown(model::SolutionType solution, const model::ParamSet& params, double r, double t,
+                   const ImageProgress& progress = {});
+
 }  // namespace kelmo::solutions

@@ -27,7 +27,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "solutions/AlternatingSeries.h"
 #include "solutions/BoundaryDrawdown.h"
 #include "solutions/Drawdown.h"
 #include "solutions/SemiboundedDrawdown.h"
@@ -60,10 +62,33 @@ constexpr int MaxDerivativeImages = 100000;
 // sqrt((n Width)^2 + r^2). Terms shrink in magnitude for |c| <= 1; the series stops once a
 // term's share is below 1e-13 of the total (the remaining tail then stays below about 1e-9
 // of it, the tail of a Gaussian series being at most n/(2 u_n) terms' worth).
+// With -1 <= c < 0 the images from DirectDerivativeImages + 1 on may be summed by Boole's
+// formula for alternating series (solutions/AlternatingSeries.h), the term being the smooth
+// |c|^n e^-u_n with u_n = beta ((n Width)^2 + r^2): a row with c near -1 (T2 >> T) would
+// otherwise need far more images than the bound.
+constexpr int DirectDerivativeImages = 64;
+
+std::optional<double> AlternatingBracketTail(double r, double S, double T, double t, double Width,
+                                             double c) {
+  const double beta = S / (4.0 * T * t), w2 = Width * Width;
+  if (!(c < 0.0 && c >= -1.0) || !(beta >= 0.0) || !std::isfinite(beta * w2)) return std::nullopt;
+  if (c == -1.0 && beta * w2 == 0.0) return std::nullopt;  // equal terms for ever: no limit
+  const double a = DirectDerivativeImages + 1, lnRho = std::log(-c);
+  const Jet exponent = Jet::Quadratic(a * lnRho - beta * (a * a * w2 + r * r),
+                                      lnRho - beta * 2.0 * a * w2, -beta * w2);
+  const std::optional<double> tail = AlternatingSum(Exp(exponent));
+  if (!tail) return std::nullopt;
+  return (a == 2.0 * std::floor(a / 2.0) ? 1.0 : -1.0) * *tail;
+}
+
 double StripBracket(double r, double S, double T, double t, double Width, double c) {
   double total = std::exp(-TheisArgument(r, S, T, t));
   double weight = 1.0;
   for (int n = 1; n <= MaxDerivativeImages; ++n) {
+    if (n == DirectDerivativeImages + 1) {
+      if (const auto tail = AlternatingBracketTail(r, S, T, t, Width, c))
+        return total + 2.0 * *tail;
+    }
     weight *= c;
     const double across = n * Width;
     const double distance = std::sqrt(across * across + r * r);

@@ -310,6 +310,45 @@ TEST(FitKeys, BandShowsTheMisfitOfTheCurrentCurve) {
   }
 }
 
+// The kept misfit is the one worked out afresh, and is worked out again exactly when the
+// solution, a parameter or an observed point changes.
+TEST(FitKeys, TheKeptMisfitFollowsTheModelAndTheData) {
+  ModelState state = ObservedTruth(model::Theis, Away(model::Theis, 1.5));
+  MisfitCache cache;
+  const auto band = [&] { return Texts(ComposeBand(state, cache)); };
+  EXPECT_EQ(band(), Texts(ComposeBand(state)));
+  EXPECT_EQ(band(), Texts(ComposeBand(state)));
+  EXPECT_EQ(cache.Computed(), 1);
+  // Nothing the misfit depends on: the selection, the derivative, the band's messages.
+  state.SelectedParam = 3;
+  state.ShowDerivative = true;
+  state.KeyMessages.push_back({"a key's message"});
+  band();
+  EXPECT_EQ(cache.Computed(), 1);
+  struct Change {
+    const char* Name;
+    void (*Apply)(ModelState&);
+  };
+  const Change Changes[] = {
+      {"a parameter", [](ModelState& s) { s.ParamSet[slot::Trans] *= 1.5; }},
+      {"the solution", [](ModelState& s) { s.SolutionType = model::DischargeBoundary; }},
+      {"an observed point", [](ModelState& s) { s.Wells[0].Points[3].Drawdown += 0.1; }},
+      {"the well distance", [](ModelState& s) { s.ParamSet[slot::PiezDist] = 25; }},
+  };
+  int computed = 1;
+  for (const Change& c : Changes) {
+    SCOPED_TRACE(c.Name);
+    c.Apply(state);
+    EXPECT_EQ(band(), Texts(ComposeBand(state)));
+    EXPECT_EQ(cache.Computed(), ++computed);
+  }
+}
+
+TEST(FitKeys, ProgressLineCountsEvaluationsAndSeconds) {
+  EXPECT_EQ(FitProgressLine(1234, 2.46), "Fitting: 1234 model evaluations, 2.5 s");
+  EXPECT_EQ(FitProgressLine(7, 0.2), "Fitting: 7 model evaluations, 0.2 s");
+}
+
 // After a fit the band holds its values and standard errors while they are still the
 // values of the model; any change leaves the live misfit alone.
 TEST(FitKeys, FitLinesStayWhileTheValuesAreThoseOfTheFit) {

@@ -13,7 +13,10 @@
 #include "control/GraphScreens.h"
 #include "control/StartUp.h"
 #include "control/Wells.h"
+#include "display/Band.h"
 #include "display/Layout.h"
+#include "solutions/StripDrawdown.h"
+#include "control/PlotRanges.h"
 
 namespace kelmo::control {
 namespace {
@@ -359,6 +362,89 @@ TEST_F(GraphRun, StartUpReadsTheParameterAndDisplayFiles) {
   EXPECT_NE(
       std::find(lines.begin(), lines.end(), "    File missing.CTD not found or can't be read or"),
       lines.end());
+}
+
+// The band's misfit over the observed points is worked out again only after a key that
+// changes the model: not for a selection, a held parameter or a redraw.
+TEST(HandleKey, KeysThatLeaveTheModelKeepTheBandsMisfit) {
+  FakePlatform p;
+  ModelState state;
+  state.ShowObserved = true;
+  std::vector<ObservationWell> wells{{"A", 20, {}}};
+  for (int i = 1; i <= 10; ++i) wells.back().Points.push_back({0.01 * i, 0.1 * i});
+  SetWells(state, std::move(wells));
+  RedrawGraph(state, p.View.Console, p.Frame);
+  display::CurvePlotter plotter(p.Frame);
+  GraphSession session{state, p.View, plotter};
+  struct Step {
+    std::vector<std::uint8_t> Key;
+    int ComputedBefore;  // when the band of this key's pass is composed
+  };
+  const Step Steps[] = {{Left, 1}, {Right, 1}, {{'9'}, 1}, {{'1'}, 1},
+                        {Up, 1},   {Left, 2},  {Down, 2},  {{Esc}, 3}};
+  for (const Step& step : Steps) {
+    p.Screen.KeyScript.Bytes.assign(step.Key.begin(), step.Key.end());
+    HandleKey(session);
+    EXPECT_EQ(session.Misfit.Computed(), step.ComputedBefore);
+  }
+}
+
+// The strip series' progress reports, one per 500 images of every curve point, reach the
+// console as one line a key: the longest series of that key's computations.
+TEST_F(GraphRun, SlowStripSeriesWriteOneProgressLineAKey) {
+  // t = 100 days, Width = 5 m: 2500 to 3000 images a point late in the curve.
+  P.Files.Files["KelmoIn.txt"] =
+      "Strip\r\nSemilog\r\nTime\r\n100\r\n0.0001\r\n1000\r\n10\r\n100\r\n10\r\n100\r\n"
+      "5\r\n10\r\n1\r\n1\r\n75\r\n\r\n";
+  std::vector<std::size_t> linesAtRead;
+  P.Screen.KeyScript.OnRead = [&] { linesAtRead.push_back(P.Console.Lines().size()); };
+  Keys({Left, {'1'}, {Esc}});
+  EXPECT_EQ(RunKelmo(P.View), RunEnd::Finished);
+  std::vector<std::string> progress;
+  for (const std::string& line : P.Console.Lines())
+    if (line.find("image wells") != std::string::npos) progress.push_back(line);
+  // The first pass and the redraw of key 1; Left computes nothing. The series grow with
+  // time, to some thousands of images at the end of the curve.
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[0], progress[1]);
+  const int images = std::stoi(progress[0]);
+  EXPECT_GE(images, 2500);
+  EXPECT_LE(images, 32767);
+  EXPECT_EQ(progress[0], solutions::FormatImageProgress(images));
+  // Each is written before the next key is read (the scan code of Left is a read too).
+  ASSERT_EQ(linesAtRead.size(), 4u);
+  EXPECT_EQ(linesAtRead[2], linesAtRead[0]);
+  EXPECT_EQ(linesAtRead[3], linesAtRead[2] + 1);
+}
+
+// Key 8's progress line: none in the first 0.2 s, then one, drawn again at most every
+// 0.1 s, in the band alone.
+TEST(FitProgressBand, ShowsTheCountAfterAFifthOfASecond) {
+  FakePlatform p;
+  ModelState state;
+  display::CurvePlotter plotter(p.Frame);
+  double now = 10.0;
+  GraphSession session{state, p.View, plotter};
+  session.Seconds = [&now] { return now; };
+  const platform::FrameBuffer before = p.Frame;
+  const fit::FitProgress progress = FitProgressBand(session);
+  const auto bandShows = [&](const std::string& text) {
+    platform::FrameBuffer expected = before;
+    display::DrawBand(expected, {{text}});
+    return p.Frame.Pixels() == expected.Pixels();
+  };
+  now = 10.15;
+  progress(1);
+  EXPECT_EQ(p.Frame.Pixels(), before.Pixels());
+  now = 10.25;
+  progress(2);
+  EXPECT_TRUE(bandShows(FitProgressLine(2, 0.25)));
+  now = 10.3;
+  progress(3);  // within 0.1 s of the last: not drawn again
+  EXPECT_TRUE(bandShows(FitProgressLine(2, 0.25)));
+  now = 10.4;
+  progress(4);
+  EXPECT_TRUE(bandShows(FitProgressLine(4, 0.4)));
 }
 
 }  // namespace

@@ -607,4 +607,55 @@ TEST(KeySoak, RandomFilesAndKeysNeverCrashHangOrLeaveBrokenFiles) {
   if (!HasFailure()) fs::remove_all(root, ignored);
 }
 
+// The extreme semibounded strip a tester found (T = 1, S = 1e-9, Width = 1 mm, T2 = 1e7:
+// image rows that would need tens of millions of images) with eight wells of 200 points,
+// and a script of every kind of key, the fit included: the run ends by itself, its files
+// are whole, and the strip series say their count on the console at most once a key.
+TEST(KeySoak, TheExtremeStripAnswersEveryKey) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("kelmo-soak-strip-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Observations observations;
+  for (int k = 1; k <= 8; ++k) {
+    std::ostringstream file;
+    file << "# r = " << 10 * k << " m\n";
+    for (int i = 0; i < 200; ++i) {
+      const double t = 1e-4 * std::pow(1e8, i / 199.0);
+      file << Decimal(t, false) << ','
+           << Decimal(0.1 * std::log10(t / 1e-4 + 1) * (1 + 0.1 * (k - 1)), false) << '\n';
+    }
+    const std::string name = "P" + std::to_string(k) + ".csv";
+    observations.Line += (k > 1 ? ";" : "") + name;
+    observations.Files.emplace_back(name, file.str());
+  }
+  std::ofstream(folder / "KelmoIn.txt", std::ios::binary)
+      << "SemiStrip\r\nSemilog\r\nTime\r\n1\r\n1e-9\r\n1e6\r\n20\r\n50\r\n10\r\n100\r\n0.001\r\n"
+         "1e7\r\n1e-4\r\n1\r\n100\r\n"
+      << observations.Line << "\r\n";
+  for (const auto& [name, bytes] : observations.Files)
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  const std::string keys =
+      "y Up Down Left Right Right Up D L Up Enter W W 9 Down 8 U u 1 2 2 4 3 5 Enter 6 Up Enter "
+      "Up 3 7 Up 7 0 d Esc";
+  std::ofstream(folder / "keys.txt") << keys;
+  const std::string command = "cd '" + folder.string() + "' && timeout -s KILL 120 '" +
+                              KELMO_HEADLESS_PATH +
+                              "' --keys-file keys.txt >stdout.txt 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_TRUE(code == 0 || code == 2) << "exit status " << code << " (137 is a hang killed)";
+  const std::string errors = ReadAll(folder / "stderr.txt");
+  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors.substr(0, 400);
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors.substr(0, 400);
+  EXPECT_EQ(CheckOutputs(folder, observations), "");
+  std::istringstream out(ReadAll(folder / "stdout.txt"));
+  int progressLines = 0;
+  for (std::string line; std::getline(out, line);)
+    progressLines += line.find("image wells") != std::string::npos;
+  const auto tokens = std::count(keys.begin(), keys.end(), ' ') + 1;
+  EXPECT_LE(progressLines, tokens + 1);  // the first pass, then at most one a key
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Strip and semibounded-strip image series: three worked cases (image counts, sums and
 // drawdowns, the first rebuilt term by term from Boost.Math's E1), the progress lines, the limits
-// T2 = 0 and T2 = T, and the bounds that keep a series finite.
+// T2 = 0 and T2 = T, and the bounds that keep a series finite. Then the rows summed by Boole's
+// formula, against the same terms added one by one to convergence, and the drawdowns and
+// derivatives built on them.
 
 #include "solutions/StripDrawdown.h"
 
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "support/SignificantFigures.h"
+#include "solutions/ImageWellDerivatives.h"
+#include "solutions/SemiboundedDrawdown.h"
 #include "solutions/TheisDrawdown.h"
 
 namespace kelmo::solutions {
@@ -113,6 +117,144 @@ TEST(StripImageSum, SeriesThatNeverConvergeAreBounded) {
   const ImageSeries unreachable = StripImageSum(R, 0, T, 1, Q, 1e300, 0, StripAquifer);
   EXPECT_EQ(unreachable.Images, 0);
   EXPECT_EQ(unreachable.Sum, 0.0);
+}
+
+// The one-sided row from image `first` on, each term formed as StripImageSum forms it
+// (discharge carried by one multiplication an image), added in long double until the
+// terms vanish against the sum: the reference of the rows Boole's formula sums.
+double RowByTerms(double r, double S, double T, double t, double Width, double c, long first) {
+  long double sum = 0;
+  double q = Q * std::pow(c, static_cast<double>(first));
+  for (long n = first;; ++n) {
+    const double across = n * Width;
+    const double term = TheisDrawdown(std::sqrt(across * across + r * r), S, T, t, q);
+    sum += term;
+    if (term == 0 || std::fabs(term) < 1e-19 * std::fabs(static_cast<double>(sum))) break;
+    q *= c;
+  }
+  return static_cast<double>(sum);
+}
+
+// The image coefficient of an outer transmissivity, and the one that gives c.
+double Coefficient(double T2) { return ImageDischarge(1.0, T, T2); }
+double OuterFor(double c) { return T * (1 - c) / (1 + c); }
+
+TEST(AlternatingImageSum, MatchesTheRowAddedTermByTerm) {
+  struct Case {
+    const char* Name;
+    double S, t, Width, c;
+    long first;
+  };
+  const Case Cases[] = {
+      {"c = -0.5, the worked row", 1e-4, 1, 100, -0.5, 1},
+      {"c = -0.99, narrow strip, long time", 1e-4, 100, 5, -0.99, 1},
+      {"c = -0.999", 1e-4, 100, 5, -0.999, 1},
+      {"c = -0.99999, u passes 1 near image 63000", 1e-4, 1000, 1, -0.99999, 1},
+      {"the same from image 32768 on", 1e-4, 1000, 1, -0.99999, 32768},
+      {"u passes 1 and then 80 while the terms are still large", 1e-4, 10, 1, -0.9999, 1},
+      {"S = 0: W(0) for every image", 0, 1, 100, Coefficient(1e6), 1},
+      {"T2 = 1e7 T, u reaching 80 near image 1e6", 3.2e-8, 1, 1, Coefficient(1e9), 1},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    const std::optional<double> sum =
+        AlternatingImageSum(R, c.S, T, c.t, Q, c.Width, c.c, static_cast<double>(c.first));
+    ASSERT_TRUE(sum.has_value());
+    const double reference = RowByTerms(R, c.S, T, c.t, c.Width, c.c, c.first);
+    EXPECT_NEAR(*sum, reference, 1e-10 * std::fabs(reference));
+  }
+}
+
+TEST(AlternatingImageSum, RefusesRowsWithoutALimit) {
+  // c = -1 with every image at the same u: +term, -term, ... for ever.
+  EXPECT_FALSE(AlternatingImageSum(R, 0, T, 1, Q, 100, -1.0, 1).has_value());
+  // Coefficients outside [-1, 0): not an alternating row that shrinks.
+  EXPECT_FALSE(AlternatingImageSum(R, S, T, 1, Q, 100, 0.5, 1).has_value());
+  EXPECT_FALSE(AlternatingImageSum(R, S, T, 1, Q, 100, -2.0, 1).has_value());
+}
+
+TEST(StripDrawdown, RowsThatCannotStopInTimeAreSummedToConvergence) {
+  // T2 = 1e7 T: no image within 32767 is below 1/10000 of the sum, so the row is summed
+  // whole, and gives the value the row tends to, not its partial sum at image 32767.
+  const double outer = 1e9, S2 = 3.2e-8, c = Coefficient(outer);
+  EXPECT_FALSE(CanStopWithinBound(R, S2, T, 1, Q, 1, c));
+  const double s = StripDrawdown(R, S2, T, 1, Q, 1, outer, SemiboundedStrip);
+  // Near the constant-head limit the row takes back nearly all of the well's drawdown,
+  // so the tolerance is of the terms, not of their small difference.
+  const double well = TheisDrawdown(R, S2, T, 1, Q), row = RowByTerms(R, S2, T, 1, 1, c, 1);
+  EXPECT_NEAR(s, well + 2 * row, 1e-10 * (well + 2 * std::fabs(row)));
+  const double capped = StripImageSum(R, S2, T, 1, Q, 1, outer, SemiboundedStrip).Sum;
+  EXPECT_GT(std::fabs(s - TheisDrawdown(R, S2, T, 1, Q) - 2 * capped), 1e-3);
+
+  // The tester's row (T = 1, S = 1e-9, Width = 1 mm, T2 = 1e7): the same road.
+  EXPECT_FALSE(CanStopWithinBound(20, 1e-9, 1, 1e-4, 1e6, 0.001, Coefficient(1e7) / 1.0));
+  // ... and with a strip so wide that its images draw nothing, the Theis drawdown.
+  EXPECT_EQ(StripDrawdown(20, 1e-9, 1, 1e-4, 1e6, 1e4, 1e7, SemiboundedStrip),
+            TheisDrawdown(20, 1e-9, 1, 1e-4, 1e6));
+  EXPECT_EQ(StripDrawdown(R, S, T, 1, Q, 1e9, 0, StripAquifer), TheisDrawdown(R, S, T, 1, Q));
+}
+
+TEST(StripDrawdown, ARowThatReachesTheBoundGetsTheRestOfItsSum) {
+  // c chosen so that |c|^32767 = 0.7e-4 with W the same for every image (S = 0): image
+  // 32767 is still above 1/10000 of the sum (about half the first term), so the row
+  // reaches the bound, although the test on its first and last terms could not tell.
+  const double c = -std::exp(std::log(0.7e-4) / 32766), outer = OuterFor(c);
+  const double coefficient = Coefficient(outer);
+  EXPECT_TRUE(CanStopWithinBound(R, 0, T, 1, Q, 100, coefficient));
+  const ImageSeries bounded = StripImageSum(R, 0, T, 1, Q, 100, outer, SemiboundedStrip);
+  EXPECT_EQ(bounded.Images, MaxStripImages);
+  EXPECT_FALSE(bounded.Stopped);
+  const double expected =
+      TheisDrawdown(R, 0, T, 1, Q) + 2 * RowByTerms(R, 0, T, 1, 100, coefficient, 1);
+  EXPECT_NEAR(StripDrawdown(R, 0, T, 1, Q, 100, outer, SemiboundedStrip), expected,
+              1e-10 * std::fabs(expected));
+}
+
+TEST(StripDerivative, SummedRowsMatchTheRowAddedTermByTerm) {
+  // ds/d ln t = Q/(4 pi T) (e^-u_0 + 2 sum of c^n e^-u_n); with T2 = 1e7 T the row is
+  // far longer than the derivative's own bound, and Boole's formula sums its tail. The
+  // reference adds the terms in long double to convergence. The two ends of the strip
+  // nearly cancel here, so the tolerance is of Q/(4 pi T), the size of the terms.
+  ParamSet p = DefaultParams;
+  p[slot::Trans] = T;
+  p[slot::Storage] = 3.2e-8;
+  p[slot::DischRate] = Q;
+  p[slot::Width] = 1;
+  p[slot::TransB] = 1e9;
+  const double c = Coefficient(p[slot::TransB]), scale = Q / (4 * M_PI * T);
+  for (const double t : {0.1, 1.0, 10.0}) {
+    SCOPED_TRACE(t);
+    const double beta = p[slot::Storage] / (4 * T * t);
+    long double bracket = std::exp(-beta * R * R), weight = 1;
+    for (long n = 1;; ++n) {
+      weight *= c;
+      const long double term = 2 * weight * std::exp(-beta * (n * n + R * R));
+      bracket += term;
+      if (std::fabs(term) < 1e-20L) break;
+    }
+    const double derivative = ImageWellLogTimeDerivative(SemiboundedStrip, p, R, t);
+    EXPECT_NEAR(derivative, scale * static_cast<double>(bracket), 1e-10 * scale);
+  }
+}
+
+// The fit's drawdown: StripDrawdown's bit for bit where the row ends within its first
+// images, the row's limit where it is long and alternating: within one term of the
+// stopped row on each side, less than 2/10000 of the one-sided sum.
+TEST(ConvergedStripDrawdown, ShortRowsExactlyLongRowsToTheirLimit) {
+  EXPECT_EQ(ConvergedStripDrawdown(R, S, T, 1, Q, 100, 300, SemiboundedStrip),
+            StripDrawdown(R, S, T, 1, Q, 100, 300, SemiboundedStrip));  // 12 images
+  EXPECT_EQ(ConvergedStripDrawdown(R, S, T, 100, Q, 5, 0, StripAquifer),
+            StripDrawdown(R, S, T, 100, Q, 5, 0, StripAquifer));  // not alternating
+  for (const double outer : {1e4, 1e5, 1e6}) {
+    SCOPED_TRACE(outer);
+    const double c = Coefficient(outer);
+    const double limit = TheisDrawdown(R, S, T, 100, Q) + 2 * RowByTerms(R, S, T, 100, 5, c, 1);
+    const double fitted = ConvergedStripDrawdown(R, S, T, 100, Q, 5, outer, SemiboundedStrip);
+    EXPECT_NEAR(fitted, limit, 1e-10 * std::fabs(limit));
+    const double drawn = StripDrawdown(R, S, T, 100, Q, 5, outer, SemiboundedStrip);
+    const double row = StripImageSum(R, S, T, 100, Q, 5, outer, SemiboundedStrip).Sum;
+    EXPECT_NEAR(fitted, drawn, 2 * std::fabs(row) / 10000);
+  }
 }
 
 TEST(FormatImageProgress, CountRightAlignedInFiveCharacters) {
