@@ -224,8 +224,10 @@ void AppendFitLines(const ModelState& state, MisfitCache& cache,
 }
 
 std::optional<std::string> WriteFitFile(platform::FileSystem& files, const ModelState& state) {
-  const datafiles::FitTableContent content{state.SolutionType, state.DistanceMode,   state.ParamSet,
-                                           state.Held,         CurrentMisfit(state), state.LastFit};
+  datafiles::FitTableContent content{state.SolutionType, state.DistanceMode,   state.ParamSet,
+                                     state.Held,         CurrentMisfit(state), state.LastFit};
+  // The wells' names tell apart the rows of wells at one distance.
+  for (const ObservationWell& well : state.Wells) content.WellNames.push_back(well.Name);
   return datafiles::WriteFitTable(files, content);
 }
 

@@ -353,6 +353,19 @@ TEST(WellFit, FitTableHasTheRowsOfEachWell) {
   }
 }
 
+// Two wells at one distance: their rows carry their names, the selected one (P2, at
+// PiezDist) keeps its r.
+TEST(WellFit, FitTableNamesWellsThatShareADistance) {
+  OffsetWells wells;
+  wells.State.Wells[2].Distance = 10;
+  test::FakeFileSystem files;
+  ASSERT_FALSE(WriteFitFile(files, wells.State));
+  const auto rows = FitRows(files.Files.at("KelmoFit.csv"));
+  for (const char* key : {"rmse_P1", "rmse_P3", "rmse_30", "points_P1", "points_P3"})
+    EXPECT_TRUE(rows.contains(key)) << key;
+  EXPECT_FALSE(rows.contains("rmse_10"));
+}
+
 // The lines of a curve table after its heading: (abscissa, drawdown) as written.
 std::vector<std::pair<double, double>> TableRows(const std::string& text, std::string& heading) {
   std::vector<std::pair<double, double>> rows;

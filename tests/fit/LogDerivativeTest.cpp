@@ -364,7 +364,9 @@ TEST(DataLogDerivative, TakesTheNearestNeighboursAtLeastTheSpacingAway) {
     const auto d = DataLogDerivative(CubicInLogTime(X), c.L);
     ASSERT_EQ(d.size(), X.size());
     ASSERT_EQ(d[3].has_value(), c.formed);
-    if (c.formed) EXPECT_NEAR(*d[3], CubicDerivative(0, c.h1, c.h2), 1e-12);
+    if (c.formed) {
+      EXPECT_NEAR(*d[3], CubicDerivative(0, c.h1, c.h2), 1e-12);
+    }
   }
 }
 
