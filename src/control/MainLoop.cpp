@@ -89,6 +89,8 @@ fit::FitProgress FitProgressBand(GraphSession& session) {
     shown = now;
     any = true;
     display::DrawBand(session.Io.Frame, {{FitProgressLine(evaluations, now - begun)}});
+    // Shown at once, and the window's events taken so that it stays responsive.
+    session.Io.Screen.Show();
     session.Io.Screen.Keys().KeyPressed();
   };
 }

@@ -17,6 +17,9 @@ class Screen {
   // The keyboard of the graphics phase. Reading from it shows the frame buffer as it
   // stands first, so that every key answers a picture the user has seen.
   virtual Keyboard& Keys() = 0;
+  // Shows the frame buffer as it stands, between keys (a progress line while a key
+  // works). A screen in memory has nothing to show.
+  virtual void Show() {}
 };
 
 }  // namespace kelmo::platform

@@ -31,6 +31,7 @@ class SdlWindow final : public Screen, private Keyboard {
   bool Open(std::string& error) override;
   void Close() override;
   Keyboard& Keys() override { return *this; }
+  void Show() override { Present(); }
 
   // The whole factor the window was opened with (0 while closed).
   int Scale() const { return Scale_; }
