@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,11 @@ void ClearArea(FrameBuffer& screen, int y1, int y2) {
   screen.Bar(1, y1, 630, y2);
 }
 
+// Whether a fixed-point text shows a digit other than 0: 0.0000000 for 2.5e-9 does not.
+bool ShowsADigit(const std::string& text) {
+  return text.find_first_of("123456789") != std::string::npos;
+}
+
 void DrawChoiceLines(FrameBuffer& screen, std::string_view firstLine, std::string_view secondLine) {
   ClearArea(screen, 372, 406);
   screen.OutTextXY(PromptX, 396, firstLine);
@@ -71,8 +77,13 @@ std::string FieldText(std::string_view fieldLabel, double v) {
   const auto fits = [&](const std::string& text) {
     return static_cast<int>(text.size()) * 8 <= FieldRoom;
   };
-  std::string text = label + FormatParamValue(v);
-  // Too wide for its field: exponent form, with as many digits as the field has room for.
+  const std::string fixed = FormatParamValue(v);
+  std::string text = label + fixed;
+  // A value that is not 0 but shows no digit (Storage 2.5e-9 as 0.0000000) would read as
+  // 0: it is written in exponent form too, as a value too wide for its field is, with as
+  // many digits as the field has room for.
+  const bool hidden = v != 0 && std::isfinite(v) && !ShowsADigit(fixed);
+  if (hidden) text = label + FormatExponent(v, 3);
   for (int decimals = 3; !fits(text) && decimals >= 0; --decimals)
     text = label + FormatExponent(v, decimals);
   return text;
@@ -95,7 +106,11 @@ std::uint8_t ParamColour(int i, int selectedParam, model::SolutionType solution,
 void DrawMenuBar(FrameBuffer& screen, const model::MenuFields& fields,
                  std::string_view solutionItem, const model::ParamSet& params, int selectedParam,
                  model::GraphType graphType, bool distanceMode, const model::SlotFlags& held) {
+  // The fields of the fourth column reach the screen's edge, past x 630: their whole 160
+  // pixels are cleared, so that a shorter value leaves no glyph of a longer one behind
+  // (PiezDist 1.2e10 then a smaller one would read ten times too large).
   ClearArea(screen, 332, 372);
+  screen.Bar(631, 332, platform::ScreenWidth - 1, 371);
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const model::MenuField& field = fields[i];
     if (field.Label.empty() || field.Slot < 0 || field.Slot >= static_cast<int>(params.size()))

@@ -83,11 +83,11 @@ TEST(MenuBar, LeakyInTimeModeWithTimeSelected) {
                                    {481, 342, "Width=    10", Grey},
                                    {1, 352, "TransB=  0.50", Grey}},
                                   "2-Time/Dd", "3-Leaky", "4-Semilog graph");
-  // The area outside x 1 to 630 keeps the white it had.
+  // The area outside the fields keeps the white it had; the fourth column's fields are
+  // cleared to the screen's edge.
   e.SetFillStyle(1, colour::White);
   e.Bar(0, 320, 639, 331);
   e.Bar(0, 332, 0, 371);
-  e.Bar(631, 332, 639, 371);
   EXPECT_TRUE(SameRegion(screen, e, 0, 320, 639, 479));
   EXPECT_EQ(screen.Color(), Cyan);
 }
@@ -150,11 +150,15 @@ TEST(MenuBar, WideValuesTakeTheExponentFormAndFitTheirField) {
       {5, 50, "Time=    50"},
       {7, -1, "BoundDist=-1.0000000"},  // 20 glyphs: fits
       {7, -10, "BoundDist=-1.000E+01"},
-      {7, -1e-300, "BoundDist=-0.0000000"},  // tiny values keep seven decimals
+      // A value that is not 0 but would show no digit: exponent form, not 0.0000000.
+      {7, -1e-300, "BoundDist=-1.00E-300"},
+      {2, 2.5e-9, "Storage=2.500E-09"},
+      {2, 0.0, "Storage=0.0000000"},
+      {2, 3e-7, "Storage=0.0000003"},  // one digit shows: fixed point as specified
       {7, -1.5e300, "BoundDist=-1.50E+300"},
       {8, 1.7976931348623157e308, "Width=1.798E+308"},
       {9, 1e14, "TransB=1.000E+14"},
-      {9, 4.9e-324, "TransB=0.0000000"},
+      {9, 4.9e-324, "TransB=4.941E-324"},
       {1, std::numeric_limits<double>::quiet_NaN(), "Trans=   NaN"},
       {3, -std::numeric_limits<double>::infinity(), "DischRate=     -Inf"},
   };
@@ -162,6 +166,19 @@ TEST(MenuBar, WideValuesTakeTheExponentFormAndFitTheirField) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(ParamFieldText(c.Slot, c.V), c.Text);
   }
+}
+
+// A fourth-column value that shrinks leaves nothing of the longer one: the bar drawn over
+// PiezDist 1.2e10 is the bar drawn on a clean screen.
+TEST(MenuBar, AShorterValueLeavesNoGlyphOfALongerOne) {
+  model::ParamSet wide = Params, narrow = Params;
+  wide[4] = 8485281374.0;  // "PiezDist=8485281374" reaches x 633
+  narrow[4] = 848528137.0;
+  FrameBuffer over, clean;
+  DrawMenuBar(over, wide, 1, Semilog, false, Theis);
+  DrawMenuBar(over, narrow, 1, Semilog, false, Theis);
+  DrawMenuBar(clean, narrow, 1, Semilog, false, Theis);
+  EXPECT_TRUE(SameRegion(over, clean, 0, 332, 639, 371));
 }
 
 // On the screen: the widest values in all nine fields, each written whole at its place
