@@ -64,7 +64,11 @@ constexpr std::array<std::pair<std::string_view, double>, 10> LengthUnits = {{
 constexpr std::array<std::string_view, 6> GluedMetreDatums = {"asl",  "amsl", "bgl",
                                                               "btoc", "nn",   "ngl"};
 
-constexpr std::array<std::pair<std::string_view, double>, 9> DischargeUnits = {{
+// One cubic foot is 0.028316846592 m3 exactly; a US gallon 3.785411784 l and an Imperial
+// gallon 4.54609 l, both exactly. "gpm" and "gal/min" are US gallons, as US well records
+// write them; Imperial gallons are named so.
+constexpr double CubicFoot = 0.028316846592, UsGallon = 3.785411784e-3, ImperialGallon = 4.54609e-3;
+constexpr std::array<std::pair<std::string_view, double>, 24> DischargeUnits = {{
     {"m3/d", 1.0},
     {"m3/day", 1.0},
     {"m3/h", 24.0},
@@ -74,6 +78,21 @@ constexpr std::array<std::pair<std::string_view, double>, 9> DischargeUnits = {{
     {"l/sec", 86.4},
     {"l/min", 1.44},
     {"m3/min", 1440.0},
+    {"ft3/s", CubicFoot * 86400},
+    {"ft3/sec", CubicFoot * 86400},
+    {"cfs", CubicFoot * 86400},
+    {"ft3/min", CubicFoot * 1440},
+    {"ft3/d", CubicFoot},
+    {"ft3/day", CubicFoot},
+    {"gpm", UsGallon * 1440},
+    {"gal/min", UsGallon * 1440},
+    {"us gpm", UsGallon * 1440},
+    {"usgpm", UsGallon * 1440},
+    {"usgal/min", UsGallon * 1440},
+    {"igpm", ImperialGallon * 1440},
+    {"imp gpm", ImperialGallon * 1440},
+    {"impgal/min", ImperialGallon * 1440},
+    {"ukgal/min", ImperialGallon * 1440},
 }};
 
 }  // namespace
@@ -95,9 +114,9 @@ std::optional<double> LengthUnitMetres(std::string_view unit) {
 
 std::optional<double> DischargeUnitM3PerDay(std::string_view unit) {
   std::string key = Lower(unit);
-  // m^3 and the superscript three (UTF-8 C2 B3) are written as m3.
-  for (const std::string_view cube : {std::string_view("m^3"), std::string_view("m\xC2\xB3")}) {
-    if (const auto at = key.find(cube); at != std::string::npos) key.replace(at, cube.size(), "m3");
+  // ^3 and the superscript three (UTF-8 C2 B3) are written as 3: m^3, ft³.
+  for (const std::string_view cube : {std::string_view("^3"), std::string_view("\xC2\xB3")}) {
+    if (const auto at = key.find(cube); at != std::string::npos) key.replace(at, cube.size(), "3");
   }
   return Look(DischargeUnits, key);
 }

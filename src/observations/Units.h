@@ -15,7 +15,9 @@ std::optional<double> TimeUnitDays(std::string_view unit);
 // ("m asl", "m bgl", "m.a.s.l.", "masl", "mbgl", "mbtoc"). The result is in metres.
 std::optional<double> LengthUnitMetres(std::string_view unit);
 
-// m3/d, m3/day, m3/h, m3/hr, m3/s, l/s, l/min (also m^3 and m³). The result is in m3/day.
+// m3/d, m3/day, m3/h, m3/hr, m3/s, m3/min, l/s, l/min; ft3/s (cfs), ft3/min, ft3/d; US
+// gallons per minute (gpm, gal/min, us gpm) and Imperial ones (igpm, imp gpm); ^3 and ³
+// for 3. The result is in m3/day.
 std::optional<double> DischargeUnitM3PerDay(std::string_view unit);
 
 }  // namespace kelmo::observations

@@ -42,7 +42,7 @@ TEST(Units, ConvertToDaysMetresAndCubicMetresPerDay) {
       {DischargeUnitM3PerDay, "L/min", 1.44},
       {DischargeUnitM3PerDay, "m\xC2\xB3/d", 1.0},
       {DischargeUnitM3PerDay, "m^3/s", 86400.0},
-      {DischargeUnitM3PerDay, "gpm", std::nullopt},
+      {DischargeUnitM3PerDay, "gal/h", std::nullopt},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Unit);
@@ -51,6 +51,24 @@ TEST(Units, ConvertToDaysMetresAndCubicMetresPerDay) {
     if (c.Factor) {
       EXPECT_DOUBLE_EQ(*factor, *c.Factor);
     }
+  }
+}
+
+// Feet and gallons against the published conversions: 1 ft3/s = 2446.58 m3/d, 1 US
+// gallon per minute = 5.4510 m3/d, 1 Imperial gallon per minute = 6.5464 m3/d.
+TEST(Units, CubicFeetAndGallons) {
+  const struct {
+    const char* Unit;
+    double M3PerDay;
+  } Cases[] = {{"ft3/s", 2446.58},        {"cfs", 2446.58},    {"ft^3/s", 2446.58},
+               {"ft\xC2\xB3/s", 2446.58}, {"ft3/min", 40.776}, {"ft3/d", 0.028317},
+               {"gpm", 5.4510},           {"US gpm", 5.4510},  {"gal/min", 5.4510},
+               {"igpm", 6.5464},          {"Imp gpm", 6.5464}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Unit);
+    const auto factor = DischargeUnitM3PerDay(c.Unit);
+    ASSERT_TRUE(factor);
+    EXPECT_NEAR(*factor, c.M3PerDay, 5e-5 * c.M3PerDay);
   }
 }
 
