@@ -7,6 +7,7 @@
 
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::solutions {
 
@@ -17,8 +18,11 @@ using ImageProgress = std::function<void(int images)>;
 // the solution is not defined for these values (a zero transmissivity or time, for
 // instance) or is not in the table. The seven image-well solutions read Trans, Storage,
 // DischRate, LeakCoef, BoundDist, Width and TransB from params; slots LastObserved,
-// PiezDist and Time are not read.
+// PiezDist and Time are not read. functions chooses the handbook approximations (the
+// default, the specified curves) or the exact well functions; a row without an exact
+// drawdown of its own gives its one drawdown for both.
 double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
-                       double t, const ImageProgress& progress = {});
+                       double t, const ImageProgress& progress = {},
+                       model::WellFunctions functions = model::WellFunctions::Specified);
 
 }  // namespace kelmo::solutions

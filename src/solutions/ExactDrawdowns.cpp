@@ -1,0 +1,125 @@
+// The image-well drawdowns with exact well functions.
+//
+// Strip series. f(x) = c^x E1(a x^2 + b) is smooth and, for 0 < c <= 1, decreasing, so
+// the series is summed directly through n = DirectImages and beyond that by the
+// Euler-Maclaurin formula (A&S 23.1.30):
+//   sum_{n >= M} f(n) = integral_M^inf f + f(M)/2 - f'(M)/12 + f'''(M)/720 - R,
+// f'(x) = c^x (ln c E1(g) - 2 a x e^-g / g), g = a x^2 + b (dE1/du = -e^-u/u, A&S 5.1.26),
+// f''' by the second difference of f' at M (its error, of order f^(5)(M)/12, enters
+// divided by 720). Where the series is still summing at M = 201, a x^2 + b is small there
+// and f^(k)(M) is of order k!/M^k, so R (of the order of f^(5)(M)/30240) is below 1e-15 of
+// the sum. The integral is adaptive Gauss-Kronrod quadrature in s = (x - M) sqrt(a), the
+// variable in which the integrand falls off.
+
+#include "solutions/ExactDrawdowns.h"
+
+#include <cmath>
+#include <limits>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+
+#include "solutions/SemiboundedDrawdown.h"
+#include "special/ExactWellFunctions.h"
+#include "special/TheisWellFunction.h"
+
+namespace kelmo::solutions {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Stop once a term is below this share of the total.
+constexpr double TermShare = 1e-16;
+
+// c^x, exactly 1 for the barrier strip.
+double Power(double c, double x) { return c == 1.0 ? 1.0 : std::pow(c, x); }
+
+double ImageDistance(double r, double BoundDist) {
+  return 2.0 * std::sqrt(r * r + BoundDist * BoundDist);
+}
+
+// The Euler-Maclaurin tail sum_{n >= M} c^n E1(a n^2 + b), 0 < c <= 1.
+double EulerMaclaurinTail(double a, double b, double c, double M) {
+  const double logC = std::log(c);
+  const auto f = [&](double x) {
+    return Power(c, x) * special::ExactTheisWellFunction(a * x * x + b);
+  };
+  const auto df = [&](double x) {
+    const double g = a * x * x + b;
+    return Power(c, x) *
+           (logC * special::ExactTheisWellFunction(g) - 2.0 * a * x * std::exp(-g) / g);
+  };
+  const double root = std::sqrt(a);
+  const auto inS = [&](double s) { return f(M + s / root) / root; };
+  double error = 0.0;
+  const double integral = boost::math::quadrature::gauss_kronrod<double, 61>::integrate(
+      inS, 0.0, std::numeric_limits<double>::infinity(), 20, 1e-15, &error);
+  const double third = df(M + 1.0) - 2.0 * df(M) + df(M - 1.0);
+  return integral + f(M) / 2.0 - df(M) / 12.0 + third / 720.0;
+}
+
+}  // namespace
+
+double ExactTheisDrawdown(double r, double S, double T, double t, double Q) {
+  const double u = (r * r * S) / (4.0 * T * t);
+  return Q * special::ExactTheisWellFunction(u) / (special::FourPi * T);
+}
+
+double ExactDischargeBoundaryDrawdown(double r, double S, double T, double t, double Q,
+                                      double BoundDist) {
+  if (T == 0.0 || t == 0.0) return NaN;
+  return ExactTheisDrawdown(r, S, T, t, Q) +
+         ExactTheisDrawdown(ImageDistance(r, BoundDist), S, T, t, Q);
+}
+
+double ExactRechargeBoundaryDrawdown(double r, double S, double T, double t, double Q,
+                                     double BoundDist) {
+  if (T == 0.0 || t == 0.0) return NaN;
+  return ExactTheisDrawdown(r, S, T, t, Q) -
+         ExactTheisDrawdown(ImageDistance(r, BoundDist), S, T, t, Q);
+}
+
+double ExactSemiboundedDrawdown(double r, double S, double T, double t, double Q, double BoundDist,
+                                double TransB) {
+  if (T == 0.0 || t == 0.0 || !HasImageCoefficient(T, TransB)) return NaN;
+  return ExactTheisDrawdown(r, S, T, t, Q) +
+         ExactTheisDrawdown(ImageDistance(r, BoundDist), S, T, t, ImageDischarge(Q, T, TransB));
+}
+
+double ExactLeakyDrawdown(double r, double S, double T, double t, double Q, double B) {
+  if (T == 0.0 || t == 0.0 || B == 0.0 || r == 0.0) return NaN;
+  const double u = (r * r * S) / (T * 4.0 * t);
+  const double beta = (1.0 / B) * r;
+  return Q * special::ExactLeakyWellFunction(u, beta) / (T * special::FourPi);
+}
+
+double ExactStripImageSeries(double a, double b, double c) {
+  if (!(a > 0.0) || !(b >= 0.0) || !(std::fabs(c) <= 1.0)) return NaN;
+  if (c == 0.0) return 0.0;
+  double sum = 0.0, weight = 1.0, previous = 0.0;
+  const int limit = c > 0.0 ? DirectImages : MaxAlternatingImages;
+  for (int n = 1; n <= limit; ++n) {
+    weight *= c;
+    const double x = n;
+    const double term = weight * special::ExactTheisWellFunction(a * x * x + b);
+    if (!std::isfinite(term)) return NaN;
+    previous = sum;
+    sum += term;
+    if (std::fabs(term) <= TermShare * std::fabs(sum) || term == 0.0) return sum;
+  }
+  if (c < 0.0) return 0.5 * (sum + previous);
+  return sum + EulerMaclaurinTail(a, b, c, DirectImages + 1.0);
+}
+
+double ExactStripDrawdown(double r, double S, double T, double t, double Q, double Width,
+                          double TransB, model::SolutionType solution) {
+  if (T == 0.0 || t == 0.0) return NaN;
+  if (solution == model::SemiboundedStrip && !HasImageCoefficient(T, TransB)) return NaN;
+  const double c = solution == model::SemiboundedStrip ? ImageDischarge(1.0, T, TransB) : 1.0;
+  const double scale = S / (4.0 * T * t);
+  const double a = Width * Width * scale, b = r * r * scale;
+  const double series = ExactStripImageSeries(a, b, c);
+  return Q * (special::ExactTheisWellFunction(b) + 2.0 * series) / (special::FourPi * T);
+}
+
+}  // namespace kelmo::solutions
