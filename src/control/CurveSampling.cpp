@@ -15,7 +15,8 @@ double Drawdown(const ModelState& state, platform::Console& console, double r, d
   const solutions::ImageProgress progress = [&console](int images) {
     console.WriteLine(solutions::FormatImageProgress(images));
   };
-  return solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, progress);
+  return solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, progress,
+                                    state.Functions);
 }
 
 double LastSampleTime(double startTime, double stepRatio, int pointsCount) {

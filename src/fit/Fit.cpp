@@ -62,7 +62,7 @@ FitResult FitParameters(const FitRequest& request) {
   result.Params = request.Start;
   result.Free = FreeSlots(request.Solution, request.Held);
 
-  FitProblem problem{request.Solution, request.Start, {}, {}, {}};
+  FitProblem problem{request.Solution, request.Start, {}, {}, {}, request.Functions};
   for (std::size_t s = 0; s < model::SlotCount; ++s) {
     if (!result.Free[s]) continue;
     problem.Slots.push_back(static_cast<int>(s));
@@ -79,7 +79,8 @@ FitResult FitParameters(const FitRequest& request) {
     }
   }
 
-  const GoodnessOfFit start = ComputeGoodnessOfFit(request.Solution, request.Start, request.Wells);
+  const GoodnessOfFit start =
+      ComputeGoodnessOfFit(request.Solution, request.Start, request.Wells, request.Functions);
   const auto fillMisfit = [&result](const GoodnessOfFit& g) {
     result.Points = g.Points;
     result.Ssr = g.Ssr;
@@ -139,7 +140,8 @@ FitResult FitParameters(const FitRequest& request) {
     result.Params = ParamsAt(problem, x.data());
   }
   result.StoppedAtBudget = search.StoppedAtBudget;
-  fillMisfit(ComputeGoodnessOfFit(request.Solution, result.Params, request.Wells));
+  fillMisfit(
+      ComputeGoodnessOfFit(request.Solution, result.Params, request.Wells, request.Functions));
   AddStandardErrors(problem, x, result);
   for (int k = 0; k < p; ++k) {
     const int s = problem.Slots[k];

@@ -12,6 +12,7 @@
 
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::fit {
 
@@ -26,6 +27,7 @@ struct FitProblem {
   std::vector<int> Slots;  // free slots, in slot order
   std::vector<FitPoint> Points;
   std::vector<bool> LogSpace;  // per free slot: x = ln p; otherwise x = p
+  model::WellFunctions Functions = model::WellFunctions::Specified;
 };
 
 // The parameter value of free slot k at x[k], and x[k] for a value.
