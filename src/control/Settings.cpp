@@ -50,7 +50,7 @@ observations::SettingResult SetRunSetting(Settings& settings, bool inFileSection
                                           std::string& why) {
   if (observations::NormalName(name) != "functions") return observations::SettingResult::Unknown;
   if (inFileSection) {
-    why = "functions is for the whole run, before any [file]";
+    why = "functions goes before any [file]";
     return observations::SettingResult::Bad;
   }
   const std::string choice = observations::NormalName(value);
