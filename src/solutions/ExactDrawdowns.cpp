@@ -8,15 +8,15 @@
 // f''' by the second difference of f' at M (its error, of order f^(5)(M)/12, enters
 // divided by 720). Where the series is still summing at M = 201, a x^2 + b is small there
 // and f^(k)(M) is of order k!/M^k, so R (of the order of f^(5)(M)/30240) is below 1e-15 of
-// the sum. The integral is adaptive Gauss-Kronrod quadrature in s = (x - M) sqrt(a), the
-// variable in which the integrand falls off.
+// the sum. The integral is by Gauss-Legendre panels (TailIntegral).
 
 #include "solutions/ExactDrawdowns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/quadrature/gauss.hpp>
 
 #include "solutions/SemiboundedDrawdown.h"
 #include "special/ExactWellFunctions.h"
@@ -38,6 +38,27 @@ double ImageDistance(double r, double BoundDist) {
   return 2.0 * std::sqrt(r * r + BoundDist * BoundDist);
 }
 
+// integral from M to infinity of c^x E1(a x^2 + b) dx, 0 < c <= 1: 20-point Gauss-Legendre
+// panels, each at most doubling x and at most 8 / phi'(x) long, phi(x) = a x^2 + b - x ln c
+// the exponent of the integrand's fall (so that e^-phi changes by at most e^-16 across a
+// panel and E1's logarithm by at most ln 4), until phi has risen by 45 above its value at
+// M (e^-45 of the integrand there).
+double TailIntegral(double a, double b, double c, double M) {
+  const double logC = std::log(c);
+  const auto f = [&](double x) {
+    return Power(c, x) * special::ExactTheisWellFunction(a * x * x + b);
+  };
+  const auto phi = [&](double x) { return a * x * x + b - x * logC; };
+  const double end = phi(M) + 45.0;
+  double sum = 0.0;
+  for (double x = M; phi(x) < end;) {
+    const double next = std::min(2.0 * x, x + 8.0 / (2.0 * a * x - logC));
+    sum += boost::math::quadrature::gauss<double, 20>::integrate(f, x, next);
+    x = next;
+  }
+  return sum;
+}
+
 // The Euler-Maclaurin tail sum_{n >= M} c^n E1(a n^2 + b), 0 < c <= 1.
 double EulerMaclaurinTail(double a, double b, double c, double M) {
   const double logC = std::log(c);
@@ -49,13 +70,8 @@ double EulerMaclaurinTail(double a, double b, double c, double M) {
     return Power(c, x) *
            (logC * special::ExactTheisWellFunction(g) - 2.0 * a * x * std::exp(-g) / g);
   };
-  const double root = std::sqrt(a);
-  const auto inS = [&](double s) { return f(M + s / root) / root; };
-  double error = 0.0;
-  const double integral = boost::math::quadrature::gauss_kronrod<double, 61>::integrate(
-      inS, 0.0, std::numeric_limits<double>::infinity(), 20, 1e-15, &error);
   const double third = df(M + 1.0) - 2.0 * df(M) + df(M - 1.0);
-  return integral + f(M) / 2.0 - df(M) / 12.0 + third / 720.0;
+  return TailIntegral(a, b, c, M) + f(M) / 2.0 - df(M) / 12.0 + third / 720.0;
 }
 
 }  // namespace
