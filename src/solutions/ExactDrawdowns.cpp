@@ -74,6 +74,36 @@ double EulerMaclaurinTail(double a, double b, double c, double M) {
   return TailIntegral(a, b, c, M) + f(M) / 2.0 - df(M) / 12.0 + third / 720.0;
 }
 
+// c = -q < 0: the images in pairs, P(m) = f(2m - 1) + f(2m)
+//   = q^(2m-1) (q E1(4 a m^2 + b) - E1(a (2m - 1)^2 + b)),
+// every one negative (E1 falls, q <= 1) and smooth in m, and the tail
+// sum_{m >= M} P(m) by the same Euler-Maclaurin formula, the first and third derivatives
+// by differences of step 1/2 (of fourth and second order), the integral by the same panels
+// in m, with the exponent phi(m) = a (2m - 1)^2 + b - (2m - 1) ln q.
+double Pair(double a, double b, double q, double m) {
+  const double odd = 2.0 * m - 1.0, even = 2.0 * m;
+  return Power(q, odd) * (q * special::ExactTheisWellFunction(a * even * even + b) -
+                          special::ExactTheisWellFunction(a * odd * odd + b));
+}
+
+double PairTail(double a, double b, double q, double M) {
+  const double logQ = std::log(q);
+  const auto P = [&](double m) { return Pair(a, b, q, m); };
+  const auto phi = [&](double m) { return a * (2 * m - 1) * (2 * m - 1) + b - (2 * m - 1) * logQ; };
+  const double end = phi(M) + 45.0;
+  double integral = 0.0;
+  for (double m = M; phi(m) < end;) {
+    const double next = std::min(2.0 * m, m + 8.0 / (4.0 * a * (2.0 * m - 1.0) - 2.0 * logQ));
+    integral += boost::math::quadrature::gauss<double, 20>::integrate(P, m, next);
+    m = next;
+  }
+  const double h = 0.5;
+  const double p2 = P(M + 2 * h), p1 = P(M + h), m1 = P(M - h), m2 = P(M - 2 * h);
+  const double first = (-p2 + 8.0 * p1 - 8.0 * m1 + m2) / (12.0 * h);
+  const double third = (p2 - 2.0 * p1 + 2.0 * m1 - m2) / (2.0 * h * h * h);
+  return integral + P(M) / 2.0 - first / 12.0 + third / 720.0;
+}
+
 }  // namespace
 
 double ExactTheisDrawdown(double r, double S, double T, double t, double Q) {
@@ -112,18 +142,26 @@ double ExactLeakyDrawdown(double r, double S, double T, double t, double Q, doub
 double ExactStripImageSeries(double a, double b, double c) {
   if (!(a > 0.0) || !(b >= 0.0) || !(std::fabs(c) <= 1.0)) return NaN;
   if (c == 0.0) return 0.0;
-  double sum = 0.0, weight = 1.0, previous = 0.0;
-  const int limit = c > 0.0 ? DirectImages : MaxAlternatingImages;
-  for (int n = 1; n <= limit; ++n) {
+  double sum = 0.0;
+  if (c < 0.0) {
+    const double q = -c;
+    for (int m = 1; 2 * m <= DirectImages; ++m) {
+      const double pair = Pair(a, b, q, m);
+      if (!std::isfinite(pair)) return NaN;
+      sum += pair;
+      if (std::fabs(pair) <= TermShare * std::fabs(sum) || pair == 0.0) return sum;
+    }
+    return sum + PairTail(a, b, q, DirectImages / 2 + 1.0);
+  }
+  double weight = 1.0;
+  for (int n = 1; n <= DirectImages; ++n) {
     weight *= c;
     const double x = n;
     const double term = weight * special::ExactTheisWellFunction(a * x * x + b);
     if (!std::isfinite(term)) return NaN;
-    previous = sum;
     sum += term;
     if (std::fabs(term) <= TermShare * std::fabs(sum) || term == 0.0) return sum;
   }
-  if (c < 0.0) return 0.5 * (sum + previous);
   return sum + EulerMaclaurinTail(a, b, c, DirectImages + 1.0);
 }
 

@@ -24,13 +24,11 @@ double ExactLeakyDrawdown(double r, double S, double T, double t, double Q, doub
 
 // sum over n >= 1 of c^n E1(a n^2 + b): the one-sided image series of the strips in units
 // of Q / (4 pi T), with a = Width^2 S/(4 T t), b = r^2 S/(4 T t) and c the image
-// coefficient (1 for the barrier strip, |c| <= 1). Terms are added until one is below
-// 1e-16 of the total; where that would take more than DirectImages terms and c > 0 the
-// rest is added by the Euler-Maclaurin formula; an alternating series (c < 0) is summed
-// term by term (its error is below the first term left out) up to MaxAlternatingImages,
-// then ends at the mean of its last two partial sums. NaN for a not finite term.
+// coefficient (1 for the barrier strip, |c| <= 1). Terms (for c < 0, pairs of terms) are
+// added until one is below 1e-16 of the sum; where that would take more than DirectImages
+// images the rest is added by the Euler-Maclaurin formula. NaN for a term that is not
+// finite and for |c| > 1.
 inline constexpr int DirectImages = 200;
-inline constexpr int MaxAlternatingImages = 2000000;
 double ExactStripImageSeries(double a, double b, double c);
 
 // The strip drawdowns: Q/(4 pi T) (E1(b) + 2 series). TransB is read by

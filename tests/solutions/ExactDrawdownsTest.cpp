@@ -100,16 +100,18 @@ TEST(ExactDrawdowns, LeakyIsTheIntegralWithoutACutAtLargeU) {
 }
 
 // Direct sums, series that need the Euler-Maclaurin tail (thousands to hundreds of
-// thousands of images) and alternating ones, against the plain long sum.
+// thousands of images), alternating ones (in pairs, with their tail too), against the plain
+// long sum.
 TEST(ExactDrawdowns, StripSeriesAgreesWithAPlainLongSum) {
   struct Case {
     double a, b, c;
   };
   const Case cases[] = {
-      {1.0, 0.01, 1.0},    {0.05, 0.0, 1.0},     {1e-3, 1e-6, 1.0},  {1e-5, 1e-7, 1.0},
-      {1e-7, 2e-9, 1.0},   {1e-9, 0.0, 1.0},     {1e-5, 0.3, 1.0},   {1e-6, 1e-8, 0.999},
-      {1e-6, 1e-8, 0.5},   {1e-4, 1e-6, 0.9999}, {1e-4, 1e-4, -0.9}, {1e-6, 0.0, -0.999},
-      {1e-3, 2.0, 0.9999},
+      {1.0, 0.01, 1.0},    {0.05, 0.0, 1.0},       {1e-3, 1e-6, 1.0},  {1e-5, 1e-7, 1.0},
+      {1e-7, 2e-9, 1.0},   {1e-9, 0.0, 1.0},       {1e-5, 0.3, 1.0},   {1e-6, 1e-8, 0.999},
+      {1e-6, 1e-8, 0.5},   {1e-4, 1e-6, 0.9999},   {1e-4, 1e-4, -0.9}, {1e-6, 0.0, -0.999},
+      {1e-3, 2.0, 0.9999}, {1e-5, 1e-7, -0.99999}, {1e-7, 0.0, -1.0},  {1e-3, 2.0, -0.9999},
+      {1e-5, 0.3, -0.5},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "a " << k.a << ", b " << k.b << ", c " << k.c);
