@@ -17,7 +17,8 @@ double Drawdown(const ModelState& state, platform::Console& console, double r, d
     if (gathered != nullptr) gathered->NoteImages(images);
     else console.WriteLine(solutions::FormatImageProgress(images));
   };
-  return solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, progress);
+  return solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, progress,
+                                    state.Functions);
 }
 
 void KeyConsole::Flush() {

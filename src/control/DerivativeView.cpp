@@ -18,7 +18,7 @@ constexpr int ObservedDerivativeColour = 6, ModelDerivativeColour = 2;
 
 double ModelDerivative(const ModelState& state, double t) {
   return fit::ModelLogDerivative(state.SolutionType, state.ParamSet, state.ParamSet[slot::PiezDist],
-                                 t);
+                                 t, state.Functions);
 }
 
 // The curve's sample times, formed as SampleCurve forms them, so that each derivative
@@ -105,9 +105,9 @@ void AppendDerivativeLine(const ModelState& state, std::vector<display::BandLine
 
 bool WriteDerivativeTable(ModelState& state, platform::FileSystem& files) {
   if (!DerivativeShown(state)) return false;
-  const std::string text =
-      datafiles::DerivativeTableText(ShownObservations(state), state.SolutionType, state.ParamSet,
-                                     state.ParamSet[slot::PiezDist], state.DerivativeSpacing);
+  const std::string text = datafiles::DerivativeTableText(
+      ShownObservations(state), state.SolutionType, state.ParamSet, state.ParamSet[slot::PiezDist],
+      state.DerivativeSpacing, state.Functions);
   const std::string name(datafiles::DerivativeTableName);
   if (files.ReplaceFile(name, text)) return true;
   state.KeyMessages.push_back({"Unable to write to file " + name, display::colour::LightRed});

@@ -145,8 +145,8 @@ void AddWellSeries(const ModelState& state, display::FigureContent& content) {
     const double r = WellDistance(state, i);
     display::LineSeries line{name, colour, {}};
     for (const double t : xs)
-      line.Points.push_back(
-          {t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t)});
+      line.Points.push_back({t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t,
+                                                           {}, state.Functions)});
     content.WellLines.push_back(std::move(line));
     if (!state.ShowObserved) continue;
     content.Observed.push_back(ObservedSeries(name, colour, WellPoints(state, i)));
@@ -166,11 +166,12 @@ display::FigureContent FigureContentOf(const ModelState& state) {
   if (const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType))
     content.Model.Name = std::string(entry->Info->ReportName);
   for (const double x : Abscissae(state.GraphType, state.PlotRange)) {
-    const double s = state.DistanceMode
-                         ? solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, x,
-                                                      state.ParamSet[slot::Time])
-                         : solutions::ComputeDrawdown(state.SolutionType, state.ParamSet,
-                                                      state.ParamSet[slot::PiezDist], x);
+    const double s =
+        state.DistanceMode
+            ? solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, x,
+                                         state.ParamSet[slot::Time], {}, state.Functions)
+            : solutions::ComputeDrawdown(state.SolutionType, state.ParamSet,
+                                         state.ParamSet[slot::PiezDist], x, {}, state.Functions);
     content.Model.Points.push_back({x, s});
   }
   if (state.ShowObserved && !state.DistanceMode) {

@@ -30,7 +30,8 @@ std::string Label(const ModelState& state, int slotIndex) {
 }
 
 fit::GoodnessOfFit CurrentMisfit(const ModelState& state) {
-  return fit::ComputeGoodnessOfFit(state.SolutionType, state.ParamSet, ObservedWells(state));
+  return fit::ComputeGoodnessOfFit(state.SolutionType, state.ParamSet, ObservedWells(state),
+                                   state.Functions);
 }
 
 // The live misfit of each well, for several wells: "Wells: P1 RMSE 0.0123 n=12; ...",
@@ -84,7 +85,7 @@ bool Fit(ModelState& state, const fit::FitProgress& progress) {
     return false;
   }
   const fit::FitRequest request{state.SolutionType, state.ParamSet, state.Held,
-                                ObservedWells(state)};
+                                ObservedWells(state), state.Functions};
   fit::FitResult result = fit::FitParameters(request, progress);
   if (!result.Ok) {
     for (const std::string& line : FitBandLines(result)) Say(state, line);

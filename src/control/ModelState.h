@@ -21,6 +21,7 @@
 #include "model/Parameters.h"
 #include "model/Scale.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::control {
 
@@ -90,6 +91,8 @@ struct ModelState {
   // them all. Selected is read through SelectedIndex, which keeps it inside the list.
   std::vector<ObservationWell> Wells;
   int Selected = 0;
+  // The well functions of every drawdown of the run ("functions" in KelmoIn.txt).
+  model::WellFunctions Functions = model::WellFunctions::Specified;
 };
 
 // Two or more wells: the analysis is a joint one (the legend, the other wells' markers,

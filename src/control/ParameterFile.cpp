@@ -394,6 +394,7 @@ void ReadParameterFile(ModelState& state, platform::Console& console, platform::
   // From line 17 on: settings. A file of 16 lines has none.
   const std::string rest{std::istreambuf_iterator<char>(*file), std::istreambuf_iterator<char>()};
   settings = ParseSettings(rest, 17);
+  state.Functions = settings.Functions;
   const std::vector<std::string> observed = ObservationFileNames(state.DisplayFileName);
   for (const FileSection& section : settings.Files)
     if (std::find(observed.begin(), observed.end(), section.Name) == observed.end())

@@ -42,10 +42,12 @@ struct Samples {
     if (k == MaxPointsCount) Distance = Model.StartDistance;
     if (k < MaxPointsCount) {
       if (k > 0) Time *= Model.StepRatio;
-      return Sample(Time, solutions::ComputeDrawdown(Model.Solution, p, p[slot::PiezDist], Time));
+      return Sample(Time, solutions::ComputeDrawdown(Model.Solution, p, p[slot::PiezDist], Time, {},
+                                                     Model.Functions));
     }
     if (k > MaxPointsCount) Distance *= DistanceStepRatio;
-    return Sample(Distance, solutions::ComputeDrawdown(Model.Solution, p, Distance, p[slot::Time]));
+    return Sample(Distance, solutions::ComputeDrawdown(Model.Solution, p, Distance, p[slot::Time],
+                                                       {}, Model.Functions));
   }
 };
 
@@ -81,8 +83,8 @@ bool StepSelectedParam(ModelState& state, bool up) {
 }
 
 CurveInputs CurveInputsOf(const ModelState& state) {
-  return {state.SolutionType, state.ParamSet, state.StartTime, state.StepRatio,
-          state.StartDistance};
+  return {state.SolutionType, state.ParamSet,      state.StartTime,
+          state.StepRatio,    state.StartDistance, state.Functions};
 }
 
 double LargestCurveValue() { return display::PowerOfTen(display::PowerOfTenMaxExponent); }

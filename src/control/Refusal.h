@@ -28,6 +28,7 @@ struct CurveInputs {
   model::SolutionType Solution = model::Theis;
   model::ParamSet Params{};
   double StartTime = 0, StepRatio = 1, StartDistance = 0;
+  model::WellFunctions Functions = model::WellFunctions::Specified;
 };
 CurveInputs CurveInputsOf(const ModelState& state);
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "observations/TextFields.h"
+
 namespace kelmo::control {
 
 namespace {
@@ -39,6 +41,26 @@ bool IsFileSection(std::string_view inside, std::string_view& name) {
     return false;
   name = Trim(inside.substr(Word.size()));
   return true;
+}
+
+// The settings of the whole run, which a file section cannot hold. Unknown for a name that
+// is none of them.
+observations::SettingResult SetRunSetting(Settings& settings, bool inFileSection,
+                                          std::string_view name, std::string_view value,
+                                          std::string& why) {
+  if (observations::NormalName(name) != "functions") return observations::SettingResult::Unknown;
+  if (inFileSection) {
+    why = "functions goes before any [file]";
+    return observations::SettingResult::Bad;
+  }
+  const std::string choice = observations::NormalName(value);
+  if (choice == "specified") settings.Functions = model::WellFunctions::Specified;
+  else if (choice == "exact") settings.Functions = model::WellFunctions::Exact;
+  else {
+    why = "functions " + Quoted(value) + " is not specified or exact";
+    return observations::SettingResult::Bad;
+  }
+  return observations::SettingResult::Set;
 }
 
 }  // namespace
@@ -91,7 +113,11 @@ Settings ParseSettings(std::string_view text, int firstLine) {
     const std::string_view name = Trim(content.substr(0, equals));
     const std::string_view value = Trim(content.substr(equals + 1));
     std::string why;
-    switch (observations::SetFileSetting(*scope, name, value, why)) {
+    observations::SettingResult set =
+        SetRunSetting(result, scope != &result.EveryFile, name, value, why);
+    if (set == observations::SettingResult::Unknown)
+      set = observations::SetFileSetting(*scope, name, value, why);
+    switch (set) {
       case observations::SettingResult::Set: break;
       case observations::SettingResult::Unknown:
         result.Messages.push_back(Message(line, "unknown setting " + Quoted(name)));

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/WellFunctions.h"
 #include "observations/FileSettings.h"
 
 namespace kelmo::control {
@@ -32,6 +33,9 @@ struct Settings {
   observations::FileSettings EveryFile;  // file settings before the first section
   std::vector<FileSection> Files;        // in the order of KelmoIn.txt
   std::vector<std::string> Messages;     // each under 78 characters
+  // "functions = specified | exact", a setting of the whole run: the well functions every
+  // drawdown, table, fit and figure is computed with (model/WellFunctions.h).
+  model::WellFunctions Functions = model::WellFunctions::Specified;
 
   // The settings of the file named fileName: its sections' over those for every file.
   observations::FileSettings For(std::string_view fileName) const;

@@ -31,7 +31,8 @@ std::string WellTableText(const ModelState& state, std::size_t i) {
   const double r = WellDistance(state, i);
   for (int k = 1; k <= count; ++k) {
     const double t = state.CurveTable[k].Abscissa;
-    table[k] = {t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t)};
+    table[k] = {t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, {},
+                                              state.Functions)};
   }
   return datafiles::TableText(count, table, false);
 }

@@ -35,11 +35,11 @@ std::string DerivativeTableText(const std::vector<fit::Observation>& points,
 
 std::string DerivativeTableText(const std::vector<fit::Observation>& points,
                                 model::SolutionType solution, const model::ParamSet& params,
-                                double r, double spacing) {
+                                double r, double spacing, model::WellFunctions functions) {
   std::vector<double> model;
   model.reserve(points.size());
   for (const fit::Observation& p : points)
-    model.push_back(fit::ModelLogDerivative(solution, params, r, p.Time));
+    model.push_back(fit::ModelLogDerivative(solution, params, r, p.Time, functions));
   return DerivativeTableText(points, fit::DataLogDerivative(points, spacing), model);
 }
 

@@ -29,6 +29,7 @@ std::string DerivativeTableText(const std::vector<fit::Observation>& points,
 // spacing (log10 cycles) and the model's at distance r (m).
 std::string DerivativeTableText(const std::vector<fit::Observation>& points,
                                 model::SolutionType solution, const model::ParamSet& params,
-                                double r, double spacing = fit::DefaultDerivativeSpacing);
+                                double r, double spacing = fit::DefaultDerivativeSpacing,
+                                model::WellFunctions functions = model::WellFunctions::Specified);
 
 }  // namespace kelmo::datafiles

@@ -66,6 +66,7 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
 
   FitProblem problem{request.Solution, request.Start, {}, {}, {}};
   problem.Progress = progress ? &progress : nullptr;
+  problem.Functions = request.Functions;
   for (std::size_t s = 0; s < model::SlotCount; ++s) {
     if (!result.Free[s]) continue;
     problem.Slots.push_back(static_cast<int>(s));
@@ -82,7 +83,8 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
     }
   }
 
-  const GoodnessOfFit start = ComputeGoodnessOfFit(request.Solution, request.Start, request.Wells);
+  const GoodnessOfFit start =
+      ComputeGoodnessOfFit(request.Solution, request.Start, request.Wells, request.Functions);
   const auto fillMisfit = [&result](const GoodnessOfFit& g) {
     result.Points = g.Points;
     result.Ssr = g.Ssr;
@@ -142,7 +144,8 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
     result.Params = ParamsAt(problem, x.data());
   }
   result.StoppedAtBudget = search.StoppedAtBudget;
-  fillMisfit(ComputeGoodnessOfFit(request.Solution, result.Params, request.Wells));
+  fillMisfit(
+      ComputeGoodnessOfFit(request.Solution, result.Params, request.Wells, request.Functions));
   AddStandardErrors(problem, x, result);
   for (int k = 0; k < p; ++k) {
     const int s = problem.Slots[k];

@@ -17,6 +17,7 @@
 #include "fit/DrawdownGradient.h"
 #include "fit/Fit.h"
 #include "solutions/Drawdown.h"
+#include "solutions/SolutionTable.h"
 
 namespace kelmo::fit {
 
@@ -43,8 +44,8 @@ struct ResidualFunctor {
     const solutions::ImageProgress count = [&images](int) { images += 500; };
     for (std::size_t i = 0; i < Problem->Points.size(); ++i) {
       const FitPoint& p = Problem->Points[i];
-      const double model =
-          solutions::FitDrawdown(Problem->Solution, params, p.Distance, p.Time, count);
+      const double model = solutions::FitDrawdown(Problem->Solution, params, p.Distance, p.Time,
+                                                  count, Problem->Functions);
       const double residual = p.Drawdown - model;
       if (!std::isfinite(residual) || images > MaxImagesPerEvaluation) return false;
       residuals[i] = residual;
@@ -76,15 +77,24 @@ class ClosedFormCost final : public ceres::CostFunction {
     for (std::size_t i = 0; i < n; ++i) {
       const FitPoint& point = Problem_.Points[i];
       double* row = jacobians[0] + i * p;
-      if (!DrawdownGradient(Problem_.Solution, params, point.Distance, point.Time,
-                            point.Drawdown - residuals[i], Problem_.Slots, {row, p}))
-        return false;
+      if (!Gradient(params, point, point.Drawdown - residuals[i], {row, p})) return false;
       for (std::size_t k = 0; k < p; ++k) row[k] = -row[k];  // residual = observed - model
     }
     return true;
   }
 
  private:
+  // The table's closed form for the problem's well functions.
+  bool Gradient(const ParamSet& params, const FitPoint& point, double drawdown,
+                std::span<double> row) const {
+    const solutions::SolutionEntry* entry = solutions::FindSolution(Problem_.Solution);
+    if (Problem_.Functions == model::WellFunctions::Exact && entry != nullptr &&
+        entry->ExactGradient != nullptr)
+      return entry->ExactGradient(params, point.Distance, point.Time, drawdown, Problem_.Slots,
+                                  row);
+    return DrawdownGradient(Problem_.Solution, params, point.Distance, point.Time, drawdown,
+                            Problem_.Slots, row);
+  }
   const FitProblem& Problem_;
   mutable std::vector<double> LastX_, LastResiduals_;
   mutable bool LastOk_ = false;

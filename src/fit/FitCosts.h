@@ -13,6 +13,7 @@
 
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::fit {
 
@@ -36,6 +37,7 @@ struct FitProblem {
   // Told after every evaluation of the residuals, with their count so far; may be null.
   const std::function<void(int evaluations)>* Progress = nullptr;
   mutable int Evaluations = 0;
+  model::WellFunctions Functions = model::WellFunctions::Specified;
 };
 
 // The parameter value of free slot k at x[k], and x[k] for a value.

@@ -8,6 +8,7 @@
 #include "model/Observation.h"
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::fit {
 
@@ -23,6 +24,9 @@ struct FitRequest {
   model::ParamSet Start;  // the match by eye; also every value that is not fitted
   model::SlotFlags Held;  // per slot: keep this value as it is
   std::vector<WellObservations> Wells;
+  // The well functions of the model drawdowns; the standard errors take their Jacobian
+  // from the exact ones whichever this is.
+  model::WellFunctions Functions = model::WellFunctions::Specified;
 };
 
 // A point takes part in a fit or a misfit when its time is positive and both its time

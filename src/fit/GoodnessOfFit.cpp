@@ -65,7 +65,8 @@ void SetMisfit(double plainSum, const ScaledSquares& scaled, int n, double& ssr,
 }  // namespace
 
 GoodnessOfFit ComputeGoodnessOfFit(model::SolutionType solution, const model::ParamSet& params,
-                                   const std::vector<WellObservations>& wells) {
+                                   const std::vector<WellObservations>& wells,
+                                   model::WellFunctions functions) {
   GoodnessOfFit result;
   double plainTotal = 0.0;
   ScaledSquares scaledTotal;
@@ -77,7 +78,7 @@ GoodnessOfFit ComputeGoodnessOfFit(model::SolutionType solution, const model::Pa
       for (const Observation& point : well.Points) {
         if (!UsablePoint(point)) continue;
         const double model =
-            solutions::ComputeDrawdown(solution, params, well.Distance, point.Time);
+            solutions::ComputeDrawdown(solution, params, well.Distance, point.Time, {}, functions);
         const double residual = point.Drawdown - model;
         // No model drawdown, or a difference beyond the double range: no residual.
         if (!std::isfinite(residual)) {

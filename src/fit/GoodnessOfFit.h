@@ -39,7 +39,10 @@ struct GoodnessOfFit {
   std::string Message;              // empty, or why some or all points are not counted
 };
 
-GoodnessOfFit ComputeGoodnessOfFit(model::SolutionType solution, const model::ParamSet& params,
-                                   const std::vector<WellObservations>& wells);
+// The misfit of the model drawdowns, computed with functions, to the usable points.
+GoodnessOfFit ComputeGoodnessOfFit(
+    model::SolutionType solution, const model::ParamSet& params,
+    const std::vector<WellObservations>& wells,
+    model::WellFunctions functions = model::WellFunctions::Specified);
 
 }  // namespace kelmo::fit

@@ -94,9 +94,9 @@ std::vector<std::optional<double>> DataLogDerivative(const std::vector<Observati
 }
 
 double ModelLogDerivative(model::SolutionType solution, const model::ParamSet& params, double r,
-                          double t) {
+                          double t, model::WellFunctions functions) {
   if (!(std::isfinite(t) && t > 0.0)) return NaN;
-  const double drawdown = solutions::ComputeDrawdown(solution, params, r, t);
+  const double drawdown = solutions::ComputeDrawdown(solution, params, r, t, {}, functions);
   if (std::isnan(drawdown)) return NaN;
   const solutions::SolutionEntry* entry = solutions::FindSolution(solution);
   if (entry == nullptr) return NaN;
@@ -107,8 +107,10 @@ double ModelLogDerivative(model::SolutionType solution, const model::ParamSet& p
     // No closed form: a central difference in ln t, its step the cube root of the
     // rounding error, which balances that error against the second-order truncation.
     const double h = 6e-6;
-    const double later = solutions::ComputeDrawdown(solution, params, r, t * std::exp(h));
-    const double earlier = solutions::ComputeDrawdown(solution, params, r, t * std::exp(-h));
+    const double later =
+        solutions::ComputeDrawdown(solution, params, r, t * std::exp(h), {}, functions);
+    const double earlier =
+        solutions::ComputeDrawdown(solution, params, r, t * std::exp(-h), {}, functions);
     d = (later - earlier) / (2.0 * h);
   }
   return std::isfinite(d) ? d : NaN;

@@ -9,6 +9,7 @@
 #include "fit/DerivativeData.h"
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::fit {
 
@@ -35,7 +36,10 @@ std::vector<std::optional<double>> DataLogDerivative(const std::vector<Observati
 // their image wells' closed forms. NaN where ComputeDrawdown gives NaN, for t not positive
 // and finite, and where the result leaves the double range or a strip's image series does
 // not converge within its image limit.
+// functions: the well functions of the drawdown (the closed forms are those of the exact
+// solutions and serve both).
 double ModelLogDerivative(model::SolutionType solution, const model::ParamSet& params, double r,
-                          double t);
+                          double t,
+                          model::WellFunctions functions = model::WellFunctions::Specified);
 
 }  // namespace kelmo::fit

@@ -71,7 +71,14 @@ struct Curvature {
   std::string Missing;
 };
 
-Curvature CurvatureAt(const FitProblem& problem, std::vector<double> x) {
+// The Jacobian is that of the exact well functions whatever the fit's: the handbook
+// functions' slopes are off by up to 4e-4 (W(u)) and, where the leaky function switches
+// method at u = (r/B)^2, its value steps by about 2e-3 and a difference quotient across the
+// step is meaningless; a point that happens to fall there would otherwise set a standard
+// error (by a factor of hundreds). The minimum and the residuals stay the fit's own.
+Curvature CurvatureAt(const FitProblem& fitted, std::vector<double> x) {
+  FitProblem problem = fitted;
+  problem.Functions = model::WellFunctions::Exact;
   const int n = static_cast<int>(problem.Points.size());
   const int p = static_cast<int>(problem.Slots.size());
   std::unique_ptr<ceres::CostFunction> cost = MakeCostFunction(problem, ceres::CENTRAL);
@@ -128,8 +135,8 @@ void AddResidualStatistics(const FitProblem& problem, const std::vector<double>&
     if (i > 0 && (point.Distance != problem.Points[i - 1].Distance ||
                   point.Time < problem.Points[i - 1].Time))
       ++well;
-    const double model =
-        solutions::ComputeDrawdown(problem.Solution, params, point.Distance, point.Time);
+    const double model = solutions::ComputeDrawdown(problem.Solution, params, point.Distance,
+                                                    point.Time, {}, problem.Functions);
     if (std::isfinite(model)) residuals.push_back({point.Time, point.Drawdown - model, well});
   }
   result.Report.emplace();

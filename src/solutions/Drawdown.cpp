@@ -15,16 +15,22 @@
 namespace kelmo::solutions {
 
 double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
-                       double t, const ImageProgress& progress) {
+                       double t, const ImageProgress& progress, model::WellFunctions functions) {
   const SolutionEntry* entry = FindSolution(solution);
   if (entry == nullptr) return std::numeric_limits<double>::quiet_NaN();
-  const double s = entry->Drawdown(params, r, t, progress);
+  const DrawdownFn drawdown =
+      functions == model::WellFunctions::Exact && entry->ExactDrawdown != nullptr
+          ? entry->ExactDrawdown
+          : entry->Drawdown;
+  const double s = drawdown(params, r, t, progress);
   return std::isfinite(s) ? s : std::numeric_limits<double>::quiet_NaN();
 }
 
 double FitDrawdown(model::SolutionType solution, const model::ParamSet& params, double r, double t,
-                   const ImageProgress& progress) {
+                   const ImageProgress& progress, model::WellFunctions functions) {
   namespace slot = model::slot;
+  if (functions == model::WellFunctions::Exact)
+    return ComputeDrawdown(solution, params, r, t, progress, functions);
   if (solution != model::StripAquifer && solution != model::SemiboundedStrip)
     return ComputeDrawdown(solution, params, r, t, progress);
   const double T2 = solution == model::SemiboundedStrip ? params[slot::TransB] : 0.0;

@@ -7,6 +7,7 @@
 
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::solutions {
 
@@ -17,15 +18,21 @@ using ImageProgress = std::function<void(int images)>;
 // the solution is not defined for these values (a zero transmissivity or time, for
 // instance) or is not in the table. The seven image-well solutions read Trans, Storage,
 // DischRate, LeakCoef, BoundDist, Width and TransB from params; slots LastObserved,
-// PiezDist and Time are not read.
+// PiezDist and Time are not read. functions chooses the handbook approximations (the
+// default, the specified curves) or the exact well functions; a row without an exact
+// drawdown of its own gives its one drawdown for both.
 double ComputeDrawdown(model::SolutionType solution, const model::ParamSet& params, double r,
-                       double t, const ImageProgress& progress = {});
+                       double t, const ImageProgress& progress = {},
+                       model::WellFunctions functions = model::WellFunctions::Specified);
 
 // The drawdown a fit minimises over: ComputeDrawdown, except that the strip solutions'
 // long alternating image rows are summed to convergence (ConvergedStripDrawdown,
 // solutions/StripDrawdown.h), within 2/10000 of the row's sum of ComputeDrawdown's value
 // and without its steps where the image count changes. Finite or NaN, as ComputeDrawdown.
+// With the exact functions it is ComputeDrawdown's exact value, whose strip rows are summed
+// to convergence already.
 double FitDrawdown(model::SolutionType solution, const model::ParamSet& params, double r, double t,
-                   const ImageProgress& progress = {});
+                   const ImageProgress& progress = {},
+                   model::WellFunctions functions = model::WellFunctions::Specified);
 
 }  // namespace kelmo::solutions

@@ -33,6 +33,7 @@
 #include "solutions/BoundaryDrawdown.h"
 #include "solutions/Drawdown.h"
 #include "solutions/SemiboundedDrawdown.h"
+#include "special/ExactWellFunctions.h"
 #include "special/TheisWellFunction.h"
 
 namespace kelmo::solutions {
@@ -112,7 +113,7 @@ namespace slot = model::slot;
 
 bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& params, double r,
                        double t, double drawdown, std::span<const int> slots,
-                       std::span<double> gradient) {
+                       std::span<double> gradient, model::WellFunctions functions) {
   if (!SingleImage(solution) || gradient.size() < slots.size()) return false;
   const double T = params[slot::Trans], S = params[slot::Storage], Q = params[slot::DischRate];
   const double a = params[slot::BoundDist];
@@ -138,7 +139,9 @@ bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& para
     const double u = (rho * rho * S) / (4.0 * T * t);
     imageExp = std::exp(-u);
     imageByLnA = 2.0 * a * a / (r * r + a * a);
-    if (solution == model::Semibounded) imageTerm = A * special::TheisWellFunction(u);
+    if (solution == model::Semibounded)
+      imageTerm = A * (functions == model::WellFunctions::Exact ? special::ExactTheisWellFunction(u)
+                                                                : special::TheisWellFunction(u));
   }
   const double expSum = A * (wellExp + coefficient * imageExp);
   for (std::size_t k = 0; k < slots.size(); ++k) {

@@ -7,6 +7,7 @@
 
 #include "model/Parameters.h"
 #include "model/Solution.h"
+#include "model/WellFunctions.h"
 
 namespace kelmo::solutions {
 
@@ -14,10 +15,12 @@ namespace kelmo::solutions {
 // or TransB), at distance r (m) and time t (days); drawdown is s there, as the
 // dispatcher gives it; for Theis, DischargeBoundary, RechargeBoundary and Semibounded.
 // False, with gradient unspecified, for another solution or slot,
-// or where a derivative is not finite.
+// or where a derivative is not finite. functions: the well function of the semibounded
+// image's own term (the only W the gradient evaluates apart from drawdown).
 bool ImageWellGradient(model::SolutionType solution, const model::ParamSet& params, double r,
                        double t, double drawdown, std::span<const int> slots,
-                       std::span<double> gradient);
+                       std::span<double> gradient,
+                       model::WellFunctions functions = model::WellFunctions::Specified);
 
 // ds/d ln t (m) of the drawdown of any of the seven at distance r (m) and time t (days).
 // NaN where ComputeDrawdown gives NaN, for t not positive and finite, and where the

@@ -11,6 +11,7 @@
 
 #include "leaky/LeakyWellFunction.h"
 #include "solutions/BoundaryDrawdown.h"
+#include "solutions/ExactDrawdowns.h"
 #include "solutions/ImageWellDerivatives.h"
 #include "solutions/SemiboundedDrawdown.h"
 #include "solutions/StripDrawdown.h"
@@ -59,12 +60,57 @@ double SemiboundedStripRow(const ParamSet& p, double r, double t, const ImagePro
                        p[slot::TransB], model::SemiboundedStrip, progress);
 }
 
+// The same rows with the exact well functions.
+double ExactTheisRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  const double T = p[slot::Trans];
+  if (T == 0.0 || t == 0.0) return std::numeric_limits<double>::quiet_NaN();
+  return ExactTheisDrawdown(r, p[slot::Storage], T, t, p[slot::DischRate]);
+}
+
+double ExactDischargeBoundaryRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return ExactDischargeBoundaryDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                                        p[slot::BoundDist]);
+}
+
+double ExactRechargeBoundaryRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return ExactRechargeBoundaryDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                                       p[slot::BoundDist]);
+}
+
+double ExactSemiboundedRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return ExactSemiboundedDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                                  p[slot::BoundDist], p[slot::TransB]);
+}
+
+double ExactLeakyRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return ExactLeakyDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                            p[slot::LeakCoef]);
+}
+
+double ExactStripRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return ExactStripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                            p[slot::Width], 0.0, model::StripAquifer);
+}
+
+double ExactSemiboundedStripRow(const ParamSet& p, double r, double t, const ImageProgress&) {
+  return ExactStripDrawdown(r, p[slot::Storage], p[slot::Trans], t, p[slot::DischRate],
+                            p[slot::Width], p[slot::TransB], model::SemiboundedStrip);
+}
+
 // The derivatives of the seven, one function each over all of them, bound to a row.
 template <model::SolutionType Solution>
 bool GradientOf(const ParamSet& p, double r, double t, double drawdown, std::span<const int> slots,
                 std::span<double> gradient) {
   return ImageWellGradient(Solution, p, r, t, drawdown, slots, gradient);
 }
+template <model::SolutionType Solution>
+bool ExactGradientOf(const ParamSet& p, double r, double t, double drawdown,
+                     std::span<const int> slots, std::span<double> gradient) {
+  return ImageWellGradient(Solution, p, r, t, drawdown, slots, gradient,
+                           model::WellFunctions::Exact);
+}
+// The closed forms in ln t are those of the exact solutions (ImageWellDerivatives.cpp), so
+// both kinds of row share them.
 template <model::SolutionType Solution>
 double LogTimeDerivativeOf(const ParamSet& p, double r, double t) {
   return ImageWellLogTimeDerivative(Solution, p, r, t);
@@ -74,18 +120,23 @@ using model::StandardSolutions;
 using namespace model;
 
 constexpr SolutionEntry Rows[] = {
-    {&StandardSolutions[Theis], TheisRow, GradientOf<Theis>, LogTimeDerivativeOf<Theis>},
+    {&StandardSolutions[Theis], TheisRow, GradientOf<Theis>, LogTimeDerivativeOf<Theis>, nullptr,
+     ExactTheisRow, ExactGradientOf<Theis>},
     {&StandardSolutions[DischargeBoundary], DischargeBoundaryRow, GradientOf<DischargeBoundary>,
-     LogTimeDerivativeOf<DischargeBoundary>},
+     LogTimeDerivativeOf<DischargeBoundary>, nullptr, ExactDischargeBoundaryRow,
+     ExactGradientOf<DischargeBoundary>},
     {&StandardSolutions[RechargeBoundary], RechargeBoundaryRow, GradientOf<RechargeBoundary>,
-     LogTimeDerivativeOf<RechargeBoundary>},
+     LogTimeDerivativeOf<RechargeBoundary>, nullptr, ExactRechargeBoundaryRow,
+     ExactGradientOf<RechargeBoundary>},
     {&StandardSolutions[Semibounded], SemiboundedRow, GradientOf<Semibounded>,
-     LogTimeDerivativeOf<Semibounded>},
+     LogTimeDerivativeOf<Semibounded>, nullptr, ExactSemiboundedRow, ExactGradientOf<Semibounded>},
     // The leaky aquifer and the strips: no closed-form gradient, so the fit differences.
-    {&StandardSolutions[LeakyArtesian], LeakyRow, nullptr, LogTimeDerivativeOf<LeakyArtesian>},
-    {&StandardSolutions[StripAquifer], StripRow, nullptr, LogTimeDerivativeOf<StripAquifer>},
+    {&StandardSolutions[LeakyArtesian], LeakyRow, nullptr, LogTimeDerivativeOf<LeakyArtesian>,
+     nullptr, ExactLeakyRow},
+    {&StandardSolutions[StripAquifer], StripRow, nullptr, LogTimeDerivativeOf<StripAquifer>,
+     nullptr, ExactStripRow},
     {&StandardSolutions[SemiboundedStrip], SemiboundedStripRow, nullptr,
-     LogTimeDerivativeOf<SemiboundedStrip>},
+     LogTimeDerivativeOf<SemiboundedStrip>, nullptr, ExactSemiboundedStripRow},
 #ifdef KELMO_EXTRA_SOLUTION_ROWS
     KELMO_EXTRA_SOLUTION_ROWS
 #endif
@@ -93,7 +144,9 @@ constexpr SolutionEntry Rows[] = {
 
 constexpr bool StandardRowsInOrder() {
   for (int i = 0; i < model::SolutionCount; ++i)
-    if (Rows[i].Info != &StandardSolutions[i] || Rows[i].Drawdown == nullptr) return false;
+    if (Rows[i].Info != &StandardSolutions[i] || Rows[i].Drawdown == nullptr ||
+        Rows[i].ExactDrawdown == nullptr)
+      return false;
   return true;
 }
 static_assert(StandardRowsInOrder(), "the seven solutions are the table's first rows");

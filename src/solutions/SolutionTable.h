@@ -38,6 +38,10 @@ struct SolutionEntry {
   GradientFn Gradient = nullptr;
   LogTimeDerivativeFn LogTimeDerivative = nullptr;
   LaplaceDrawdownFn LaplaceDrawdown = nullptr;
+  // The same drawdown and gradient with the exact well functions (model/WellFunctions.h);
+  // nullptr where the row has none apart, and Drawdown and Gradient serve for both.
+  DrawdownFn ExactDrawdown = nullptr;
+  GradientFn ExactGradient = nullptr;
 };
 
 // Every entry, in SolutionType order.
