@@ -1,6 +1,7 @@
-// The wells' curve tables. The selected well's is the CurveTable, the curve on screen at
-// PiezDist, so that its table is KelmoOut.csv byte for byte; each other well gets the
-// same sample times at its own distance.
+// The wells' curve tables. Each starts with a comment line naming its well and distance;
+// then the selected well's is the CurveTable, the curve on screen at PiezDist, so that the
+// rest is KelmoOut.csv byte for byte; each other well gets the same sample times at its
+// own distance.
 
 #include "control/WellTables.h"
 
@@ -8,7 +9,9 @@
 
 #include "datafiles/TableExport.h"
 #include "display/Layout.h"
+#include "control/Wells.h"
 #include "solutions/Drawdown.h"
+#include "text/Utf8.h"
 
 namespace kelmo::control {
 
@@ -26,15 +29,21 @@ std::string WellTableName(std::size_t n) { return "KelmoOut_" + std::to_string(n
 std::string WellTableText(const ModelState& state, std::size_t i) {
   model::CurveTable table{};
   const int count = std::clamp<int>(state.PointsCount, 0, model::TableSize);
-  // The selected well's curve is the one on screen, as KelmoOut.csv holds it.
-  if (IsSelectedWell(state, i)) return datafiles::TableText(count, state.CurveTable, false);
   const double r = WellDistance(state, i);
+  // A comment line names the well, so that the files tell their wells apart on their own.
+  const std::string name = i < state.Wells.size() && !state.Wells[i].Name.empty()
+                               ? state.Wells[i].Name
+                               : "Well " + std::to_string(i + 1);
+  const std::string heading = "# " + text::CleanUtf8(name) + ", r = " + ShortNumber(r) + " m\r\n";
+  // The selected well's curve is the one on screen, as KelmoOut.csv holds it.
+  if (IsSelectedWell(state, i))
+    return heading + datafiles::TableText(count, state.CurveTable, false);
   for (int k = 1; k <= count; ++k) {
     const double t = state.CurveTable[k].Abscissa;
     table[k] = {t, solutions::ComputeDrawdown(state.SolutionType, state.ParamSet, r, t, {},
                                               state.Functions)};
   }
-  return datafiles::TableText(count, table, false);
+  return heading + datafiles::TableText(count, table, false);
 }
 
 int WriteWellTables(ModelState& state, platform::FileSystem& files) {

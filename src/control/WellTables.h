@@ -20,7 +20,8 @@ const std::vector<model::Observation>& WellPoints(const ModelState& state, std::
 // "KelmoOut_<n>.csv", n from 1 in well order.
 std::string WellTableName(std::size_t n);
 
-// The curve table of well i: KelmoOut.csv's format, at the abscissae of CurveTable
+// The curve table of well i: a comment line naming the well and its distance ("# P2, r =
+// 30 m"), then KelmoOut.csv's format, at the abscissae of CurveTable
 // slots 1 to PointsCount, with the drawdown at the well's distance (for the selected
 // well the CurveTable itself, the curve on screen).
 std::string WellTableText(const ModelState& state, std::size_t i);

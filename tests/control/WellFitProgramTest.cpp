@@ -141,7 +141,9 @@ TEST(WellFitProgram, KeySevenWritesTheCurveTableOfEachWell) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(run.Has(name));
     std::istringstream table(run.File(name));
-    std::string wellHeading;
+    std::string comment, wellHeading;
+    std::getline(table, comment);
+    EXPECT_EQ(comment.rfind("# ", 0), 0u) << "a comment line names the well";
     std::getline(table, wellHeading);
     EXPECT_EQ(wellHeading, heading);
     std::size_t k = 0;

@@ -403,11 +403,18 @@ TEST(WellFit, KeySevenWritesTheCurveTableOfEachWell) {
       const std::string name = "KelmoOut_" + std::to_string(i + 1) + ".csv";
       SCOPED_TRACE(name);
       ASSERT_TRUE(files.contains(name));
+      // A comment line names the well; the rest is a table as KelmoOut.csv is one.
+      const std::string& file = files.at(name);
+      const char* const Comments[] = {"# P1, r = 10 m\r\n", "# P2, r = 30 m\r\n",
+                                      "# P3, r = 90 m\r\n"};
+      const std::string comment = Comments[i];
+      ASSERT_EQ(file.rfind(comment, 0), 0u) << file.substr(0, 40);
+      const std::string table = file.substr(comment.size());
       if (static_cast<int>(i) == Selected) {
-        EXPECT_EQ(files.at(name), files.at("KelmoOut.csv"));
+        EXPECT_EQ(table, files.at("KelmoOut.csv"));
       }
       std::string wellHeading;
-      const auto rows = TableRows(files.at(name), wellHeading);
+      const auto rows = TableRows(table, wellHeading);
       EXPECT_EQ(wellHeading, "Time (days), Drawdown (m)\r");
       ASSERT_EQ(rows.size(), curve.size());
       for (std::size_t k = 0; k < rows.size(); ++k) {

@@ -449,8 +449,10 @@ std::string KeyScript(std::mt19937& random) {
 }
 
 // A curve table of key 7 (KelmoOut.csv, .txt, KelmoOut_<n>.csv): a heading, then
-// "time or distance, drawdown" rows, each line ending CR LF.
-void CheckCurveTable(const std::string& table, const std::string& name, std::ostream& faults) {
+// "time or distance, drawdown" rows, each line ending CR LF; a well's table starts with a
+// comment line naming its well.
+void CheckCurveTable(const std::string& table, const std::string& name, std::ostream& faults,
+                     bool wellTable = false) {
   static const std::regex Line(R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf),)"
                                R"( *(-?[0-9]+\.[0-9]{6}|NaN|-?Inf))");
   std::istringstream lines(table);
@@ -463,7 +465,12 @@ void CheckCurveTable(const std::string& table, const std::string& name, std::ost
       break;
     }
     line.pop_back();
-    if (number == 1) {
+    if (wellTable && number == 1) {
+      if (line.rfind("# ", 0) != 0 || line.find(", r = ") == std::string::npos)
+        faults << name << " comment '" << line << "'; ";
+      --number;
+      wellTable = false;
+    } else if (number == 1) {
       if (line != "Time (days), Drawdown (m)" && line != "Distance (m), Drawdown (m)")
         faults << name << " heading '" << line << "'; ";
     } else if (!std::regex_match(line, Line)) {
@@ -525,7 +532,7 @@ std::string CheckOutputs(const fs::path& folder, const Observations& observation
         name == "KelmoOut.txt")
       continue;
     if (name == "KelmoOut.csv" || std::regex_match(name, WellTable))
-      CheckCurveTable(ReadAll(entry.path()), name, faults);
+      CheckCurveTable(ReadAll(entry.path()), name, faults, name != "KelmoOut.csv");
     else if (name == "KelmoDerivative.csv") CheckDerivativeTable(ReadAll(entry.path()), faults);
     else if (name == "KelmoOut.png" || name == "KelmoOut.svg" || name == "KelmoOut.pdf")
       CheckFigure(ReadAll(entry.path()), name, faults);
