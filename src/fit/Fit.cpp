@@ -3,7 +3,8 @@
 // where the solution table says so, as x = p, for a value that may be zero or negative);
 // x is bounded by FitBounds in the same form. Ceres' Levenberg-Marquardt minimises the sum
 // of squared residuals observed - model over every usable point of every well (FitCosts),
-// from the start and, when that ends poorly, from straight-line estimates (FitRestarts);
+// from the start and, on evidence that it stopped short, from straight-line estimates
+// (FitRestarts);
 // the standard errors come from the Jacobian at the minimum (StandardErrors).
 
 #include "fit/Fit.h"

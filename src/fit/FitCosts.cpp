@@ -34,7 +34,7 @@ struct ResidualFunctor {
       const FitPoint& p = Problem->Points[i];
       const double model =
           solutions::ComputeDrawdown(Problem->Solution, params, p.Distance, p.Time);
-      const double residual = p.Drawdown - model;
+      const double residual = p.SqrtWeight * (p.Drawdown - model);
       if (!std::isfinite(residual)) return false;
       residuals[i] = residual;
     }
@@ -66,9 +66,11 @@ class ClosedFormCost final : public ceres::CostFunction {
       const FitPoint& point = Problem_.Points[i];
       double* row = jacobians[0] + i * p;
       if (!DrawdownGradient(Problem_.Solution, params, point.Distance, point.Time,
-                            point.Drawdown - residuals[i], Problem_.Slots, {row, p}))
+                            point.Drawdown - residuals[i] / point.SqrtWeight, Problem_.Slots,
+                            {row, p}))
         return false;
-      for (std::size_t k = 0; k < p; ++k) row[k] = -row[k];  // residual = observed - model
+      // residual = sqrt(w) (observed - model)
+      for (std::size_t k = 0; k < p; ++k) row[k] *= -point.SqrtWeight;
     }
     return true;
   }

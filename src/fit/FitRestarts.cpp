@@ -2,13 +2,16 @@
 // drawdown is nearly (past u = 80 exactly) zero, and in the leaky model with small S and
 // small B the curve is flat in time and ignores S; the gradient vanishes there and the
 // solver stops where it began. Image-well models also have shallow side minima (a
-// boundary pushed out of reach, a strip too narrow with T too large). A run that does
-// not fit essentially exactly, or ends on a bound, is therefore followed by runs from
-// straight-line (Cooper-Jacob) estimates of T and S, the extra parameters at their
-// start and spread over multiples of the distance (lengths) or of T (TransB); the lowest
-// sum of squares is kept. The restarts end early when one travels to the point already
-// found, which confirms it, or fits exactly. Every run counts its evaluations against
-// one budget: a count, never a clock, so a loaded machine gives the same fit bit for bit.
+// boundary pushed out of reach, a strip too narrow with T too large). Real data never fit
+// exactly, so a misfit alone says nothing; a run is followed by others only on evidence
+// that it stopped short: it ended on a bound, its values or its sum of squares are not
+// finite, or it stopped (the gradient vanished) at a misfit far above the scatter of the
+// data themselves (NoiseLevel). The restarts start from straight-line (Cooper-Jacob)
+// estimates of T and S, the extra parameters at their start and spread over multiples of
+// the distance (lengths) or of T (TransB); the lowest sum of squares is kept. They end
+// early when one travels to the point already found, which confirms it, or leaves no
+// doubt. Every run counts its evaluations against one budget: a count, never a clock,
+// so a loaded machine gives the same fit bit for bit.
 
 #include "fit/FitRestarts.h"
 
@@ -29,6 +32,9 @@ namespace slot = model::slot;
 
 // A run whose RMSE is below this fraction of the observed RMS drawdown fits exactly.
 constexpr double ExactFitFraction = 1e-3;
+// A run that stopped with its RMSE more than this many times the data's own scatter
+// stopped on a flat part of the surface or in a side minimum, not at the fit.
+constexpr double LargeMisfitFactor = 1.5;
 
 struct Run {
   std::vector<double> X;
@@ -135,13 +141,49 @@ std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
   return points;
 }
 
-// Whether a run may have stopped short of the minimum: its misfit is not essentially
-// zero, or a parameter ended on its bound.
-bool Doubtful(const FitProblem& problem, const Run& run, double exactSsr) {
-  if (!(run.Ssr <= exactSsr)) return true;
+// The scatter of the data about any smooth curve, as a sum of squares over every point.
+// In each well, every run of five points strictly increasing in time gives the fourth
+// divided difference of the drawdowns in ln t, d = sum c_j s_j with
+// c_j = 1/prod_(k != j)(l_j - l_k): zero for any quartic in ln t, so the smooth curve
+// leaves little in it, and of variance sum c_j^2 sigma_j^2 for independent errors. The
+// mean of d^2/sum(c_j^2/w_j) estimates the variance of a residual of unit weight, so it
+// stands beside the weighted sum of squares. 0 where no well has five points.
+double NoiseSquares(const FitProblem& problem) {
+  constexpr std::size_t Span = 5;
+  const std::vector<FitPoint>& points = problem.Points;
+  double sum = 0.0;
+  int count = 0;
+  for (std::size_t i = 0; i + Span <= points.size(); ++i) {
+    bool usable = true;
+    for (std::size_t j = i + 1; j < i + Span && usable; ++j)
+      usable = points[j].Distance == points[i].Distance && points[j - 1].Time < points[j].Time;
+    if (!usable) continue;
+    double d = 0.0, spread = 0.0;
+    for (std::size_t j = i; j < i + Span; ++j) {
+      double c = 1.0;
+      for (std::size_t k = i; k < i + Span; ++k)
+        if (k != j) c /= std::log(points[j].Time) - std::log(points[k].Time);
+      d += c * points[j].Drawdown;
+      spread += c * c / (points[j].SqrtWeight * points[j].SqrtWeight);
+    }
+    const double v = d * d / spread;
+    if (!std::isfinite(v)) continue;
+    sum += v;
+    ++count;
+  }
+  return count > 0 ? sum / count * static_cast<double>(points.size()) : 0.0;
+}
+
+// Whether a run may have stopped short of the minimum: a value or its misfit is not
+// finite, a parameter ended on its bound, or its misfit is large both against an exact
+// fit and against the scatter of the data.
+bool Doubtful(const FitProblem& problem, const Run& run, double largeSsr) {
+  if (!std::isfinite(run.Ssr)) return true;
+  for (double x : run.X)
+    if (!std::isfinite(x)) return true;
   for (std::size_t k = 0; k < run.X.size(); ++k)
     if (AtBound(problem, run.X, k)) return true;
-  return false;
+  return run.Ssr > largeSsr;
 }
 
 }  // namespace
@@ -163,12 +205,18 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
   };
   Run best = SolveFrom(problem, startX, MaxIterationsPerRun);
   used += best.Evaluations;
+  int runs = 1;
 
   double observedSquares = 0.0;
-  for (const FitPoint& point : problem.Points) observedSquares += point.Drawdown * point.Drawdown;
+  for (const FitPoint& point : problem.Points) {
+    const double weighted = point.SqrtWeight * point.Drawdown;
+    observedSquares += weighted * weighted;
+  }
   const double exactSsr = ExactFitFraction * ExactFitFraction * observedSquares;
+  const double largeSsr =
+      std::max(exactSsr, LargeMisfitFactor * LargeMisfitFactor * NoiseSquares(problem));
   bool budgetCut = false;
-  if (Doubtful(problem, best, exactSsr)) {
+  if (Doubtful(problem, best, largeSsr)) {
     for (const std::vector<double>& x : RestartPoints(problem, wells, startX)) {
       const int iterations = iterationsLeft();
       if (iterations < 1) {
@@ -177,16 +225,17 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
       }
       Run run = SolveFrom(problem, x, iterations);
       used += run.Evaluations;
+      ++runs;
       budgetCut = budgetCut || (run.Unfinished && iterations < MaxIterationsPerRun);
       // A second start that travels to the same point confirms the minimum; one that
       // never moved sat on a flat part of the surface and confirms nothing.
       const bool confirms = run.Moved && SamePoint(run, best);
       if (run.Ssr < best.Ssr) best = std::move(run);
-      if (confirms || !Doubtful(problem, best, exactSsr)) break;
+      if (confirms || !Doubtful(problem, best, largeSsr)) break;
     }
   }
-  const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, exactSsr));
-  return SearchResult{std::move(best.X), best.Ssr, stopped, used};
+  const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, largeSsr));
+  return SearchResult{std::move(best.X), best.Ssr, stopped, used, runs};
 }
 
 }  // namespace kelmo::fit

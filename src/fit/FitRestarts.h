@@ -1,7 +1,9 @@
 #pragma once
 // The search for the minimum (internal to the fit): one Levenberg-Marquardt run from
-// the start, and when it ends poorly, runs from straight-line estimates, all within one
-// budget of evaluations so that the same request gives the same fit on any machine.
+// the start, and only on evidence that it stopped short of the minimum (a bound, a value
+// that is not finite, a misfit far above the scatter of the data) runs from
+// straight-line estimates, all within one budget of evaluations so that the same
+// request gives the same fit on any machine.
 
 #include <vector>
 
@@ -20,6 +22,7 @@ struct SearchResult {
   double Ssr;             // m2 at X
   bool StoppedAtBudget;   // the kept run, or the restarts, ended on the budget
   int Evaluations;        // used of FitEvaluationBudget
+  int Runs;               // solver runs, the first included
 };
 
 // startX: the start values of the free slots as x. wells: the observations the points
