@@ -23,6 +23,7 @@
 
 #include "fit/Fit.h"
 #include "fit/StartEstimate.h"
+#include "solutions/Drawdown.h"
 
 namespace kelmo::fit {
 
@@ -236,6 +237,63 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
   }
   const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, largeSsr));
   return SearchResult{std::move(best.X), best.Ssr, stopped, used, runs};
+}
+
+SearchResult SearchWithVarianceWeights(FitProblem& problem, const std::vector<int>& wellOfPoint,
+                                       const std::vector<WellObservations>& wells,
+                                       const std::vector<double>& startX, int& passes,
+                                       bool& settled) {
+  const std::size_t n = problem.Points.size(), p = problem.Slots.size();
+  int wellCount = 0;
+  for (int w : wellOfPoint) wellCount = std::max(wellCount, w + 1);
+  std::vector<double> x = startX;
+  SearchResult search{};
+  int used = 0;
+  passes = 0;
+  settled = false;
+  while (passes < MaxWeightingPasses) {
+    search = SearchMinimum(problem, wells, x);
+    used += search.Evaluations;
+    ++passes;
+    x = search.X;
+    // Each well's unweighted sum of squares and points at the fit.
+    std::vector<double> ssr(wellCount, 0.0), count(wellCount, 0.0);
+    const model::ParamSet params = ParamsAt(problem, x.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      const FitPoint& point = problem.Points[i];
+      const double r = point.Drawdown - solutions::ComputeDrawdown(problem.Solution, params,
+                                                                   point.Distance, point.Time);
+      ssr[wellOfPoint[i]] += r * r;
+      count[wellOfPoint[i]] += 1.0;
+    }
+    // The degrees of freedom shared out by points, so that sum w r^2 = n - p at the end.
+    const double share = n > p ? static_cast<double>(n - p) / static_cast<double>(n) : 1.0;
+    std::vector<double> sqrtWeight(wellCount, 0.0);
+    for (int w = 0; w < wellCount; ++w) {
+      const double variance = ssr[w] / (count[w] * share);
+      // A well fitted exactly (or not at all) keeps its weight: 1/0 is no weight.
+      if (variance > 0.0 && std::isfinite(1.0 / variance))
+        sqrtWeight[w] = 1.0 / std::sqrt(variance);
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double next = sqrtWeight[wellOfPoint[i]];
+      if (!(next > 0.0)) continue;
+      const double old = problem.Points[i].SqrtWeight;
+      // 1e-3 of a weight is 5e-4 of its root.
+      if (std::fabs(next / old - 1.0) > 5e-4) moved = true;
+      problem.Points[i].SqrtWeight = next;
+    }
+    if (!moved) {
+      settled = true;
+      break;
+    }
+  }
+  // The weights the last search used are those the errors are taken with; after a pass
+  // that moved them they are the new ones, and the last search's point is kept at them.
+  search.Ssr = SumOfSquares(problem, search.X);
+  search.Evaluations = used;
+  return search;
 }
 
 }  // namespace kelmo::fit

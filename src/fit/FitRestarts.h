@@ -30,6 +30,16 @@ struct SearchResult {
 SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
                            const std::vector<double>& startX);
 
+// Variance weighting: searches from startX, each from the last, with the weights of the
+// points of each well (wellOfPoint: its index, per point of problem) set between them
+// to 1/(its residual variance), at most MaxWeightingPasses times. problem's weights are
+// left as the last search used them. passes: the searches made; settled: whether the
+// weights stopped moving.
+SearchResult SearchWithVarianceWeights(FitProblem& problem, const std::vector<int>& wellOfPoint,
+                                       const std::vector<WellObservations>& wells,
+                                       const std::vector<double>& startX, int& passes,
+                                       bool& settled);
+
 // Whether x[k] lies on a bound of XBounds(problem, k).
 bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_t k);
 
