@@ -84,7 +84,7 @@ bool Fit(ModelState& state) {
     return false;
   }
   const fit::FitRequest request{state.SolutionType, state.ParamSet, state.Held,
-                                ObservedWells(state)};
+                                ObservedWells(state), state.Weighting};
   fit::FitResult result = fit::FitParameters(request);
   if (!result.Ok) {
     for (const std::string& line : FitBandLines(result)) Say(state, line);
@@ -147,7 +147,7 @@ std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
   if (state.Wells.empty()) return {{state.ParamSet[slot::PiezDist], {}}};
   std::vector<fit::WellObservations> wells;
   for (std::size_t i = 0; i < state.Wells.size(); ++i)
-    wells.push_back({WellDistance(state, i), state.Wells[i].Points});
+    wells.push_back({WellDistance(state, i), state.Wells[i].Points, state.Wells[i].Weight});
   return wells;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fit/FitData.h"
 #include "observations/FileSettings.h"
 
 namespace kelmo::control {
@@ -32,6 +33,9 @@ struct Settings {
   observations::FileSettings EveryFile;  // file settings before the first section
   std::vector<FileSection> Files;        // in the order of KelmoIn.txt
   std::vector<std::string> Messages;     // each under 78 characters
+  // "weighting = given" (the default: each file's weight, 1 unless given) or
+  // "weighting = variance" (each well by 1/its residual variance): for the whole run.
+  fit::Weighting Weighting = fit::Weighting::Given;
 
   // The settings of the file named fileName: its sections' over those for every file.
   observations::FileSettings For(std::string_view fileName) const;
