@@ -152,6 +152,8 @@ std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
 double NoiseSquares(const FitProblem& problem) {
   constexpr std::size_t Span = 5;
   const std::vector<FitPoint>& points = problem.Points;
+  std::vector<double> logTime(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) logTime[i] = std::log(points[i].Time);
   double sum = 0.0;
   int count = 0;
   for (std::size_t i = 0; i + Span <= points.size(); ++i) {
@@ -163,7 +165,7 @@ double NoiseSquares(const FitProblem& problem) {
     for (std::size_t j = i; j < i + Span; ++j) {
       double c = 1.0;
       for (std::size_t k = i; k < i + Span; ++k)
-        if (k != j) c /= std::log(points[j].Time) - std::log(points[k].Time);
+        if (k != j) c /= logTime[j] - logTime[k];
       d += c * points[j].Drawdown;
       spread += c * c / (points[j].SqrtWeight * points[j].SqrtWeight);
     }
@@ -214,8 +216,11 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
     observedSquares += weighted * weighted;
   }
   const double exactSsr = ExactFitFraction * ExactFitFraction * observedSquares;
+  // The scatter is needed only past an exact fit.
   const double largeSsr =
-      std::max(exactSsr, LargeMisfitFactor * LargeMisfitFactor * NoiseSquares(problem));
+      best.Ssr <= exactSsr
+          ? exactSsr
+          : std::max(exactSsr, LargeMisfitFactor * LargeMisfitFactor * NoiseSquares(problem));
   bool budgetCut = false;
   if (Doubtful(problem, best, largeSsr)) {
     for (const std::vector<double>& x : RestartPoints(problem, wells, startX)) {
