@@ -17,7 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
+#include <ceres/iteration_callback.h>
 #include <ceres/problem.h>
 #include <ceres/solver.h>
 
@@ -52,7 +56,68 @@ bool SamePoint(const Run& a, const Run& b) {
   return true;
 }
 
-Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIterations) {
+// The scatter of the data about any smooth curve, as a sum of squares over every point.
+// In each well, every run of five points strictly increasing in time gives the fourth
+// divided difference of the drawdowns in ln t, d = sum c_j s_j with
+// c_j = 1/prod_(k != j)(l_j - l_k): zero for any quartic in ln t, so the smooth curve
+// leaves little in it, and of variance sum c_j^2 sigma_j^2 for independent errors. The
+// mean of d^2/sum(c_j^2/w_j) estimates the variance of a residual of unit weight, so it
+// stands beside the weighted sum of squares. 0 where no well has five points.
+double NoiseSquares(const FitProblem& problem) {
+  constexpr std::size_t Span = 5;
+  const std::vector<FitPoint>& points = problem.Points;
+  std::vector<double> logTime(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) logTime[i] = std::log(points[i].Time);
+  double sum = 0.0;
+  int count = 0;
+  for (std::size_t i = 0; i + Span <= points.size(); ++i) {
+    bool usable = true;
+    for (std::size_t j = i + 1; j < i + Span && usable; ++j)
+      usable = points[j].Distance == points[i].Distance && points[j - 1].Time < points[j].Time;
+    if (!usable) continue;
+    double d = 0.0, spread = 0.0;
+    for (std::size_t j = i; j < i + Span; ++j) {
+      double c = 1.0;
+      for (std::size_t k = i; k < i + Span; ++k)
+        if (k != j) c /= logTime[j] - logTime[k];
+      d += c * points[j].Drawdown;
+      spread += c * c / (points[j].SqrtWeight * points[j].SqrtWeight);
+    }
+    const double v = d * d / spread;
+    if (!std::isfinite(v)) continue;
+    sum += v;
+    ++count;
+  }
+  return count > 0 ? sum / count * static_cast<double>(points.size()) : 0.0;
+}
+
+// Ends a run that has stalled: over the last StallIterations iterations its cost fell by
+// less than StallFraction of itself while it stands above the misfit that puts a run in
+// doubt. Such a run creeps along the floor of a side minimum (steps refused, the trust
+// region shrinking and growing again) and would only be doubted at its end; the
+// restarts begin at once. largeSsr is asked for only when a run gets that far.
+class StallCheck final : public ceres::IterationCallback {
+ public:
+  explicit StallCheck(std::function<double()> largeSsr) : LargeSsr_(std::move(largeSsr)) {}
+  ceres::CallbackReturnType operator()(const ceres::IterationSummary& summary) override {
+    constexpr std::size_t StallIterations = 8;
+    constexpr double StallFraction = 1e-3;
+    Costs_.push_back(summary.cost);
+    if (Costs_.size() <= StallIterations) return ceres::SOLVER_CONTINUE;
+    const double before = Costs_[Costs_.size() - 1 - StallIterations];
+    if (!(summary.cost > (1.0 - StallFraction) * before)) return ceres::SOLVER_CONTINUE;
+    // Ceres' cost is half the sum of squares.
+    if (!(2.0 * summary.cost > LargeSsr_())) return ceres::SOLVER_CONTINUE;
+    return ceres::SOLVER_TERMINATE_SUCCESSFULLY;
+  }
+
+ private:
+  std::function<double()> LargeSsr_;
+  std::vector<double> Costs_;
+};
+
+Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIterations,
+              const std::function<double()>& largeSsr) {
   for (std::size_t k = 0; k < x.size(); ++k) {
     const model::FitRange b = XBounds(problem, k);
     x[k] = std::clamp(x[k], b.Lower, b.Upper);
@@ -84,6 +149,8 @@ Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIteration
   options.max_num_line_search_step_size_iterations = 0;
   options.logging_type = ceres::SILENT;
   options.minimizer_progress_to_stdout = false;
+  StallCheck stall(largeSsr);
+  options.callbacks.push_back(&stall);
   ceres::Solver::Summary summary;
   const std::vector<double> from = x;
   ceres::Solve(options, &solverProblem, &summary);
@@ -142,41 +209,6 @@ std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
   return points;
 }
 
-// The scatter of the data about any smooth curve, as a sum of squares over every point.
-// In each well, every run of five points strictly increasing in time gives the fourth
-// divided difference of the drawdowns in ln t, d = sum c_j s_j with
-// c_j = 1/prod_(k != j)(l_j - l_k): zero for any quartic in ln t, so the smooth curve
-// leaves little in it, and of variance sum c_j^2 sigma_j^2 for independent errors. The
-// mean of d^2/sum(c_j^2/w_j) estimates the variance of a residual of unit weight, so it
-// stands beside the weighted sum of squares. 0 where no well has five points.
-double NoiseSquares(const FitProblem& problem) {
-  constexpr std::size_t Span = 5;
-  const std::vector<FitPoint>& points = problem.Points;
-  std::vector<double> logTime(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) logTime[i] = std::log(points[i].Time);
-  double sum = 0.0;
-  int count = 0;
-  for (std::size_t i = 0; i + Span <= points.size(); ++i) {
-    bool usable = true;
-    for (std::size_t j = i + 1; j < i + Span && usable; ++j)
-      usable = points[j].Distance == points[i].Distance && points[j - 1].Time < points[j].Time;
-    if (!usable) continue;
-    double d = 0.0, spread = 0.0;
-    for (std::size_t j = i; j < i + Span; ++j) {
-      double c = 1.0;
-      for (std::size_t k = i; k < i + Span; ++k)
-        if (k != j) c /= logTime[j] - logTime[k];
-      d += c * points[j].Drawdown;
-      spread += c * c / (points[j].SqrtWeight * points[j].SqrtWeight);
-    }
-    const double v = d * d / spread;
-    if (!std::isfinite(v)) continue;
-    sum += v;
-    ++count;
-  }
-  return count > 0 ? sum / count * static_cast<double>(points.size()) : 0.0;
-}
-
 // Whether a run may have stopped short of the minimum: a value or its misfit is not
 // finite, a parameter ended on its bound, or its misfit is large both against an exact
 // fit and against the scatter of the data.
@@ -206,21 +238,29 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
   const auto iterationsLeft = [&used] {
     return std::min(MaxIterationsPerRun, (FitEvaluationBudget - used - 2) / 2);
   };
-  Run best = SolveFrom(problem, startX, MaxIterationsPerRun);
-  used += best.Evaluations;
-  int runs = 1;
-
   double observedSquares = 0.0;
   for (const FitPoint& point : problem.Points) {
     const double weighted = point.SqrtWeight * point.Drawdown;
     observedSquares += weighted * weighted;
   }
   const double exactSsr = ExactFitFraction * ExactFitFraction * observedSquares;
-  // The scatter is needed only past an exact fit.
-  const double largeSsr =
-      best.Ssr <= exactSsr
-          ? exactSsr
-          : std::max(exactSsr, LargeMisfitFactor * LargeMisfitFactor * NoiseSquares(problem));
+  // The scatter of the data is measured once, and only when a run's misfit is past an
+  // exact fit.
+  std::optional<double> noiseSsr;
+  const auto largeSsrAbove = [&](double ssr) {
+    if (ssr <= exactSsr) return exactSsr;
+    if (!noiseSsr) noiseSsr = LargeMisfitFactor * LargeMisfitFactor * NoiseSquares(problem);
+    return std::max(exactSsr, *noiseSsr);
+  };
+  // What a stalled run is measured against: its misfit is past an exact fit.
+  const std::function<double()> stallSsr = [&] {
+    return largeSsrAbove(std::numeric_limits<double>::infinity());
+  };
+
+  Run best = SolveFrom(problem, startX, MaxIterationsPerRun, stallSsr);
+  used += best.Evaluations;
+  int runs = 1;
+  const double largeSsr = largeSsrAbove(best.Ssr);
   bool budgetCut = false;
   if (Doubtful(problem, best, largeSsr)) {
     for (const std::vector<double>& x : RestartPoints(problem, wells, startX)) {
@@ -229,7 +269,7 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
         budgetCut = true;
         break;
       }
-      Run run = SolveFrom(problem, x, iterations);
+      Run run = SolveFrom(problem, x, iterations, stallSsr);
       used += run.Evaluations;
       ++runs;
       budgetCut = budgetCut || (run.Unfinished && iterations < MaxIterationsPerRun);
