@@ -15,6 +15,7 @@
 #include "control/ObservedData.h"
 #include "control/Wells.h"
 #include "fit/Fit.h"
+#include "fit/FitRestarts.h"
 #include "solutions/Drawdown.h"
 
 namespace {
@@ -99,6 +100,34 @@ void BM_JointFitFourWells(benchmark::State& state) {
   state.SetLabel(Names[state.range(0)]);
 }
 BENCHMARK(BM_JointFitFourWells)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The search alone (the solver runs and their restarts) of BM_Fit35Points with 10 mm of
+// noise, without the misfit, standard errors and report the fit adds around it.
+void BM_Search35Points(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  const model::ParamSet start = ThreeAway(solution);
+  const std::vector<fit::WellObservations> wells = {Well(solution, 20.0, 35, 1e-3, 10.0, 0.01)};
+  fit::FitProblem problem{solution, start, {}, {}, {}};
+  for (int s = 0; s < 10; ++s) {
+    if (!fit::FittableParam(solution, s)) continue;
+    problem.Slots.push_back(s);
+    problem.LogSpace.push_back(fit::FittedInLogSpace(solution, s));
+  }
+  for (const model::Observation& p : wells[0].Points)
+    problem.Points.push_back({wells[0].Distance, p.Time, p.Drawdown});
+  std::vector<double> startX;
+  for (std::size_t k = 0; k < problem.Slots.size(); ++k)
+    startX.push_back(fit::ToX(problem, k, start[problem.Slots[k]]));
+  fit::SearchResult result{};
+  for (auto _ : state) {
+    result = fit::SearchMinimum(problem, wells, startX);
+    benchmark::DoNotOptimize(result.Ssr);
+  }
+  state.counters["runs"] = result.Runs;
+  state.counters["evaluations"] = result.Evaluations;
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_Search35Points)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 // Key 8 as the user presses it, black box: the request built from the state, the fit,
 // its values taken into the state, on 35 points of each solution with 10 mm of noise.
