@@ -1,6 +1,8 @@
 // Cost of the automatic fit: 35 points of each solution from a start a factor of 3 away
-// in every free parameter, and a joint fit of four wells with 50 points in all; and the
-// cost the live misfit lines add to every key of the graph, for one well and for four.
+// in every free parameter, and a joint fit of four wells with 50 points in all; key 8 as
+// the user presses it, on a noisy record; a joint fit weighted by each well's variance;
+// and the cost the live misfit lines add to every key of the graph, for one well and
+// for four.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "control/ObservedData.h"
 #include "control/Wells.h"
 #include "fit/Fit.h"
+#include "fit/FitRestarts.h"
 #include "solutions/Drawdown.h"
 
 namespace {
@@ -97,6 +100,71 @@ void BM_JointFitFourWells(benchmark::State& state) {
   state.SetLabel(Names[state.range(0)]);
 }
 BENCHMARK(BM_JointFitFourWells)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The search alone (the solver runs and their restarts) of BM_Fit35Points with 10 mm of
+// noise, without the misfit, standard errors and report the fit adds around it.
+void BM_Search35Points(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  const model::ParamSet start = ThreeAway(solution);
+  const std::vector<fit::WellObservations> wells = {Well(solution, 20.0, 35, 1e-3, 10.0, 0.01)};
+  fit::FitProblem problem{solution, start, {}, {}, {}};
+  for (int s = 0; s < 10; ++s) {
+    if (!fit::FittableParam(solution, s)) continue;
+    problem.Slots.push_back(s);
+    problem.LogSpace.push_back(fit::FittedInLogSpace(solution, s));
+  }
+  for (const model::Observation& p : wells[0].Points)
+    problem.Points.push_back({wells[0].Distance, p.Time, p.Drawdown});
+  std::vector<double> startX;
+  for (std::size_t k = 0; k < problem.Slots.size(); ++k)
+    startX.push_back(fit::ToX(problem, k, start[problem.Slots[k]]));
+  fit::SearchResult result{};
+  for (auto _ : state) {
+    result = fit::SearchMinimum(problem, wells, startX);
+    benchmark::DoNotOptimize(result.Ssr);
+  }
+  state.counters["runs"] = result.Runs;
+  state.counters["evaluations"] = result.Evaluations;
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_Search35Points)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// Key 8 as the user presses it, black box: the request built from the state, the fit,
+// its values taken into the state, on 35 points of each solution with 10 mm of noise.
+void BM_KeyEight(benchmark::State& state) {
+  const auto solution = static_cast<model::SolutionType>(state.range(0));
+  control::ModelState graph;
+  graph.SolutionType = solution;
+  graph.ParamSet = ThreeAway(solution);
+  graph.ParamSet[slot::PiezDist] = 20.0;
+  graph.ShowObserved = true;
+  control::ShowObservations(graph, Well(solution, 20.0, 35, 1e-3, 10.0, 0.01).Points);
+  for (auto _ : state) {
+    control::ModelState pressed = graph;
+    benchmark::DoNotOptimize(control::HandleFitKey(pressed, model::key::Fit));
+  }
+  state.SetLabel(Names[state.range(0)]);
+}
+BENCHMARK(BM_KeyEight)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// A piezometer (35 points, 5 mm) and the pumped well (r = 0.15 m, 35 points, 0.5 m):
+// range(0) 0 unweighted, 1 weighted by each well's residual variance.
+void BM_JointFitPumpedWell(benchmark::State& state) {
+  fit::FitRequest request{model::Theis,
+                          ThreeAway(model::Theis),
+                          {},
+                          {Well(model::Theis, 20.0, 35, 1e-3, 10.0, 0.005),
+                           Well(model::Theis, 0.15, 35, 1e-3, 10.0, 0.5)}};
+  if (state.range(0) == 1) request.Weights = fit::Weighting::Variance;
+  fit::FitResult result;
+  for (auto _ : state) {
+    result = fit::FitParameters(request);
+    benchmark::DoNotOptimize(result.Ssr);
+  }
+  Report(state, result);
+  state.SetLabel(state.range(0) == 1 ? "by variance" : "unweighted");
+}
+BENCHMARK(BM_JointFitPumpedWell)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The band's "RMSE ..., n = 35" line, composed on every pass of the graph's key loop.
 void BM_LiveMisfitLine(benchmark::State& state) {

@@ -84,8 +84,8 @@ bool Fit(ModelState& state, const fit::FitProgress& progress) {
     else Say(state, "Fit needs observed points: none are shown");
     return false;
   }
-  const fit::FitRequest request{state.SolutionType, state.ParamSet, state.Held,
-                                ObservedWells(state), state.Functions};
+  const fit::FitRequest request{state.SolutionType,   state.ParamSet,  state.Held,
+                                ObservedWells(state), state.Functions, state.Weighting};
   fit::FitResult result = fit::FitParameters(request, progress);
   if (!result.Ok) {
     for (const std::string& line : FitBandLines(result)) Say(state, line);
@@ -148,7 +148,7 @@ std::vector<fit::WellObservations> ObservedWells(const ModelState& state) {
   if (state.Wells.empty()) return {{state.ParamSet[slot::PiezDist], {}}};
   std::vector<fit::WellObservations> wells;
   for (std::size_t i = 0; i < state.Wells.size(); ++i)
-    wells.push_back({WellDistance(state, i), state.Wells[i].Points});
+    wells.push_back({WellDistance(state, i), state.Wells[i].Points, state.Wells[i].Weight});
   return wells;
 }
 

@@ -31,6 +31,7 @@ struct ObservationWell {
   std::string Name;
   double Distance = 0;  // m; the selected well's is PiezDist (see WellDistance)
   std::vector<model::Observation> Points;
+  double Weight = 1.0;  // in a joint fit (fit/FitData.h)
 };
 
 using model::KeyCode;
@@ -80,6 +81,8 @@ struct ModelState {
   // parameters from before it (what undo gives back).
   model::SlotFlags Held{};
   std::optional<fit::FitResult> LastFit;
+  // How a joint fit weighs the wells: the "weighting" setting of KelmoIn.txt.
+  fit::Weighting Weighting = fit::Weighting::Given;
   std::optional<model::ParamSet> BeforeFit;
   // The log-derivative ds/d ln t of the data and the model (key D), and the spacing L
   // in log cycles of the data derivative.

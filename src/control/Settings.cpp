@@ -112,6 +112,17 @@ Settings ParseSettings(std::string_view text, int firstLine) {
     }
     const std::string_view name = Trim(content.substr(0, equals));
     const std::string_view value = Trim(content.substr(equals + 1));
+    if (observations::NormalName(name) == "weighting") {
+      const std::string how = observations::NormalName(value);
+      if (scope != &result.EveryFile)
+        result.Messages.push_back(Message(line, "weighting is for the whole run, not a file"));
+      else if (how == "given") result.Weighting = fit::Weighting::Given;
+      else if (how == "variance") result.Weighting = fit::Weighting::Variance;
+      else
+        result.Messages.push_back(
+            Message(line, "weighting " + Quoted(value) + " is not given or variance, not used"));
+      continue;
+    }
     std::string why;
     observations::SettingResult set =
         SetRunSetting(result, scope != &result.EveryFile, name, value, why);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fit/FitData.h"
 #include "model/WellFunctions.h"
 #include "observations/FileSettings.h"
 
@@ -36,6 +37,9 @@ struct Settings {
   // "functions = specified | exact", a setting of the whole run: the well functions every
   // drawdown, table, fit and figure is computed with (model/WellFunctions.h).
   model::WellFunctions Functions = model::WellFunctions::Specified;
+  // "weighting = given" (the default: each file's weight, 1 unless given) or
+  // "weighting = variance" (each well by 1/its residual variance): for the whole run.
+  fit::Weighting Weighting = fit::Weighting::Given;
 
   // The settings of the file named fileName: its sections' over those for every file.
   observations::FileSettings For(std::string_view fileName) const;

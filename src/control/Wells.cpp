@@ -114,7 +114,9 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
                              const std::vector<std::string>& fileNames, const Settings& settings,
                              platform::Clock& clock) {
+  state.Weighting = settings.Weighting;
   WellsRead read;
+  std::vector<double> weights;  // per well of read, in its order
   ReadingProgress progress(console, clock, fileNames.size());
   for (std::size_t i = 0; i < fileNames.size(); ++i) {
     const std::string& name = fileNames[i];
@@ -125,9 +127,21 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
       continue;
     }
     progress.Reading(i, name);
-    AddWellFile(name, observations::ReadObservationFile(*file.Bytes, settings.For(name)), read);
+    const observations::ObservationFile observed =
+        observations::ReadObservationFile(*file.Bytes, settings.For(name));
+    const std::size_t before = read.Wells.size();
+    AddWellFile(name, observed, read);
+    // The weight of each well AddWellFile added, by the series it came from.
+    if (read.Wells.size() == before + observed.Series.size())
+      for (const observations::ObservationSeries& series : observed.Series)
+        weights.push_back(series.Weight.value_or(1.0));
+    else weights.resize(read.Wells.size(), 1.0);
   }
-  return UseWells(state, console, keys, std::move(read));
+  const DisplayFileOutcome outcome = UseWells(state, console, keys, std::move(read));
+  // UseWells keeps the wells in order, the first MostWells of them.
+  for (std::size_t i = 0; i < state.Wells.size() && i < weights.size(); ++i)
+    state.Wells[i].Weight = weights[i];
+  return outcome;
 }
 
 DisplayFileOutcome UseWells(ModelState& state, platform::Console& console, platform::Keyboard& keys,

@@ -3,7 +3,8 @@
 // where the solution table says so, as x = p, for a value that may be zero or negative);
 // x is bounded by FitBounds in the same form. Ceres' Levenberg-Marquardt minimises the sum
 // of squared residuals observed - model over every usable point of every well (FitCosts),
-// from the start and, when that ends poorly, from straight-line estimates (FitRestarts);
+// from the start and, on evidence that it stopped short, from straight-line estimates
+// (FitRestarts);
 // the standard errors come from the Jacobian at the minimum (StandardErrors).
 
 #include "fit/Fit.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <string>
 
 #include <glog/logging.h>
 
@@ -72,12 +74,20 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
     problem.Slots.push_back(static_cast<int>(s));
     problem.LogSpace.push_back(FittedInLogSpace(request.Solution, static_cast<int>(s)));
   }
-  bool anyPositive = false, anyNonzero = false;
-  for (const WellObservations& well : request.Wells) {
+  bool anyPositive = false, anyNonzero = false, weighted = request.Weights != Weighting::Given;
+  std::vector<int> wellOfPoint;
+  for (std::size_t w = 0; w < request.Wells.size(); ++w) {
+    const WellObservations& well = request.Wells[w];
     if (!std::isfinite(well.Distance)) continue;
+    if (!Positive(well.Weight)) {
+      result.Message = "Fit needs weights that are positive finite numbers";
+      return result;
+    }
+    weighted = weighted || well.Weight != 1.0;
     for (const Observation& point : well.Points) {
       if (!UsablePoint(point)) continue;
-      problem.Points.push_back({well.Distance, point.Time, point.Drawdown});
+      problem.Points.push_back({well.Distance, point.Time, point.Drawdown, std::sqrt(well.Weight)});
+      wellOfPoint.push_back(static_cast<int>(w));
       anyPositive = anyPositive || point.Drawdown > 0.0;
       anyNonzero = anyNonzero || point.Drawdown != 0.0;
     }
@@ -133,11 +143,18 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
 
   std::vector<double> startX(p);
   for (int k = 0; k < p; ++k) startX[k] = ToX(problem, k, request.Start[problem.Slots[k]]);
-  const SearchResult search = SearchMinimum(problem, request.Wells, startX);
+  int passes = 1;
+  bool settled = true;
+  const SearchResult search =
+      request.Weights == Weighting::Variance
+          ? SearchWithVarianceWeights(problem, wellOfPoint, request.Wells, startX, passes, settled)
+          : SearchMinimum(problem, request.Wells, startX);
 
   result.Ok = true;
   std::vector<double> x = search.X;
-  if (!(search.Ssr < start.Ssr)) {
+  // A weighted search is judged by its own (weighted) sum of squares.
+  const double startSsr = weighted ? SumOfSquares(problem, startX) : start.Ssr;
+  if (!(search.Ssr < startSsr)) {
     x = startX;
     result.Warnings.push_back(text::StartKept());
   } else {
@@ -146,6 +163,12 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
   result.StoppedAtBudget = search.StoppedAtBudget;
   fillMisfit(
       ComputeGoodnessOfFit(request.Solution, result.Params, request.Wells, request.Functions));
+  if (request.Weights == Weighting::Variance)
+    result.Warnings.push_back(settled ? "Weighted: each well by 1/its residual variance, " +
+                                            std::to_string(passes) + " passes"
+                                      : "Weighted by variance: weights still moving after " +
+                                            std::to_string(passes) + " passes");
+  else if (weighted) result.Warnings.push_back("Weighted: each well by its given weight");
   AddStandardErrors(problem, x, result);
   for (int k = 0; k < p; ++k) {
     const int s = problem.Slots[k];

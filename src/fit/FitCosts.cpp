@@ -46,7 +46,7 @@ struct ResidualFunctor {
       const FitPoint& p = Problem->Points[i];
       const double model = solutions::FitDrawdown(Problem->Solution, params, p.Distance, p.Time,
                                                   count, Problem->Functions);
-      const double residual = p.Drawdown - model;
+      const double residual = p.SqrtWeight * (p.Drawdown - model);
       if (!std::isfinite(residual) || images > MaxImagesPerEvaluation) return false;
       residuals[i] = residual;
     }
@@ -77,8 +77,10 @@ class ClosedFormCost final : public ceres::CostFunction {
     for (std::size_t i = 0; i < n; ++i) {
       const FitPoint& point = Problem_.Points[i];
       double* row = jacobians[0] + i * p;
-      if (!Gradient(params, point, point.Drawdown - residuals[i], {row, p})) return false;
-      for (std::size_t k = 0; k < p; ++k) row[k] = -row[k];  // residual = observed - model
+      if (!Gradient(params, point, point.Drawdown - residuals[i] / point.SqrtWeight, {row, p}))
+        return false;
+      // residual = sqrt(w) (observed - model)
+      for (std::size_t k = 0; k < p; ++k) row[k] *= -point.SqrtWeight;
     }
     return true;
   }

@@ -19,6 +19,7 @@ namespace kelmo::fit {
 
 struct FitPoint {
   double Distance, Time, Drawdown;
+  double SqrtWeight = 1.0;  // the residual is sqrt(w) (observed - model)
 };
 
 // The most image wells the strip solutions may sum, over all points, in one evaluation
@@ -59,7 +60,7 @@ bool ClosedFormJacobian(const FitProblem& problem);
 std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem,
                                                       ceres::NumericDiffMethodType method);
 
-// Sum of squared residuals at x, or infinity where the model is undefined.
+// Sum of squared (weighted) residuals at x, or infinity where the model is undefined.
 double SumOfSquares(const FitProblem& problem, const std::vector<double>& x);
 
 }  // namespace kelmo::fit

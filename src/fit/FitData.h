@@ -17,7 +17,15 @@ using model::Observation;
 struct WellObservations {
   double Distance;  // m, from the pumped well
   std::vector<Observation> Points;
+  // Each residual of the well enters the sum of squares as sqrt(Weight) (observed -
+  // model): a well of errors sigma weighs 1/sigma^2 against one of errors 1. Positive
+  // and finite.
+  double Weight = 1.0;
 };
+
+// How a joint fit weighs its wells: by their given Weight, or each by the inverse of its
+// own residual variance at the fit (iterated, the given weights as the first guess).
+enum class Weighting { Given, Variance };
 
 struct FitRequest {
   model::SolutionType Solution;
@@ -27,7 +35,13 @@ struct FitRequest {
   // The well functions of the model drawdowns; the standard errors take their Jacobian
   // from the exact ones whichever this is.
   model::WellFunctions Functions = model::WellFunctions::Specified;
+  Weighting Weights = Weighting::Given;
 };
+
+// The passes of variance weighting at most: each a search from the last, then each
+// well's weight set to 1/(its SSR over its share n_i (n - p)/n of the degrees of
+// freedom), until no weight moves by more than 1e-3 of itself.
+inline constexpr int MaxWeightingPasses = 10;
 
 // A point takes part in a fit or a misfit when its time is positive and both its time
 // and its drawdown are finite; the others are passed over.

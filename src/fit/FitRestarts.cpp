@@ -2,24 +2,32 @@
 // drawdown is nearly (past u = 80 exactly) zero, and in the leaky model with small S and
 // small B the curve is flat in time and ignores S; the gradient vanishes there and the
 // solver stops where it began. Image-well models also have shallow side minima (a
-// boundary pushed out of reach, a strip too narrow with T too large). A run that does
-// not fit essentially exactly, or ends on a bound, is therefore followed by runs from
-// straight-line (Cooper-Jacob) estimates of T and S, the extra parameters at their
-// start and spread over multiples of the distance (lengths) or of T (TransB); the lowest
-// sum of squares is kept. The restarts end early when one travels to the point already
-// found, which confirms it, or fits exactly. Every run counts its evaluations against
-// one budget: a count, never a clock, so a loaded machine gives the same fit bit for bit.
+// boundary pushed out of reach, a strip too narrow with T too large). Real data never fit
+// exactly, so a misfit alone says nothing; a run is followed by others only on evidence
+// that it stopped short: it ended on a bound, its values or its sum of squares are not
+// finite, or it stopped (the gradient vanished) at a misfit far above the scatter of the
+// data themselves (NoiseLevel). The restarts start from straight-line (Cooper-Jacob)
+// estimates of T and S, the extra parameters at their start and spread over multiples of
+// the distance (lengths) or of T (TransB); the lowest sum of squares is kept. They end
+// early when one travels to the point already found, which confirms it, or leaves no
+// doubt. Every run counts its evaluations against one budget: a count, never a clock,
+// so a loaded machine gives the same fit bit for bit.
 
 #include "fit/FitRestarts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
+#include <ceres/iteration_callback.h>
 #include <ceres/problem.h>
 #include <ceres/solver.h>
 
 #include "fit/Fit.h"
 #include "fit/StartEstimate.h"
+#include "solutions/Drawdown.h"
 
 namespace kelmo::fit {
 
@@ -29,6 +37,9 @@ namespace slot = model::slot;
 
 // A run whose RMSE is below this fraction of the observed RMS drawdown fits exactly.
 constexpr double ExactFitFraction = 1e-3;
+// A run that stopped with its RMSE more than this many times the data's own scatter
+// stopped on a flat part of the surface or in a side minimum, not at the fit.
+constexpr double LargeMisfitFactor = 1.5;
 
 struct Run {
   std::vector<double> X;
@@ -45,7 +56,68 @@ bool SamePoint(const Run& a, const Run& b) {
   return true;
 }
 
-Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIterations) {
+// The scatter of the data about any smooth curve, as a sum of squares over every point.
+// In each well, every run of five points strictly increasing in time gives the fourth
+// divided difference of the drawdowns in ln t, d = sum c_j s_j with
+// c_j = 1/prod_(k != j)(l_j - l_k): zero for any quartic in ln t, so the smooth curve
+// leaves little in it, and of variance sum c_j^2 sigma_j^2 for independent errors. The
+// mean of d^2/sum(c_j^2/w_j) estimates the variance of a residual of unit weight, so it
+// stands beside the weighted sum of squares. 0 where no well has five points.
+double NoiseSquares(const FitProblem& problem) {
+  constexpr std::size_t Span = 5;
+  const std::vector<FitPoint>& points = problem.Points;
+  std::vector<double> logTime(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) logTime[i] = std::log(points[i].Time);
+  double sum = 0.0;
+  int count = 0;
+  for (std::size_t i = 0; i + Span <= points.size(); ++i) {
+    bool usable = true;
+    for (std::size_t j = i + 1; j < i + Span && usable; ++j)
+      usable = points[j].Distance == points[i].Distance && points[j - 1].Time < points[j].Time;
+    if (!usable) continue;
+    double d = 0.0, spread = 0.0;
+    for (std::size_t j = i; j < i + Span; ++j) {
+      double c = 1.0;
+      for (std::size_t k = i; k < i + Span; ++k)
+        if (k != j) c /= logTime[j] - logTime[k];
+      d += c * points[j].Drawdown;
+      spread += c * c / (points[j].SqrtWeight * points[j].SqrtWeight);
+    }
+    const double v = d * d / spread;
+    if (!std::isfinite(v)) continue;
+    sum += v;
+    ++count;
+  }
+  return count > 0 ? sum / count * static_cast<double>(points.size()) : 0.0;
+}
+
+// Ends a run that has stalled: over the last StallIterations iterations its cost fell by
+// less than StallFraction of itself while it stands above the misfit that puts a run in
+// doubt. Such a run creeps along the floor of a side minimum (steps refused, the trust
+// region shrinking and growing again) and would only be doubted at its end; the
+// restarts begin at once. largeSsr is asked for only when a run gets that far.
+class StallCheck final : public ceres::IterationCallback {
+ public:
+  explicit StallCheck(std::function<double()> largeSsr) : LargeSsr_(std::move(largeSsr)) {}
+  ceres::CallbackReturnType operator()(const ceres::IterationSummary& summary) override {
+    constexpr std::size_t StallIterations = 8;
+    constexpr double StallFraction = 1e-3;
+    Costs_.push_back(summary.cost);
+    if (Costs_.size() <= StallIterations) return ceres::SOLVER_CONTINUE;
+    const double before = Costs_[Costs_.size() - 1 - StallIterations];
+    if (!(summary.cost > (1.0 - StallFraction) * before)) return ceres::SOLVER_CONTINUE;
+    // Ceres' cost is half the sum of squares.
+    if (!(2.0 * summary.cost > LargeSsr_())) return ceres::SOLVER_CONTINUE;
+    return ceres::SOLVER_TERMINATE_SUCCESSFULLY;
+  }
+
+ private:
+  std::function<double()> LargeSsr_;
+  std::vector<double> Costs_;
+};
+
+Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIterations,
+              const std::function<double()>& largeSsr) {
   for (std::size_t k = 0; k < x.size(); ++k) {
     const model::FitRange b = XBounds(problem, k);
     x[k] = std::clamp(x[k], b.Lower, b.Upper);
@@ -77,6 +149,8 @@ Run SolveFrom(const FitProblem& problem, std::vector<double> x, int maxIteration
   options.max_num_line_search_step_size_iterations = 0;
   options.logging_type = ceres::SILENT;
   options.minimizer_progress_to_stdout = false;
+  StallCheck stall(largeSsr);
+  options.callbacks.push_back(&stall);
   ceres::Solver::Summary summary;
   const std::vector<double> from = x;
   ceres::Solve(options, &solverProblem, &summary);
@@ -135,13 +209,16 @@ std::vector<std::vector<double>> RestartPoints(const FitProblem& problem,
   return points;
 }
 
-// Whether a run may have stopped short of the minimum: its misfit is not essentially
-// zero, or a parameter ended on its bound.
-bool Doubtful(const FitProblem& problem, const Run& run, double exactSsr) {
-  if (!(run.Ssr <= exactSsr)) return true;
+// Whether a run may have stopped short of the minimum: a value or its misfit is not
+// finite, a parameter ended on its bound, or its misfit is large both against an exact
+// fit and against the scatter of the data.
+bool Doubtful(const FitProblem& problem, const Run& run, double largeSsr) {
+  if (!std::isfinite(run.Ssr)) return true;
+  for (double x : run.X)
+    if (!std::isfinite(x)) return true;
   for (std::size_t k = 0; k < run.X.size(); ++k)
     if (AtBound(problem, run.X, k)) return true;
-  return false;
+  return run.Ssr > largeSsr;
 }
 
 }  // namespace
@@ -161,32 +238,107 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
   const auto iterationsLeft = [&used] {
     return std::min(MaxIterationsPerRun, (FitEvaluationBudget - used - 2) / 2);
   };
-  Run best = SolveFrom(problem, startX, MaxIterationsPerRun);
-  used += best.Evaluations;
-
   double observedSquares = 0.0;
-  for (const FitPoint& point : problem.Points) observedSquares += point.Drawdown * point.Drawdown;
+  for (const FitPoint& point : problem.Points) {
+    const double weighted = point.SqrtWeight * point.Drawdown;
+    observedSquares += weighted * weighted;
+  }
   const double exactSsr = ExactFitFraction * ExactFitFraction * observedSquares;
+  // The scatter of the data is measured once, and only when a run's misfit is past an
+  // exact fit.
+  std::optional<double> noiseSsr;
+  const auto largeSsrAbove = [&](double ssr) {
+    if (ssr <= exactSsr) return exactSsr;
+    if (!noiseSsr) noiseSsr = LargeMisfitFactor * LargeMisfitFactor * NoiseSquares(problem);
+    return std::max(exactSsr, *noiseSsr);
+  };
+  // What a stalled run is measured against: its misfit is past an exact fit.
+  const std::function<double()> stallSsr = [&] {
+    return largeSsrAbove(std::numeric_limits<double>::infinity());
+  };
+
+  Run best = SolveFrom(problem, startX, MaxIterationsPerRun, stallSsr);
+  used += best.Evaluations;
+  int runs = 1;
+  const double largeSsr = largeSsrAbove(best.Ssr);
   bool budgetCut = false;
-  if (Doubtful(problem, best, exactSsr)) {
+  if (Doubtful(problem, best, largeSsr)) {
     for (const std::vector<double>& x : RestartPoints(problem, wells, startX)) {
       const int iterations = iterationsLeft();
       if (iterations < 1) {
         budgetCut = true;
         break;
       }
-      Run run = SolveFrom(problem, x, iterations);
+      Run run = SolveFrom(problem, x, iterations, stallSsr);
       used += run.Evaluations;
+      ++runs;
       budgetCut = budgetCut || (run.Unfinished && iterations < MaxIterationsPerRun);
       // A second start that travels to the same point confirms the minimum; one that
       // never moved sat on a flat part of the surface and confirms nothing.
       const bool confirms = run.Moved && SamePoint(run, best);
       if (run.Ssr < best.Ssr) best = std::move(run);
-      if (confirms || !Doubtful(problem, best, exactSsr)) break;
+      if (confirms || !Doubtful(problem, best, largeSsr)) break;
     }
   }
-  const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, exactSsr));
-  return SearchResult{std::move(best.X), best.Ssr, stopped, used};
+  const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, largeSsr));
+  return SearchResult{std::move(best.X), best.Ssr, stopped, used, runs};
+}
+
+SearchResult SearchWithVarianceWeights(FitProblem& problem, const std::vector<int>& wellOfPoint,
+                                       const std::vector<WellObservations>& wells,
+                                       const std::vector<double>& startX, int& passes,
+                                       bool& settled) {
+  const std::size_t n = problem.Points.size(), p = problem.Slots.size();
+  int wellCount = 0;
+  for (int w : wellOfPoint) wellCount = std::max(wellCount, w + 1);
+  std::vector<double> x = startX;
+  SearchResult search{};
+  int used = 0;
+  passes = 0;
+  settled = false;
+  while (passes < MaxWeightingPasses) {
+    search = SearchMinimum(problem, wells, x);
+    used += search.Evaluations;
+    ++passes;
+    x = search.X;
+    // Each well's unweighted sum of squares and points at the fit.
+    std::vector<double> ssr(wellCount, 0.0), count(wellCount, 0.0);
+    const model::ParamSet params = ParamsAt(problem, x.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      const FitPoint& point = problem.Points[i];
+      const double r = point.Drawdown - solutions::ComputeDrawdown(problem.Solution, params,
+                                                                   point.Distance, point.Time);
+      ssr[wellOfPoint[i]] += r * r;
+      count[wellOfPoint[i]] += 1.0;
+    }
+    // The degrees of freedom shared out by points, so that sum w r^2 = n - p at the end.
+    const double share = n > p ? static_cast<double>(n - p) / static_cast<double>(n) : 1.0;
+    std::vector<double> sqrtWeight(wellCount, 0.0);
+    for (int w = 0; w < wellCount; ++w) {
+      const double variance = ssr[w] / (count[w] * share);
+      // A well fitted exactly (or not at all) keeps its weight: 1/0 is no weight.
+      if (variance > 0.0 && std::isfinite(1.0 / variance))
+        sqrtWeight[w] = 1.0 / std::sqrt(variance);
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double next = sqrtWeight[wellOfPoint[i]];
+      if (!(next > 0.0)) continue;
+      const double old = problem.Points[i].SqrtWeight;
+      // 1e-3 of a weight is 5e-4 of its root.
+      if (std::fabs(next / old - 1.0) > 5e-4) moved = true;
+      problem.Points[i].SqrtWeight = next;
+    }
+    if (!moved) {
+      settled = true;
+      break;
+    }
+  }
+  // The weights the last search used are those the errors are taken with; after a pass
+  // that moved them they are the new ones, and the last search's point is kept at them.
+  search.Ssr = SumOfSquares(problem, search.X);
+  search.Evaluations = used;
+  return search;
 }
 
 }  // namespace kelmo::fit

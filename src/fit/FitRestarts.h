@@ -1,7 +1,9 @@
 #pragma once
 // The search for the minimum (internal to the fit): one Levenberg-Marquardt run from
-// the start, and when it ends poorly, runs from straight-line estimates, all within one
-// budget of evaluations so that the same request gives the same fit on any machine.
+// the start, and only on evidence that it stopped short of the minimum (a bound, a value
+// that is not finite, a misfit far above the scatter of the data) runs from
+// straight-line estimates, all within one budget of evaluations so that the same
+// request gives the same fit on any machine.
 
 #include <vector>
 
@@ -20,12 +22,23 @@ struct SearchResult {
   double Ssr;             // m2 at X
   bool StoppedAtBudget;   // the kept run, or the restarts, ended on the budget
   int Evaluations;        // used of FitEvaluationBudget
+  int Runs;               // solver runs, the first included
 };
 
 // startX: the start values of the free slots as x. wells: the observations the points
 // of problem were taken from, for the straight-line estimates of the restarts.
 SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
                            const std::vector<double>& startX);
+
+// Variance weighting: searches from startX, each from the last, with the weights of the
+// points of each well (wellOfPoint: its index, per point of problem) set between them
+// to 1/(its residual variance), at most MaxWeightingPasses times. problem's weights are
+// left as the last search used them. passes: the searches made; settled: whether the
+// weights stopped moving.
+SearchResult SearchWithVarianceWeights(FitProblem& problem, const std::vector<int>& wellOfPoint,
+                                       const std::vector<WellObservations>& wells,
+                                       const std::vector<double>& startX, int& passes,
+                                       bool& settled);
 
 // Whether x[k] lies on a bound of XBounds(problem, k).
 bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_t k);

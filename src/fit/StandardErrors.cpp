@@ -198,10 +198,16 @@ void AddStandardErrors(const FitProblem& problem, const std::vector<double>& x, 
     return;
   }
   const auto& c = curvature.Inverse;
-  const double s2 = result.Ssr / (n - p);
+  // Weighted, s^2 = sum w r^2/(n - p) and the Jacobian's rows carry sqrt(w): the
+  // covariance is s^2 (J^T W J)^-1.
+  bool weighted = false;
+  for (const FitPoint& point : problem.Points) weighted = weighted || point.SqrtWeight != 1.0;
+  const double ssr = weighted ? SumOfSquares(problem, x) : result.Ssr;
+  const double s2 = ssr / (n - p);
   // Beyond the double range (an SSR that is, or an s^2 c that overflows) the root is taken
   // of each factor apart: s = RMSE sqrt(n / (n - p)), from the scaled misfit.
-  const double s = result.Rmse * std::sqrt(static_cast<double>(n) / (n - p));
+  const double s =
+      weighted ? std::sqrt(s2) : result.Rmse * std::sqrt(static_cast<double>(n) / (n - p));
   std::vector<int> unbounded;
   for (int j = 0; j < p; ++j) {
     const int slotIndex = problem.Slots[j];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "observations/TextFields.h"
+#include "observations/TextNumbers.h"
 #include "observations/Units.h"
 
 namespace kelmo::observations {
@@ -76,6 +77,16 @@ SettingResult SetFileSetting(FileSettings& settings, std::string_view name, std:
     settings.DrawdownUnitText = std::string(value);
     return SettingResult::Set;
   }
+  if (key == "weight") {
+    const auto weight = ParseNumber(value);
+    if (!weight || !std::isfinite(*weight) || !(*weight > 0)) {
+      why = "weight " + Quote(value) + ": not a number > 0";
+      return SettingResult::Bad;
+    }
+    settings.Weight = *weight;
+    settings.WeightText = std::string(value);
+    return SettingResult::Set;
+  }
   if (key == "values") {
     const std::string kind = NormalName(value);
     for (const auto& k : KindTexts) {
@@ -100,6 +111,8 @@ FileSettings Overlay(const FileSettings& over, const FileSettings& under) {
   Take(result.DrawdownUnit, over.DrawdownUnit, under.DrawdownUnit);
   result.DrawdownUnitText = over.DrawdownUnit ? over.DrawdownUnitText : under.DrawdownUnitText;
   Take(result.Values, over.Values, under.Values);
+  Take(result.Weight, over.Weight, under.Weight);
+  result.WeightText = over.Weight ? over.WeightText : under.WeightText;
   return result;
 }
 

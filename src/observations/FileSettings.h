@@ -24,8 +24,10 @@ struct FileSettings {
   std::optional<double> DrawdownUnit;  // metres per unit of the value column
   std::string DrawdownUnitText;
   std::optional<ReadingKind> Values;
+  std::optional<double> Weight;  // in a joint fit, positive and finite
+  std::string WeightText;
 
-  bool Any() const { return Distance || Name || TimeUnit || DrawdownUnit || Values; }
+  bool Any() const { return Distance || Name || TimeUnit || DrawdownUnit || Values || Weight; }
 };
 
 enum class SettingResult { Set, Unknown, Bad };

@@ -58,8 +58,23 @@ void ReadTextForm(std::string_view bytes, const FileSettings& settings, Observat
   file.Series = std::move(read.Series);
 }
 
+// The settings' weight over the file's own, for every series of the file.
+void UseWeightSetting(const FileSettings& settings, ObservationFile& file) {
+  if (!settings.Weight) return;
+  bool said = false;
+  for (ObservationSeries& series : file.Series) {
+    if (series.Weight && *series.Weight != *settings.Weight && !said) {
+      file.Messages.push_back("weight = " + settings.WeightText +
+                              " from KelmoIn.txt, the file says " + Number(*series.Weight));
+      said = true;
+    }
+    series.Weight = settings.Weight;
+  }
+}
+
 // The settings' r and name over the file's own, for a file of one series.
 void UseSeriesSettings(const FileSettings& settings, ObservationFile& file) {
+  UseWeightSetting(settings, file);
   if (!settings.Distance && !settings.Name) return;
   if (file.Series.size() != 1) {
     file.Messages.push_back("r and name of KelmoIn.txt left out: the file has several wells");

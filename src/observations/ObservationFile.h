@@ -7,7 +7,9 @@
 // (DisplayFileParser.h). Each series is thinned to ShownObservations points in log time
 // (a message says so) and has at least MinimumObserved of them. The settings' r and name
 // describe a file of one series and win over what the file says (a line says so when the
-// two differ); the settings' units and values apply to text files. A display file's r
+// two differ); the settings' units and values apply to text files; the settings' weight
+// applies to every series of the file and wins over a "# weight = ..." line, with a line
+// when the two differ. A display file's r
 // that is not a positive finite number, or Q that is not a finite number of at least 0,
 // is left out of the series with a line naming it: the parameter file's value stands.
 

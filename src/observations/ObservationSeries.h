@@ -17,6 +17,9 @@ struct ObservationSeries {
   std::string Name;                 // the well's name; empty when the file names none
   std::optional<double> Distance;   // m, from the pumped well
   std::optional<double> DischRate;  // m3/day
+  // The well's weight in a joint fit (its residuals count sqrt(w) times), positive and
+  // finite; nullopt when neither the file nor its settings give one (weight 1).
+  std::optional<double> Weight;
   std::vector<Observation> Points;  // in file order, time never decreasing
 };
 

@@ -390,6 +390,18 @@ class Reader {
           Distance_ = distance;
         return;
       }
+      if (name == "weight") {
+        const auto weight = ParseNumber(value);
+        if (weight && std::isfinite(*weight) && *weight > 0) {
+          Weight_ = weight;
+        } else if (!BadWeightSaid_) {
+          // Said once: a file of many such lines gives one.
+          BadWeightSaid_ = true;
+          Notes_.Add(Note::Other, Line(lineNumber) + "weight " + Quote(value) +
+                                      " is not a number > 0, left out");
+        }
+        return;
+      }
       if (name == "start" || name == "start of pumping" || name == "pumping start") {
         if (const auto start = ParseDateTime(value)) Start_ = *start;
         else
@@ -676,6 +688,7 @@ class Reader {
     file.StaticUnit = StaticUnit_;
     file.DischRate = DischRate_;
     file.Distance = Distance_;
+    file.Weight = Weight_;
     file.Name = WellName_;
     std::optional<std::string> failure;
     auto series = Wells_.Finish(file, Notes_, failure);
@@ -718,7 +731,8 @@ class Reader {
   // The units as the header gives them (empty when it gives none), for the settings' lines.
   std::string TimeUnitText_, ValueUnitText_, ValueName_;
 
-  std::optional<double> DischRate_, Distance_, Start_, StaticValue_;
+  std::optional<double> DischRate_, Distance_, Start_, StaticValue_, Weight_;
+  bool BadWeightSaid_ = false;
   std::string StaticUnit_, WellName_;
 
   std::vector<std::string_view> Fields_;

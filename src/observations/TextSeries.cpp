@@ -203,6 +203,7 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file, Mess
     ObservationSeries series;
     series.Name = grouped ? well.Name : file.Name;
     series.DischRate = file.DischRate;
+    series.Weight = file.Weight;
     series.Distance = grouped ? well.Distance : file.Distance;
     if (!series.Distance && WellColumn_ != NoColumn) {
       if (const auto* line = lastFor(lastDistance, well.Key)) series.Distance = line->Value;

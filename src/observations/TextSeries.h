@@ -62,6 +62,7 @@ struct FileReadings {
   std::optional<double> DischRate;    // m3/day
   std::optional<double> Distance;     // m, from the "# r = ..." line
   std::string Name;                   // from the "# well = ..." line
+  std::optional<double> Weight;       // from the "# weight = ..." line, for every well
 };
 
 class WellGroups {

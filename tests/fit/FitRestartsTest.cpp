@@ -1,0 +1,120 @@
+// When the fit runs the solver again: only on evidence that a run stopped short of the
+// minimum. Noisy records that the first run fits take that one run; a run that stalls on
+// a flat part of the surface or in a side minimum, at a misfit far above the scatter of
+// the data, is followed by restarts that reach the fit.
+
+#include "fit/FitRestarts.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fit/Fit.h"
+#include "fit/SyntheticData.h"
+
+namespace kelmo::fit {
+namespace {
+
+namespace slot = model::slot;
+using model::ParamSet;
+using test::SyntheticWell;
+using test::WithNoise;
+
+constexpr ParamSet Truth = {0, 60, 1e-3, 200, 20, 50, 100, 100, 100, 10};
+
+ParamSet Away(model::SolutionType solution, double factor) {
+  ParamSet start = Truth;
+  bool up = true;
+  for (int s = 0; s < 10; ++s) {
+    if (!FittableParam(solution, s)) continue;
+    start[s] = up ? Truth[s] * factor : Truth[s] / factor;
+    up = !up;
+  }
+  return start;
+}
+
+// The problem FitParameters hands the search, every slot free that the solution fits.
+struct Search {
+  FitProblem Problem;
+  std::vector<double> StartX;
+};
+Search SearchFor(model::SolutionType solution, const ParamSet& start,
+                 const std::vector<WellObservations>& wells) {
+  Search search{{solution, start, {}, {}, {}}, {}};
+  for (int s = 0; s < 10; ++s) {
+    if (!FittableParam(solution, s)) continue;
+    search.Problem.Slots.push_back(s);
+    search.Problem.LogSpace.push_back(FittedInLogSpace(solution, s));
+  }
+  for (const WellObservations& well : wells)
+    for (const Observation& p : well.Points)
+      search.Problem.Points.push_back({well.Distance, p.Time, p.Drawdown});
+  for (std::size_t k = 0; k < search.Problem.Slots.size(); ++k)
+    search.StartX.push_back(ToX(search.Problem, k, start[search.Problem.Slots[k]]));
+  return search;
+}
+
+// 10 mm of noise on drawdowns of up to about 1.5 m: the first run ends at the fit, its
+// misfit is the scatter of the data, and no restart follows. (Before, every run that
+// did not fit to 1e-3 of the drawdowns was followed by restarts.)
+TEST(FitRestarts, ANoisyRecordThatTheFirstRunFitsTakesOneRun) {
+  const model::SolutionType Solutions[] = {model::Theis, model::DischargeBoundary,
+                                           model::RechargeBoundary, model::Semibounded,
+                                           model::LeakyArtesian};
+  for (const auto solution : Solutions)
+    for (std::uint64_t seed : {3u, 4u, 5u}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(solution) << ", seed " << seed);
+      const std::vector<WellObservations> wells = {
+          WithNoise(SyntheticWell(solution, Truth, 20.0, 35), 0.01, seed)};
+      const Search search = SearchFor(solution, Away(solution, 1.3), wells);
+      const SearchResult result = SearchMinimum(search.Problem, wells, search.StartX);
+      EXPECT_EQ(result.Runs, 1);
+      EXPECT_FALSE(result.StoppedAtBudget);
+    }
+}
+
+// Evidence of a stalled run: every u far above 1 (the model is zero, the gradient with
+// it), and a strip from a start three times off, which first stops in a side minimum
+// with a misfit several times the scatter of the data. The restarts reach the fit.
+TEST(FitRestarts, ARunThatStallsAboveTheScatterOfTheDataIsFollowedByRestarts) {
+  struct Case {
+    const char* Name;
+    model::SolutionType Solution;
+    ParamSet Start;
+    double Sigma;
+  };
+  ParamSet flat = Truth;
+  flat[slot::Trans] = 0.01;
+  flat[slot::Storage] = 0.5;
+  const Case Cases[] = {
+      {"Theis, u far above 1, noisy", model::Theis, flat, 0.01},
+      {"strip, three times off, noise-free", model::StripAquifer, Away(model::StripAquifer, 3.0),
+       0.0},
+      {"strip, three times off, noisy", model::StripAquifer, Away(model::StripAquifer, 3.0), 0.01},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    WellObservations well = SyntheticWell(c.Solution, Truth, 20.0, 35);
+    if (c.Sigma > 0.0) well = WithNoise(well, c.Sigma, 7);
+    const Search search = SearchFor(c.Solution, c.Start, {well});
+    const SearchResult searched = SearchMinimum(search.Problem, {well}, search.StartX);
+    EXPECT_GT(searched.Runs, 1);
+    const FitResult result = FitParameters({c.Solution, c.Start, {}, {well}});
+    ASSERT_TRUE(result.Ok) << result.Message;
+    for (int s = 0; s < 10; ++s) {
+      if (!result.Free[s]) continue;
+      SCOPED_TRACE(std::string(model::ParamLabel[s]));
+      if (c.Sigma == 0.0) {
+        EXPECT_NEAR(result.Params[s], Truth[s], 1e-6 * Truth[s]);
+        continue;
+      }
+      ASSERT_TRUE(result.StdError[s].has_value());
+      EXPECT_LT(std::fabs(result.Params[s] - Truth[s]), 3.0 * *result.StdError[s]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::fit
