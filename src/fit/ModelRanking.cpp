@@ -105,49 +105,6 @@ void RunTasks(int count, const std::function<void(int)>& task,
   for (std::thread& worker : workers) worker.join();
 }
 
-// Ranked by standing, then by AICc, lowest first, except that a solution with more
-// free parameters stands above one of the same standing with fewer only when its AICc
-// is lower by ParsimonyMargin or more: a difference smaller than that is what noise
-// alone gives a solution that bends the late record to the last few errors (on Theis
-// records with 40 points and 1 % errors, the best of the six others gains up to about
-// 5.5), and the simpler solution then explains the record as well.
-constexpr double ParsimonyMargin = 6.0;
-
-std::vector<RankedFit> Ordered(std::vector<RankedFit> fits) {
-  // Stable: equal standings with undefined criteria keep the order given.
-  std::stable_sort(fits.begin(), fits.end(), [](const RankedFit& a, const RankedFit& b) {
-    if (a.Standing != b.Standing) return a.Standing < b.Standing;
-    const bool aDefined = std::isfinite(a.Aicc), bDefined = std::isfinite(b.Aicc);
-    if (aDefined != bDefined) return aDefined;
-    return aDefined && a.Aicc < b.Aicc;
-  });
-  // Then, place by place, the first of the rest unless a simpler one of its standing is
-  // within the margin: the simplest of those (the first of them in the order above).
-  std::vector<RankedFit> out;
-  while (!fits.empty()) {
-    std::size_t pick = 0;
-    for (bool moved = true; moved;) {
-      moved = false;
-      const RankedFit& at = fits[pick];
-      if (!std::isfinite(at.Aicc)) break;
-      std::size_t simplest = pick;
-      for (std::size_t j = pick + 1; j < fits.size(); ++j) {
-        const RankedFit& other = fits[j];
-        if (other.Standing != at.Standing || !std::isfinite(other.Aicc)) continue;
-        if (other.FreeCount < fits[simplest].FreeCount && other.Aicc < at.Aicc + ParsimonyMargin)
-          simplest = j;
-      }
-      if (simplest != pick) {
-        pick = simplest;
-        moved = true;
-      }
-    }
-    out.push_back(std::move(fits[pick]));
-    fits.erase(fits.begin() + static_cast<std::ptrdiff_t>(pick));
-  }
-  return out;
-}
-
 }  // namespace
 
 bool RankableSolution(model::SolutionType solution) {
@@ -244,7 +201,42 @@ std::vector<RankedFit> RankModels(const RankRequest& request,
     entry.FreeCount = FreeCount(entry.Fit);
     entry.Aicc = entry.Fit.Ok && entry.Fit.Report ? entry.Fit.Report->Aicc : std::nan("");
   }
-  return Ordered(std::move(ranked));
+  return OrderRanking(std::move(ranked));
+}
+
+std::vector<RankedFit> OrderRanking(std::vector<RankedFit> fits) {
+  // Stable: equal standings with undefined criteria keep the order given.
+  std::stable_sort(fits.begin(), fits.end(), [](const RankedFit& a, const RankedFit& b) {
+    if (a.Standing != b.Standing) return a.Standing < b.Standing;
+    const bool aDefined = std::isfinite(a.Aicc), bDefined = std::isfinite(b.Aicc);
+    if (aDefined != bDefined) return aDefined;
+    return aDefined && a.Aicc < b.Aicc;
+  });
+  // Then, place by place, the first of the rest unless a simpler one of its standing is
+  // within the margin: the simplest of those (the first of them in the order above).
+  std::vector<RankedFit> out;
+  while (!fits.empty()) {
+    std::size_t pick = 0;
+    for (bool moved = true; moved;) {
+      moved = false;
+      const RankedFit& at = fits[pick];
+      if (!std::isfinite(at.Aicc)) break;
+      std::size_t simplest = pick;
+      for (std::size_t j = pick + 1; j < fits.size(); ++j) {
+        const RankedFit& other = fits[j];
+        if (other.Standing != at.Standing || !std::isfinite(other.Aicc)) continue;
+        if (other.FreeCount < fits[simplest].FreeCount && other.Aicc < at.Aicc + ParsimonyMargin)
+          simplest = j;
+      }
+      if (simplest != pick) {
+        pick = simplest;
+        moved = true;
+      }
+    }
+    out.push_back(std::move(fits[pick]));
+    fits.erase(fits.begin() + static_cast<std::ptrdiff_t>(pick));
+  }
+  return out;
 }
 
 }  // namespace kelmo::fit

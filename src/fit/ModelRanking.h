@@ -55,11 +55,24 @@ using RankProgress = std::function<void(int done, int total)>;
 
 // Fits each of solutions (with FitParameters and its restarts) from the values shown and
 // from the straight-line estimate of T and S (the other values as shown), keeps the
-// better of each, and returns them ranked: by standing, then by AICc (lowest first,
-// undefined last), then in the order given.
+// better of each, and returns them ranked (OrderRanking). The fits run side by side on
+// the machine's cores; progress is called on the calling thread.
 std::vector<RankedFit> RankModels(const RankRequest& request,
                                   std::span<const model::SolutionType> solutions,
                                   const RankProgress& progress = {});
+
+// How much lower the AICc of a solution with more free parameters must be for it to
+// stand above a simpler one: a smaller gain is what noise alone gives a solution that
+// bends the late record to its last few errors (on Theis records of 40 points with
+// errors of 1 % of the largest drawdown, the best of the six others gains up to about
+// 5.5 in 100 draws), and the simpler solution then explains the record as well (an
+// evidence ratio below 20 : 1).
+inline constexpr double ParsimonyMargin = 6.0;
+
+// Ranked by standing, then by AICc, lowest first (undefined last, in the order given),
+// except that among fits of one standing, a simpler one whose AICc is within
+// ParsimonyMargin above the next in that order takes its place.
+std::vector<RankedFit> OrderRanking(std::vector<RankedFit> fits);
 
 // The standing of one fit (RankStanding above).
 RankStanding StandingOf(const FitResult& fit);

@@ -122,8 +122,11 @@ TEST(ModelRanking, SoundFitsComeFirstThenTheMarkedInOrderOfAicc) {
     EXPECT_EQ(ranked[i].Standing, StandingOf(ranked[i].Fit));
     if (i == 0) continue;
     EXPECT_LE(ranked[i - 1].Standing, ranked[i].Standing);
-    if (ranked[i - 1].Standing == ranked[i].Standing && std::isfinite(ranked[i].Aicc)) {
-      EXPECT_LE(ranked[i - 1].Aicc, ranked[i].Aicc);
+    // A higher AICc stands first only for a simpler solution within the margin.
+    const RankedFit &a = ranked[i - 1], &b = ranked[i];
+    if (a.Standing == b.Standing && std::isfinite(b.Aicc) && a.Aicc > b.Aicc) {
+      EXPECT_LT(a.FreeCount, b.FreeCount);
+      EXPECT_LT(a.Aicc, b.Aicc + ParsimonyMargin);
     }
   }
   // The AICc is the fit's own, from its points, free parameters and sum of squares.
@@ -131,6 +134,47 @@ TEST(ModelRanking, SoundFitsComeFirstThenTheMarkedInOrderOfAicc) {
     if (r.Fit.Ok) {
       EXPECT_DOUBLE_EQ(r.Aicc, Aicc(r.Fit.Points, r.FreeCount, r.Fit.Ssr));
     }
+  }
+}
+
+TEST(ModelRanking, OrderIsStandingThenAiccWithTheSimplerKeptWithinTheMargin) {
+  const auto entry = [](int solution, RankStanding standing, int free, double aicc) {
+    RankedFit f;
+    f.Solution = static_cast<model::SolutionType>(solution);
+    f.Standing = standing;
+    f.FreeCount = free;
+    f.Aicc = aicc;
+    return f;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto S = RankStanding::Sound, B = RankStanding::AtBound, F = RankStanding::Failed;
+  struct Case {
+    const char* Name;
+    std::vector<RankedFit> Fits;
+    std::vector<int> Order;  // solutions, best first
+  };
+  const Case Cases[] = {
+      {"by AICc", {entry(0, S, 2, -100), entry(1, S, 3, -120), entry(2, S, 3, -110)}, {1, 2, 0}},
+      {"simpler within the margin",
+       {entry(0, S, 2, -100), entry(1, S, 3, -105.9), entry(2, S, 3, -90)},
+       {0, 1, 2}},
+      {"simpler just beyond the margin", {entry(0, S, 2, -100), entry(1, S, 3, -106.1)}, {1, 0}},
+      {"a chain: 3 parameters within 6 of 4, then 2 within 6 of 3",
+       {entry(0, S, 2, -100), entry(3, S, 4, -110), entry(1, S, 3, -105)},
+       {0, 1, 3}},
+      {"the margin holds within one standing only",
+       {entry(0, B, 2, -200), entry(1, S, 3, -100)},
+       {1, 0}},
+      {"standings first, failed last, undefined after defined",
+       {entry(0, F, 0, nan), entry(1, B, 3, -300), entry(2, S, 2, nan), entry(3, S, 3, -50)},
+       {3, 2, 1, 0}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<RankedFit> ordered = OrderRanking(c.Fits);
+    std::vector<int> order;
+    for (const RankedFit& f : ordered) order.push_back(f.Solution);
+    EXPECT_EQ(order, c.Order);
   }
 }
 
