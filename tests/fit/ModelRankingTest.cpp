@@ -60,12 +60,13 @@ std::string Describe(const std::vector<RankedFit>& ranked) {
   const char* Standings[] = {"sound", "at bound", "undetermined", "failed"};
   std::string out;
   for (const RankedFit& r : ranked) {
-    out += "\n  " + std::string(Keyword(r.Solution)) + " " +
-           Standings[static_cast<int>(r.Standing)] + " AICc " + std::to_string(r.Aicc) + " :";
+    out.append("\n  ").append(Keyword(r.Solution)).append(" ");
+    out.append(Standings[static_cast<int>(r.Standing)]).append(" AICc ");
+    out.append(std::to_string(r.Aicc)).append(" :");
     for (int s = 0; s < static_cast<int>(model::SlotCount); ++s) {
       if (!r.Fit.Free[s]) continue;
-      out += " " + std::to_string(r.Fit.Params[s]);
-      if (r.Fit.StdError[s]) out += " +- " + std::to_string(*r.Fit.StdError[s]);
+      out.append(" ").append(std::to_string(r.Fit.Params[s]));
+      if (r.Fit.StdError[s]) out.append(" +- ").append(std::to_string(*r.Fit.StdError[s]));
     }
   }
   return out;
