@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "control/Fakes.h"
 #include "control/FitKeys.h"
 #include "control/KeyReader.h"
+#include "control/MainLoop.h"
+#include "control/Wells.h"
+#include "display/Markers.h"
 #include "display/Band.h"
 #include "display/ScreenTestSupport.h"
 #include "fit/SyntheticData.h"
@@ -49,7 +53,7 @@ ModelState LeakyRecordUnderTheis() {
 // A screen whose pick reader answers with the given keys in turn (nullopt: no more keys).
 struct Screen {
   platform::FrameBuffer Frame;
-  test::FakeClock Clock;
+  kelmo::test::FakeClock Clock;
   std::vector<std::optional<KeyCode>> Keys;
   std::vector<std::vector<display::BandLine>> BandsAtRead;
   int Shown = 0;
@@ -260,6 +264,53 @@ TEST(RankKeys, AProgressLineShowsOnceTheFitsTakeLongerThanAFifthOfASecond) {
     }
     EXPECT_TRUE(matched);
     EXPECT_EQ(RankProgressLine(3, 7, 0.3), "Ranking models: 3 of 7 fitted, 0.3 s");
+  }
+}
+
+// Through the graph's key handler: what key M, its pick and U make the curve loop do.
+TEST(RankKeys, TheCurveLoopRedrawsTheFrameForAnotherSolutionAndReplotsForTheSame) {
+  struct Case {
+    const char* Name;
+    model::SolutionType Shown;
+    bool Points;
+    std::vector<std::uint8_t> Keys;
+    std::vector<KeyEffect> Effects;
+    model::SolutionType After;
+  };
+  const Case Cases[] = {
+      {"another solution, then U",
+       model::Theis,
+       true,
+       {'M', '1', 'U'},
+       {KeyEffect::RedrawFrame, KeyEffect::RedrawFrame},
+       model::Theis},
+      {"the same solution, then u",
+       model::LeakyArtesian,
+       true,
+       {'m', '1', 'u'},
+       {KeyEffect::ReplotCurve, KeyEffect::ReplotCurve},
+       model::LeakyArtesian},
+      {"no pick", model::Theis, true, {'m', 'q'}, {KeyEffect::Nothing}, model::Theis},
+      {"no points", model::Theis, false, {'M'}, {KeyEffect::Nothing}, model::Theis},
+      {"the keys run out at the pick",
+       model::Theis,
+       true,
+       {'M'},
+       {KeyEffect::KeysExhausted},
+       model::Theis},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    test::FakePlatform p;
+    p.Screen.KeyScript.Bytes.assign(c.Keys.begin(), c.Keys.end());
+    ModelState state = LeakyRecordUnderTheis();
+    state.SolutionType = c.Shown;
+    if (!c.Points) state.Wells.clear();
+    display::CurvePlotter plotter(p.Frame);
+    GraphSession session{state, p.View, plotter};
+    for (const KeyEffect effect : c.Effects) EXPECT_EQ(HandleKey(session), effect);
+    EXPECT_TRUE(p.Screen.KeyScript.Bytes.empty());
+    EXPECT_EQ(state.SolutionType, c.After);
   }
 }
 
