@@ -96,6 +96,7 @@ bool Fit(ModelState& state, const fit::FitProgress& progress) {
     if (result.Free[s]) state.ParamSet[s] = result.Params[s];
   result.Params = state.ParamSet;
   state.BeforeFit = before;
+  state.SolutionBeforeFit.reset();
   state.LastFit = std::move(result);
   Say(state, "Fitted; U goes back to the values before the fit");
   return state.ParamSet != before;
@@ -123,11 +124,14 @@ bool Undo(ModelState& state) {
     return false;
   }
   const model::ParamSet now = state.ParamSet;
+  const model::SolutionType solutionNow = state.SolutionType;
   for (std::size_t s = 1; s < model::SlotCount; ++s) state.ParamSet[s] = (*state.BeforeFit)[s];
+  if (state.SolutionBeforeFit) state.SolutionType = *state.SolutionBeforeFit;
+  state.SolutionBeforeFit.reset();
   state.BeforeFit.reset();
   state.LastFit.reset();
   Say(state, "Back to the values before the fit");
-  return state.ParamSet != now;
+  return state.ParamSet != now || state.SolutionType != solutionNow;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "control/KeyReader.h"
 #include "control/OutputGuard.h"
 #include "control/Prompts.h"
+#include "control/RankKeys.h"
 #include "control/Refusal.h"
 #include "control/TitleScreen.h"
 #include "control/WellTables.h"
@@ -120,7 +121,7 @@ KeyEffect HandleKey(GraphSession& session) {
   const std::vector<display::BandLine> band = ComposeBand(state, session.Misfit);
   display::DrawBand(frame, band);
   DrawWellLegend(frame, state, band);
-  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys());
+  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys() | RankKeys());
   if (!read) return KeyEffect::KeysExhausted;
   const KeyCode pressed = *read;
   state.KeyRead = true;  // the start-up messages go
@@ -202,10 +203,26 @@ KeyEffect HandleKey(GraphSession& session) {
     case key::Fit:
     case key::Hold:
     case key::UndoFit:
-    case key::UndoFitUpper:
+    case key::UndoFitUpper: {
       // Whether or not a value changed: the band says what the key did.
+      const model::SolutionType before = state.SolutionType;
       HandleFitKey(state, pressed, FitProgressBand(session));
-      return KeyEffect::ReplotCurve;
+      if (state.SolutionType == before) return KeyEffect::ReplotCurve;
+      break;  // U gave back the solution from before key M's pick: the frame again
+    }
+    case key::Rank:
+    case key::RankUpper: {
+      const model::SolutionType before = state.SolutionType;
+      platform::Clock& clock = session.Io.Clock ? *session.Io.Clock : platform::SteadyClock();
+      const RankOutcome outcome = HandleRankKey(state, {frame, readKey, clock, [&] {
+                                                          session.Io.Screen.Show();
+                                                          keys.KeyPressed();
+                                                        }});
+      if (outcome == RankOutcome::KeysExhausted) return KeyEffect::KeysExhausted;
+      if (outcome == RankOutcome::Kept) return KeyEffect::Nothing;
+      if (state.SolutionType == before) return KeyEffect::ReplotCurve;
+      break;  // another solution: the frame again
+    }
     case key::NextWell:
     case key::NextWellUpper:
       if (!SelectNextWell(state)) return KeyEffect::Nothing;

@@ -84,6 +84,9 @@ struct ModelState {
   // How a joint fit weighs the wells: the "weighting" setting of KelmoIn.txt.
   fit::Weighting Weighting = fit::Weighting::Given;
   std::optional<model::ParamSet> BeforeFit;
+  // The solution from before a fit that changed it (key M's pick), which undo also gives
+  // back; none after key 8.
+  std::optional<model::SolutionType> SolutionBeforeFit;
   // The log-derivative ds/d ln t of the data and the model (key D), and the spacing L
   // in log cycles of the data derivative.
   bool ShowDerivative = false;

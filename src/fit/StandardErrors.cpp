@@ -76,9 +76,13 @@ struct Curvature {
 // method at u = (r/B)^2, its value steps by about 2e-3 and a difference quotient across the
 // step is meaningless; a point that happens to fall there would otherwise set a standard
 // error (by a factor of hundreds). The minimum and the residuals stay the fit's own.
+// Not for the strips: their specified series stop at a drawdown too small to see and fall
+// short of the exact sum by up to a few per cent, so the exact slopes belong to another
+// curve than the one fitted, and their standard errors come from the fit's own model.
 Curvature CurvatureAt(const FitProblem& fitted, std::vector<double> x) {
   FitProblem problem = fitted;
-  problem.Functions = model::WellFunctions::Exact;
+  if (fitted.Solution != model::StripAquifer && fitted.Solution != model::SemiboundedStrip)
+    problem.Functions = model::WellFunctions::Exact;
   const int n = static_cast<int>(problem.Points.size());
   const int p = static_cast<int>(problem.Slots.size());
   std::unique_ptr<ceres::CostFunction> cost = MakeCostFunction(problem, ceres::CENTRAL);
