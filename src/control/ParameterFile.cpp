@@ -395,6 +395,7 @@ void ReadParameterFile(ModelState& state, platform::Console& console, platform::
   const std::string rest{std::istreambuf_iterator<char>(*file), std::istreambuf_iterator<char>()};
   settings = ParseSettings(rest, 17);
   state.Functions = settings.Functions;
+  state.Weighting = settings.Weighting;
   const std::vector<std::string> observed = ObservationFileNames(state.DisplayFileName);
   for (const FileSection& section : settings.Files)
     if (std::find(observed.begin(), observed.end(), section.Name) == observed.end())

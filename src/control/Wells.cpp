@@ -107,16 +107,15 @@ void AddWellFile(std::string_view fileName, const observations::ObservationFile&
     read.Messages.push_back(Prefixed(fileName, "only the first 200 observations are used"));
   for (const observations::ObservationSeries& series : file.Series)
     read.Wells.push_back({series.Name.empty() ? std::string(fileName) : series.Name,
-                          UsableDistance(series.Distance), series.DischRate, series.Points});
+                          UsableDistance(series.Distance), series.DischRate, series.Points,
+                          series.Weight.value_or(1.0)});
 }
 
 DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Keyboard& keys, platform::FileSystem& files,
                              const std::vector<std::string>& fileNames, const Settings& settings,
                              platform::Clock& clock) {
-  state.Weighting = settings.Weighting;
   WellsRead read;
-  std::vector<double> weights;  // per well of read, in its order
   ReadingProgress progress(console, clock, fileNames.size());
   for (std::size_t i = 0; i < fileNames.size(); ++i) {
     const std::string& name = fileNames[i];
@@ -129,19 +128,9 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
     progress.Reading(i, name);
     const observations::ObservationFile observed =
         observations::ReadObservationFile(*file.Bytes, settings.For(name));
-    const std::size_t before = read.Wells.size();
     AddWellFile(name, observed, read);
-    // The weight of each well AddWellFile added, by the series it came from.
-    if (read.Wells.size() == before + observed.Series.size())
-      for (const observations::ObservationSeries& series : observed.Series)
-        weights.push_back(series.Weight.value_or(1.0));
-    else weights.resize(read.Wells.size(), 1.0);
   }
-  const DisplayFileOutcome outcome = UseWells(state, console, keys, std::move(read));
-  // UseWells keeps the wells in order, the first MostWells of them.
-  for (std::size_t i = 0; i < state.Wells.size() && i < weights.size(); ++i)
-    state.Wells[i].Weight = weights[i];
-  return outcome;
+  return UseWells(state, console, keys, std::move(read));
 }
 
 DisplayFileOutcome UseWells(ModelState& state, platform::Console& console, platform::Keyboard& keys,
@@ -185,9 +174,11 @@ DisplayFileOutcome UseWells(ModelState& state, platform::Console& console, platf
   }
 
   std::vector<ObservationWell> used;
-  for (WellRead& well : wells)
+  for (WellRead& well : wells) {
     used.push_back(
         {std::move(well.Name), well.Distance.value_or(parameterDistance), std::move(well.Points)});
+    used.back().Weight = well.Weight;
+  }
   SetWells(state, std::move(used));
   return DisplayFileOutcome::Done;
 }

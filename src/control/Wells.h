@@ -44,6 +44,7 @@ struct WellRead {
   std::optional<double> Distance;          // m; none when the file gives no usable r
   std::optional<double> DischRate;         // m3/day
   std::vector<model::Observation> Points;  // at most TableSize, in time order
+  double Weight = 1.0;                     // in a joint fit: the file's or its setting's
 };
 
 struct WellsRead {

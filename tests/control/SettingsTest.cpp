@@ -110,6 +110,28 @@ TEST(Settings, MessagesOfTheParameterFileCarryTheirLineNumbers) {
   EXPECT_FALSE(settings.EveryFile.Any());
 }
 
+// The weighting of the run, and a file's weight for each well a single file of several
+// wells gives: both reach the state the fit is asked from.
+TEST(Settings, WeightsReachTheWellsOfOneFile) {
+  std::string rows = "well,time,drawdown\n";
+  for (int k = 1; k <= 8; ++k)
+    for (const char* well : {"P1", "P2"})
+      rows += std::string(well) + "," + std::to_string(k) + ",0." + std::to_string(k) + "\n";
+  FakeFileSystem files;
+  files.Files["KelmoIn.txt"] =
+      SixteenLines("two.csv") + "weighting = variance\r\n[file two.csv]\r\nweight = 0.25\r\n";
+  files.Files["two.csv"] = rows;
+  FakeConsole console;
+  FakeKeyboard keys{'n'};
+  ModelState state;
+  Settings settings;
+  ReadParameterFile(state, console, files, settings);
+  EXPECT_EQ(state.Weighting, fit::Weighting::Variance);
+  ASSERT_EQ(LoadDisplayFile(state, console, keys, files, settings), DisplayFileOutcome::Done);
+  ASSERT_EQ(state.Wells.size(), 2u);
+  for (const ObservationWell& well : state.Wells) EXPECT_EQ(well.Weight, 0.25) << well.Name;
+}
+
 // A hundred thousand bad settings lines show the first 20 and a count.
 TEST(Settings, AFloodOfBadLinesShowsItsFirstTwentyAndACount) {
   std::string lines;
