@@ -1,5 +1,6 @@
 #include "observations/ObservationFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,7 +100,15 @@ void UseSeriesSettings(const FileSettings& settings, ObservationFile& file) {
 
 ObservationFile ReadObservationFile(std::string_view bytes, const FileSettings& settings) {
   ObservationFile file;
-  if (LooksLikeText(bytes)) ReadTextForm(bytes, settings, file);
+  // Old Mac exports end their lines with CR alone: such a file, with no LF anywhere, is
+  // read as text with LF line ends when it then looks like text.
+  std::string lineFeeds;
+  if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
+    lineFeeds.assign(bytes);
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+  }
+  if (!lineFeeds.empty() && LooksLikeText(lineFeeds)) ReadTextForm(lineFeeds, settings, file);
+  else if (LooksLikeText(bytes)) ReadTextForm(bytes, settings, file);
   else ReadDisplayForm(bytes, settings, file);
   if (!file.Failure) UseSeriesSettings(settings, file);
 

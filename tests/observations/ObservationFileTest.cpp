@@ -247,6 +247,26 @@ TEST(ObservationFile, ATextFileGivesOnlyAPositiveRAndQ) {
   }
 }
 
+// A file whose lines end in CR alone (old Mac exports) is read as text, as with LF; a
+// display file's bytes that hold a CR stay a display file.
+TEST(ObservationFile, LinesEndingInCarriageReturnsAloneAreText) {
+  std::string lf = "# r = 30 m\ntime,s\n" + Rows();
+  std::string cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  const ObservationFile fromLf = ReadObservationFile(lf), fromCr = ReadObservationFile(cr);
+  ASSERT_EQ(fromCr.Form, fromLf.Form);
+  ASSERT_EQ(fromCr.Series.size(), 1u);
+  EXPECT_EQ(fromCr.Series[0].Distance, 30);
+  ASSERT_EQ(fromCr.Series[0].Points.size(), fromLf.Series[0].Points.size());
+  for (std::size_t i = 0; i < fromCr.Series[0].Points.size(); ++i) {
+    EXPECT_EQ(fromCr.Series[0].Points[i].Time, fromLf.Series[0].Points[i].Time);
+    EXPECT_EQ(fromCr.Series[0].Points[i].Drawdown, fromLf.Series[0].Points[i].Drawdown);
+  }
+  std::string display = test::DisplayFile(60, test::Series(10));
+  display[30] = '\r';  // a byte of a record, not a line end
+  EXPECT_EQ(ReadObservationFile(display).Form, FileForm::DisplayFile);
+}
+
 // r and name describe one well: a file of several keeps each well's own.
 TEST(ObservationFile, RAndNameOfAFileOfSeveralWellsAreLeftOut) {
   std::string text = "well,time,drawdown\n";
