@@ -1,6 +1,8 @@
 #include "fit/FitStatistics.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -22,8 +24,19 @@ using Quiet = boost::math::policies::policy<
 
 double StudentT95(int dof) {
   if (dof < 1) return NaN;
+  // The quantile costs about as much as a small fit: each is computed once and kept. Fits
+  // may run on several threads; two that compute the same entry store the same value.
+  constexpr int Kept = 1000;
+  // 0 stands for not yet known: no quantile is 0.
+  static std::array<std::atomic<double>, Kept + 1> known{};
+  if (dof <= Kept) {
+    const double kept = known[dof].load(std::memory_order_relaxed);
+    if (kept > 0) return kept;
+  }
   const boost::math::students_t_distribution<double, Quiet> t(dof);
-  return boost::math::quantile(t, 0.975);
+  const double q = boost::math::quantile(t, 0.975);
+  if (dof <= Kept) known[dof].store(q, std::memory_order_relaxed);
+  return q;
 }
 
 std::optional<Interval> ConfidenceInterval95(double value, double xStdError, bool logSpace,
