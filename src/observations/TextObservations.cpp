@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -577,8 +578,42 @@ class Reader {
       return false;
     }
     ValueRole_ = ColumnRole::Drawdown;
+    Headerless_ = true;
     UseUnitSettings();
     return true;
+  }
+
+  // A file without a header is read in days and metres: the lines say so, with the span
+  // of its times, unless the settings give the units. Its values are drawdowns, or with
+  // none above 0 (a record of falls of the head written as minus) changes of head.
+  void HeaderlessNotes() {
+    if (!Headerless_) return;
+    if (!Settings_.Values && RowsKept_ > 0 && !AnyValueAbove0_) Kind_ = ReadingKind::HeadChange;
+    std::string facts;
+    if (!Settings_.TimeUnit) {
+      facts = "times read as days";
+      if (RowsKept_ > 0) facts += " (" + Short(FirstTime_) + " to " + Short(LastTime_) + ")";
+    }
+    if (!Settings_.DrawdownUnit) {
+      const bool drawdowns = Kind_ == ReadingKind::Drawdown || Kind_ == ReadingKind::HeadChange;
+      const std::string_view values = drawdowns ? "drawdowns" : "values";
+      facts += facts.empty() ? std::string(values) + " read as metres"
+                             : ", " + std::string(values) + " as metres";
+    }
+    if (!facts.empty()) {
+      Notes_.Add(Note::Other, "no header; " + facts + ";");
+      Notes_.Add(Note::Other, "name the columns or set the unit in KelmoIn.txt");
+    }
+    if (!Settings_.Values && Kind_ == ReadingKind::HeadChange)
+      Notes_.Add(Note::Other, "no value above 0: read as change of head (drawdown = -value)");
+  }
+
+  // A number of a message line, to four significant digits.
+  static std::string Short(double value) {
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
   }
 
   void SkipRow(std::size_t lineNumber, const std::string& why) {
@@ -663,8 +698,14 @@ class Reader {
     }
     const auto value = RowNumber(valueField, lineNumber, ValueFactor_);
     if (!value) return;
-    if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value}))
+    if (const auto why = Wells_.Add(Fields_, {lineNumber, *time, *value})) {
       SkipRow(lineNumber, *why);
+      return;
+    }
+    // The rows kept are in time order: the first and the last span the times.
+    if (RowsKept_++ == 0) FirstTime_ = *time;
+    LastTime_ = *time;
+    AnyValueAbove0_ = AnyValueAbove0_ || *value > 0;
   }
 
   // The series come from the grouped rows (TextSeries.h), one group when the file has no
@@ -677,6 +718,7 @@ class Reader {
                                              Quote(ValueName_)));
       Kind_ = *Settings_.Values;
     }
+    HeaderlessNotes();
     if (Settings_.TimeUnit && TimeIsDate_)
       Notes_.Add(Note::Other, "time unit of KelmoIn.txt left out: the times are dates");
     FileReadings file;
@@ -733,6 +775,11 @@ class Reader {
 
   std::optional<double> DischRate_, Distance_, Start_, StaticValue_, Weight_;
   bool BadWeightSaid_ = false;
+  // A file without a header: the rows kept, the span of their times and whether any
+  // value is above 0, for the lines on how it was read.
+  bool Headerless_ = false, AnyValueAbove0_ = false;
+  std::size_t RowsKept_ = 0;
+  double FirstTime_ = 0, LastTime_ = 0;
   std::string StaticUnit_, WellName_;
 
   std::vector<std::string_view> Fields_;

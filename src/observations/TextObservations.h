@@ -12,9 +12,12 @@
 // column name below or none is a number. Failing that, the last comment line before the
 // data that is not "name = value" is the header when it names a time and a value column
 // ("# time (min), head (m)"). With no header, the first two numeric columns are the time
-// in days and the drawdown in metres. A unit follows the name in brackets, "time (min)",
-// "drawdown [cm]", or after an underscore, "t_h", "s_m"; without one, days and metres.
-// Names are matched whole, case ignored, '_' and '-' read as blanks:
+// in days and the drawdown in metres, or with no value above 0 the change of head
+// (drawdown = -value). Lines say how it was read, with the span of the times; a unit the
+// settings give silences its part, and a values setting decides what the values are.
+// A unit follows the name in brackets, "time (min)", "drawdown [cm]", or after an
+// underscore, "t_h", "s_m"; without one, days and metres. Names are matched whole, case
+// ignored, '_' and '-' read as blanks:
 //   elapsed time    time, t, elapsed, elapsed time, time elapsed, time since start
 //   date and time   date, datetime, date time, date and time, date/time, timestamp
 //                   (a "time" column holding dates is read as one; a date column

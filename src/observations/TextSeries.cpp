@@ -253,7 +253,7 @@ std::vector<ObservationSeries> WellGroups::Finish(const FileReadings& file, Mess
         continue;
       }
       double drawdown = row.Value;
-      if (kind == ReadingKind::HeadChange) drawdown = -row.Value;
+      if (kind == ReadingKind::HeadChange) drawdown = 0.0 - row.Value;  // no -0 from a 0
       if (kind == ReadingKind::Level) drawdown = staticLevel - row.Value;
       if (kind == ReadingKind::Depth) drawdown = row.Value - staticLevel;
       if (!std::isfinite(drawdown)) continue;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -168,6 +169,157 @@ TEST(ObservationFile, SettingsWinOverTheTextFileWithALineWhereItDisagrees) {
       EXPECT_NEAR(p.Drawdown, c.Sign * c.Scale * 0.1 * k, 1e-15);
     }
   }
+}
+
+// A file of bare numbers is read in days and metres, and says so with the span of its
+// times, so that minutes taken for days show at once; a unit the settings give silences
+// its part. Values none of which is above 0 are falls of the head written as minus.
+TEST(ObservationFile, AFileWithoutAHeaderSaysHowItWasRead) {
+  const std::string hint = "name the columns or set the unit in KelmoIn.txt";
+  const std::string change = "no value above 0: read as change of head (drawdown = -value)";
+  struct Case {
+    const char* Name;
+    std::vector<double> Times, Values;  // the two columns as written
+    FileSettings Settings;
+    double TimeUnit;  // days per unit of the first column
+    double Drawdown;  // metres of drawdown per unit of the second column
+    std::vector<std::string> Messages;
+  };
+  const std::vector<double> days = {0.1, 0.2, 0.5, 1, 2, 5, 10, 30, 100, 830};
+  const std::vector<double> minutes = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1200};
+  const std::vector<double> falls = {0.03, 0.05, 0.08, 0.1, 0.13, 0.17, 0.2, 0.23, 0.27, 0.31};
+  std::vector<double> rises, mixed = falls, zeros(falls.size(), 0.0);
+  for (double v : falls) rises.push_back(-v);
+  std::vector<double> zeroFirst = rises;
+  zeroFirst[0] = 0;
+  mixed[0] = -0.01;
+  mixed[1] = 0;
+  const std::vector<Case> Cases = {
+      {"days and metres",
+       days,
+       falls,
+       {},
+       1,
+       1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint}},
+      {"minutes with no unit set: read as days, the span tells",
+       minutes,
+       falls,
+       {},
+       1,
+       1,
+       {"no header; times read as days (1 to 1200), drawdowns as metres;", hint}},
+      {"minutes with the time unit set",
+       minutes,
+       falls,
+       With({{"time unit", "min"}}),
+       Minute,
+       1,
+       {"no header; drawdowns read as metres;", hint}},
+      {"the drawdown unit set",
+       days,
+       falls,
+       With({{"drawdown unit", "cm"}}),
+       1,
+       0.01,
+       {"no header; times read as days (0.1 to 830);", hint}},
+      {"both units set: nothing to say",
+       minutes,
+       falls,
+       With({{"time unit", "min"}, {"drawdown unit", "ft"}}),
+       Minute,
+       Foot,
+       {}},
+      {"every value negative: change of head",
+       days,
+       rises,
+       {},
+       1,
+       -1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint, change}},
+      {"negative head changes in minutes, both units set",
+       minutes,
+       rises,
+       With({{"time unit", "min"}, {"drawdown unit", "m"}}),
+       Minute,
+       -1,
+       {change}},
+      {"values = drawdown wins over the sign",
+       days,
+       rises,
+       With({{"values", "drawdown"}}),
+       1,
+       1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint}},
+      {"values = head change wins over the sign",
+       days,
+       falls,
+       With({{"values", "head change"}}),
+       1,
+       -1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint}},
+      {"mixed signs: drawdowns as written",
+       days,
+       mixed,
+       {},
+       1,
+       1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint}},
+      {"a zero, then negative values: change of head",
+       days,
+       zeroFirst,
+       {},
+       1,
+       -1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint, change}},
+      {"only zeros: change of head, no drawdown",
+       days,
+       zeros,
+       {},
+       1,
+       -1,
+       {"no header; times read as days (0.1 to 830), drawdowns as metres;", hint, change}},
+      {"the widest span fits a line",
+       {1.23456e-5, 1, 2, 3, 4, 5, 6, 7, 8, 1.23456e6},
+       rises,
+       {},
+       1,
+       -1,
+       {"no header; times read as days (1.235e-05 to 1.235e+06), drawdowns as metres;", hint,
+        change}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text;
+    char row[64];
+    for (std::size_t i = 0; i < c.Times.size(); ++i) {
+      std::snprintf(row, sizeof row, "%.6g %.2f\n", c.Times[i], c.Values[i]);
+      text += row;
+    }
+    const ObservationFile file = ReadObservationFile(text, c.Settings);
+    ASSERT_FALSE(file.Failure) << *file.Failure;
+    EXPECT_EQ(file.Messages, c.Messages);
+    ASSERT_EQ(file.Series.size(), 1u);
+    const std::vector<Observation>& points = file.Series[0].Points;
+    ASSERT_EQ(points.size(), c.Times.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(points[i].Time, c.Times[i] * c.TimeUnit, 1e-15 * c.Times[i] * c.TimeUnit);
+      EXPECT_NEAR(points[i].Drawdown, c.Drawdown * c.Values[i], 1e-15);
+      // A zero read as a change of head is no drawdown, not minus zero.
+      EXPECT_FALSE(points[i].Drawdown == 0 && std::signbit(points[i].Drawdown));
+    }
+  }
+}
+
+// Too few rows still say how the rows were read: the lines come before the reason.
+TEST(ObservationFile, AFileWithoutAHeaderSaysHowItWasReadWhenItFails) {
+  const ObservationFile file = ReadObservationFile("1 -0.1\n2 -0.2\n3 -0.3\n");
+  EXPECT_EQ(file.Failure, "only 3 usable rows (8 needed)");
+  EXPECT_EQ(file.Messages, (std::vector<std::string>{
+                               "no header; times read as days (1 to 3), drawdowns as metres;",
+                               "name the columns or set the unit in KelmoIn.txt",
+                               "no value above 0: read as change of head (drawdown = -value)"}));
 }
 
 TEST(ObservationFile, DisplayFileTakesRAndNameAndLeavesUnitsOut) {

@@ -320,8 +320,7 @@ TEST(TextObservations, BlankHeaderKeepsUnitsWithTheirNames) {
 TEST(TextObservations, TimeGoingBackwardsIsSkipped) {
   const auto read = ReadTextObservations("1 0.1\n2 0.2\n1.5 0.3\n" + EightRows());
   ASSERT_FALSE(read.Failure);
-  ASSERT_FALSE(read.Messages.empty());
-  EXPECT_EQ(read.Messages[0], "line 3: the time goes backwards");
+  EXPECT_TRUE(AnyMessageHas(read, "line 3: the time goes backwards"));
 }
 
 TEST(TextObservations, TooFewUsableRowsIsAFailureWithItsReason) {
