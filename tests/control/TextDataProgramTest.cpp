@@ -91,6 +91,50 @@ TEST(TextDataProgram, ReaderMessagesInTheTextPhaseAndInTheBand) {
   EXPECT_FALSE(InBand(after, "read 299 observations, showing 200"));
 }
 
+// A file of bare numbers, minutes and negative changes of head as field records list
+// them: its points are shown, with the lines on how it was read; the settings that give
+// its units and values show the screen of the same rows under a header.
+TEST(TextDataProgram, AFileWithoutAHeaderIsShownAndSaysHowItWasRead) {
+  const double minutes[] = {1, 2, 4, 7, 10, 20, 40, 70, 100, 200, 400, 830};
+  std::string bare, headed = "time (min),head change (m)\n";
+  for (int i = 0; i < 12; ++i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%g -%.2f\n", minutes[i], 0.1 + 0.05 * i);
+    bare += row;
+    std::snprintf(row, sizeof row, "%g,-%.2f\n", minutes[i], 0.1 + 0.05 * i);
+    headed += row;
+  }
+  const std::string settings =
+      "[file obs30.dat]\r\ntime unit = min\r\ndrawdown unit = m\r\nvalues = head change\r\n";
+  HeadlessRun plain, set, named;
+  plain.Write("obs30.dat", bare);
+  plain.Write("KelmoIn.txt", ParameterFile("obs30.dat"));
+  set.Write("obs30.dat", bare);
+  set.Write("KelmoIn.txt", ParameterFile("obs30.dat") + settings);
+  named.Write("obs30.dat", headed);
+  named.Write("KelmoIn.txt", ParameterFile("obs30.dat"));
+  for (HeadlessRun* run : {&plain, &set, &named})
+    ASSERT_EQ(run->Keys("shot:graph.png Esc"), 0) << run->Stdout;
+
+  const std::vector<std::string> lines = {
+      "no header; times read as days (1 to 830), drawdowns as metres;",
+      "name the columns or set the unit in KelmoIn.txt",
+      "no value above 0: read as change of head (drawdown = -value)"};
+  EXPECT_NE(plain.Stdout.find("   " + lines[0] + "\n   " + lines[1] + "\n   " + lines[2] + "\n"),
+            std::string::npos)
+      << plain.Stdout;
+  const PngFile graph = plain.Shot("graph.png");
+  ASSERT_TRUE(graph.Ok);
+  for (const std::string& line : lines) EXPECT_TRUE(InBand(graph, line));
+  EXPECT_GT(CountColour(graph, colour::LightBlue, BandTop), 12 * 9) << "the points are shown";
+
+  EXPECT_EQ(set.Stdout.find("no header"), std::string::npos) << set.Stdout;
+  const PngFile fromSettings = set.Shot("graph.png"), fromHeader = named.Shot("graph.png");
+  ASSERT_TRUE(fromSettings.Ok && fromHeader.Ok);
+  EXPECT_GT(CountColour(fromSettings, colour::LightBlue, BandTop), 12 * 9);
+  EXPECT_EQ(Differing(fromSettings, fromHeader, BandTop), 0);
+}
+
 TEST(TextDataProgram, TooFewRowsGiveTheDisplayFileMessageAndTheReason) {
   HeadlessRun run;
   run.Write("obs.txt", "# Q = 788 m3/d\ntime,drawdown\n0.01,0.1\n0.02,0.2\n0.03,0.3\n");
