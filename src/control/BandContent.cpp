@@ -5,6 +5,7 @@
 
 #include "control/DerivativeView.h"
 #include "control/FitKeys.h"
+#include "control/HelpKeys.h"
 #include "control/WellsView.h"
 
 namespace kelmo::control {
@@ -14,19 +15,33 @@ namespace {
 // At most six start-up messages, then a line for the rest.
 constexpr int MaxStartupRows = 6;
 
+int RowsOf(const std::string& text) {
+  return static_cast<int>(display::BreakBandLine(text).size());
+}
+
 void AppendStartupMessages(const ModelState& state, std::vector<display::BandLine>& lines) {
   if (state.KeyRead || state.StartupMessages.empty()) return;
-  const int free = display::BandRows - static_cast<int>(lines.size());
+  int used = 0;
+  for (const display::BandLine& line : lines) used += RowsOf(line.Text);
+  const int free = display::BandRows - used;
   if (free <= 0) return;
-  const int count = static_cast<int>(state.StartupMessages.size());
+  const std::vector<std::string>& messages = state.StartupMessages;
+  int needed = 0;
+  for (const std::string& message : messages) needed += RowsOf(message);
   // All of them when they fit in six rows and the room left; otherwise as many as the
   // rows allow but one, and that one counts the rest.
-  const bool all = count <= std::min(free, MaxStartupRows);
-  const int shown = all ? count : std::min(free, MaxStartupRows + 1) - 1;
-  for (int i = 0; i < shown; ++i)
-    lines.push_back({state.StartupMessages[i], display::colour::LightGrey});
-  if (!all)
-    lines.push_back({"and " + std::to_string(count - shown) + " more", display::colour::LightGrey});
+  if (needed <= std::min(free, MaxStartupRows)) {
+    for (const std::string& message : messages) lines.push_back({message});
+    return;
+  }
+  const int room = std::min(free, MaxStartupRows + 1) - 1;
+  std::size_t shown = 0;
+  for (int rows = 0; shown < messages.size(); ++shown) {
+    rows += RowsOf(messages[shown]);
+    if (rows > room) break;
+    lines.push_back({messages[shown]});
+  }
+  lines.push_back({"and " + std::to_string(messages.size() - shown) + " more"});
 }
 
 }  // namespace
@@ -42,6 +57,12 @@ std::vector<display::BandLine> ComposeBand(const ModelState& state, MisfitCache&
   AppendDerivativeLine(state, lines);
   AppendWellLegend(state, lines);
   AppendStartupMessages(state, lines);
+  return lines;
+}
+
+std::vector<display::BandLine> BandOnScreen(const ModelState& state, MisfitCache& cache) {
+  std::vector<display::BandLine> lines = ComposeBand(state, cache);
+  if (lines.empty()) lines.push_back({std::string(BandHint)});
   return lines;
 }
 

@@ -10,10 +10,13 @@
 
 namespace kelmo::control {
 
-// The start-up messages take the rows the other lines leave; when they do not all fit,
-// the last row they get says how many are left out ("and N more").
+// The start-up messages take the rows the other lines leave (a long line takes the rows
+// the band breaks it into); when they do not all fit, the last row they get says how many
+// are left out ("and N more").
 std::vector<display::BandLine> ComposeBand(const ModelState& state);
 // The same with the misfit line from cache.
 std::vector<display::BandLine> ComposeBand(const ModelState& state, MisfitCache& cache);
+// What the band shows: ComposeBand, or the hint row of the added keys when that is empty.
+std::vector<display::BandLine> BandOnScreen(const ModelState& state, MisfitCache& cache);
 
 }  // namespace kelmo::control

@@ -43,7 +43,7 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   std::vector<std::string> items;
   for (std::size_t i = 0; i < misfit.Wells.size(); ++i) {
     const fit::WellGoodness& w = misfit.Wells[i];
-    const std::string name = state.Wells[i].Name.substr(0, 12);
+    const std::string name = state.Wells[i].Name.substr(0, display::BandNameLength);
     items.push_back(w.Points > 0 ? " " + name + " RMSE " + text::SignificantText(w.Rmse, 3) +
                                        " n=" + std::to_string(w.Points)
                                  : " " + name + " n=0");

@@ -9,6 +9,7 @@
 #include "control/DerivativeView.h"
 #include "control/Figures.h"
 #include "control/FitKeys.h"
+#include "control/HelpKeys.h"
 #include "control/PlotRanges.h"
 #include "control/KeyReader.h"
 #include "control/OutputGuard.h"
@@ -118,10 +119,11 @@ KeyEffect HandleKey(GraphSession& session) {
   display::DrawMenuBar(frame, MenuFieldsFor(state),
                        solutions::SolutionDescription(state.SolutionType).MenuItem, state.ParamSet,
                        state.SelectedParam, state.GraphType, state.DistanceMode, state.Held);
-  const std::vector<display::BandLine> band = ComposeBand(state, session.Misfit);
-  display::DrawBand(frame, band);
+  const std::vector<display::BandLine> band = BandOnScreen(state, session.Misfit);
+  // What the band had no room for is written whole on the text screen.
+  for (const std::string& cut : display::DrawBand(frame, band)) session.Io.Console.WriteLine(cut);
   DrawWellLegend(frame, state, band);
-  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys() | RankKeys());
+  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys() | RankKeys() | HelpKeys());
   if (!read) return KeyEffect::KeysExhausted;
   const KeyCode pressed = *read;
   state.KeyRead = true;  // the start-up messages go
@@ -227,6 +229,10 @@ KeyEffect HandleKey(GraphSession& session) {
     case key::NextWellUpper:
       if (!SelectNextWell(state)) return KeyEffect::Nothing;
       break;
+    case key::Help:
+    case key::HelpUpper:
+    case key::HelpQuestion:
+    case key::HelpF1: HandleHelpKey(state); return KeyEffect::Nothing;
     default: return KeyEffect::Nothing;  // not in the command set
   }
   RedrawGraph(state, session.Io.Console, frame);

@@ -15,9 +15,7 @@ std::size_t ShownWells(const ModelState& state) {
   return SeveralWells(state) ? std::min(state.Wells.size(), MostWells) : 0;
 }
 
-// Legend names are cut so that eight wells fit on three rows whatever their names.
-constexpr std::size_t LegendNameLength = 10;
-constexpr std::size_t LegendRows = 3;
+constexpr std::size_t LegendNameLength = display::BandNameLength;
 
 }  // namespace
 
@@ -102,7 +100,7 @@ std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state) {
     if (IsSelectedWell(state, w)) text = "[" + text + "]";
     const LegendPiece gap{"  ", display::colour::LightGrey};
     const std::size_t needed = (rowStart ? 0 : gap.Text.size()) + text.size();
-    if (!rowStart && width + needed > display::BandColumns && rows.size() + 1 < LegendRows) {
+    if (!rowStart && width + needed > display::BandColumns) {
       rows.push_back(std::move(row));
       row = {};
       width = 0;

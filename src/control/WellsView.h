@@ -54,7 +54,8 @@ class WellsPlotter {
 // One piece of the legend in its colour.
 using LegendPiece = display::BandPiece;
 
-// The legend as rows of pieces, at most three, each of BandColumns glyphs at most:
+// The legend as rows of pieces, each of BandColumns glyphs at most, a well never split
+// between rows (names keep BandNameLength characters):
 // "Wells (W): [P1 r=30 m]  P2 r=90 m  P3 r=150 m", the selected well in brackets, each
 // well in its point colour. Empty with fewer than two wells.
 std::vector<std::vector<LegendPiece>> WellLegend(const ModelState& state);

@@ -58,6 +58,10 @@ inline ::testing::AssertionResult BandBegins(
                                    418 + 9 * static_cast<int>(lines.size()) - 1);
 }
 
+// The band with nothing else to show: the hint row of the added keys.
+inline const std::vector<std::pair<std::string, std::uint8_t>> HintBand = {
+    {"H help  8 fit  M rank  D derivative  W well  0 figures", 7}};
+
 // Rows 0 to 416, the screen above the band.
 inline ::testing::AssertionResult SameAboveBand(const platform::FrameBuffer& a,
                                                 const platform::FrameBuffer& b) {

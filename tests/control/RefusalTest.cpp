@@ -19,6 +19,7 @@ namespace {
 
 using test::BandShows;
 using test::FakePlatform;
+using test::HintBand;
 using test::SameAboveBand;
 using test::ScreenRecorder;
 
@@ -197,9 +198,9 @@ TEST(RefusalOnScreen, RefusedKeysLeaveTheCurveAndSayWhyInTheBand) {
   }
   // Down from the top: the curve of 60 again, every pixel, band empty.
   EXPECT_TRUE(display::test::SameScreen(s[16], start));
-  EXPECT_TRUE(BandShows(s[16], {}));
+  EXPECT_TRUE(BandShows(s[16], HintBand));
   // 60 / 2^512 = 4.5E-153, then 3.3E-307; the next would be below DBL_MIN.
-  EXPECT_TRUE(BandShows(s[18], {}));
+  EXPECT_TRUE(BandShows(s[18], HintBand));
   EXPECT_TRUE(SameAboveBand(s[19], s[18]));
   EXPECT_TRUE(BandShows(s[19], {{"Too small: Trans", Yellow}}));
   // Esc takes off exactly the curve that stood: nothing of it is left.
@@ -223,7 +224,7 @@ TEST(RefusalOnScreen, RefusedFirstKeyClearsTheStartUpMessages) {
                  {"    Not found in this folder; the graph shows no observed points.", Grey}}));
   EXPECT_TRUE(SameAboveBand(record.Screens[1], record.Screens[0]));
   EXPECT_TRUE(BandShows(record.Screens[1], {{"Too large: Trans", Yellow}}));
-  EXPECT_TRUE(BandShows(record.Screens[2], {}));
+  EXPECT_TRUE(BandShows(record.Screens[2], HintBand));
 }
 
 // Key 7 names what it wrote, in the order written, until the next key; above the band
@@ -239,10 +240,10 @@ TEST(KeySevenOnScreen, NamesTheFilesWritten) {
   EXPECT_TRUE(
       BandShows(s[2], {{"Wrote KelmoOut.CTD, KelmoOut.csv, KelmoOut.txt, KelmoOut.CTN", Grey}}));
   EXPECT_TRUE(SameAboveBand(s[2], s[1]));
-  EXPECT_TRUE(BandShows(s[3], {}));
+  EXPECT_TRUE(BandShows(s[3], HintBand));
   EXPECT_TRUE(BandShows(s[5], {{"Wrote KelmoOut.csv, KelmoOut.txt", Grey}}));
   EXPECT_TRUE(SameAboveBand(s[5], s[4]));
-  EXPECT_TRUE(BandShows(s[6], {}));
+  EXPECT_TRUE(BandShows(s[6], HintBand));
   EXPECT_EQ(p.Files.Written,
             (std::vector<std::string>{"KelmoOut.CTD", "KelmoOut.csv", "KelmoOut.txt",
                                       "KelmoOut.CTN", "KelmoOut.csv", "KelmoOut.txt"}));
@@ -345,7 +346,7 @@ TEST(RefusalOnScreen, AParameterFileValueOffTheAxesKeepsTheDefaultGraph) {
         Grey}}));
   EXPECT_TRUE(SameAboveBand(a->Screens[0], b->Screens[0]));
   EXPECT_TRUE(SameAboveBand(a->Screens[1], b->Screens[1]));
-  EXPECT_TRUE(BandShows(a->Screens[1], {}));
+  EXPECT_TRUE(BandShows(a->Screens[1], HintBand));
 }
 
 }  // namespace

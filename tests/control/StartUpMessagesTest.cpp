@@ -29,6 +29,7 @@ using test::FakeConsole;
 using test::FakeFileSystem;
 using test::FakeKeyboard;
 using test::FakePlatform;
+using test::HintBand;
 using test::SameAboveBand;
 using test::ScreenRecorder;
 
@@ -314,7 +315,7 @@ TEST(StartUpMessages, BandOfTheFirstScreen) {
   };
   std::vector<std::pair<std::string, std::uint8_t>> sixAndMore;
   const Case Cases[] = {
-      {"no messages", File({}), {}},
+      {"no messages", File({}), HintBand},
       {"no parameter file",
        std::nullopt,
        {{"Unable to read file KelmoIn.txt", Grey},
@@ -367,7 +368,7 @@ TEST(StartUpMessages, BandOfTheFirstScreen) {
     EXPECT_EQ(RunKelmo(p.View), RunEnd::Finished);
     ASSERT_EQ(record.Screens.size(), 3u);
     EXPECT_TRUE(BandShows(record.Screens[0], c.Band));
-    EXPECT_TRUE(BandShows(record.Screens[1], {}));  // gone with the first key
+    EXPECT_TRUE(BandShows(record.Screens[1], HintBand));  // gone with the first key
     EXPECT_TRUE(SameAboveBand(record.Screens[2], record.Screens[0]));
     if (c.ParameterFile && *c.ParameterFile == File({})) quiet = record.Screens[0];
     if (!c.ParameterFile) {

@@ -303,7 +303,7 @@ TEST(WellFit, ManyWellsKeepTheBandShort) {
     if (!first && !continued) continue;
     ++wellLines;
     for (const char* name : names)
-      if (line.find(std::string(name).substr(0, 12) + " RMSE") != std::string::npos) ++named;
+      if (line.find(std::string(name) + " RMSE") != std::string::npos) ++named;
     const auto more = line.find(" and ");
     if (more != std::string::npos) counted += std::atoi(line.c_str() + more + 5);
   }

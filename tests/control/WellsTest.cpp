@@ -773,16 +773,31 @@ TEST(WellLegend, NamesEachWellWithItsRInItsColour) {
   EXPECT_EQ(band[0].Text, "Wells (W): P1 r=30 m  [P2 r=90 m]  P3 r=150 m");
 }
 
-TEST(WellLegend, EightLongNamesTakeThreeRowsOfTheBand) {
+// Names keep 24 characters, so files of one site that differ only at the end show
+// apart; a longer name is cut at 24. The legend takes the rows it needs, each inside the
+// band's columns, and never splits a well between rows.
+TEST(WellLegend, EightLongNamesShowWholeOnWholeRows) {
   ModelState state = ThreeWells();
   state.Wells.resize(8, state.Wells[0]);
-  for (int w = 0; w < 8; ++w) state.Wells[w].Name = "Piezometer number " + std::to_string(w + 1);
+  for (int w = 0; w < 8; ++w)
+    state.Wells[w].Name = "Piezometer north bank 0" + std::to_string(w + 1);  // 24 characters
+  state.Wells[7].Name += " (deep)";
   std::vector<display::BandLine> band;
   AppendWellLegend(state, band);
-  ASSERT_EQ(band.size(), 3u);
-  for (const auto& line : band) EXPECT_LE(line.Text.size(), std::size_t{display::BandColumns});
-  EXPECT_EQ(band[0].Text, "Wells (W): [Piezometer r=30 m]  Piezometer r=90 m  Piezometer r=150 m");
-  EXPECT_EQ(band[2].Text, "Piezometer r=30 m");
+  std::string all;
+  for (const auto& line : band) {
+    EXPECT_LE(line.Text.size(), std::size_t{display::BandColumns}) << line.Text;
+    all += line.Text + "\n";
+  }
+  for (int w = 0; w < 8; ++w) {
+    const std::string name = "Piezometer north bank 0" + std::to_string(w + 1) + " r=";
+    EXPECT_NE(all.find(name), std::string::npos) << name << " in\n" << all;
+  }
+  EXPECT_EQ(all.find("(deep)"), std::string::npos) << all;
+  // Two wells to a row after the title: four rows.
+  ASSERT_EQ(band.size(), 4u) << all;
+  EXPECT_EQ(band[0].Text,
+            "Wells (W): [Piezometer north bank 01 r=30 m]  Piezometer north bank 02 r=90 m");
   EXPECT_TRUE(WellLegend(ModelState{}).empty());
 }
 
