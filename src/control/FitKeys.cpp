@@ -77,11 +77,29 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   for (const std::string& line : out) lines.push_back({line});
 }
 
+// A joint fit with a well at PiezDist only for want of its r would fit the leakage and
+// storage to a wrong distance (a ratio of distances that is not there). The selected
+// well's distance is the parameter on screen, so only the others count.
+std::optional<std::string> UnplacedWellsRefusal(const ModelState& state) {
+  if (!SeveralWells(state)) return std::nullopt;
+  std::string names;
+  for (std::size_t i = 0; i < state.Wells.size(); ++i) {
+    if (IsSelectedWell(state, i) || state.Wells[i].DistanceGiven) continue;
+    names += (names.empty() ? "" : ", ") + state.Wells[i].Name;
+  }
+  if (names.empty()) return std::nullopt;
+  return "Fit refused: no distance for " + names + ": give r in KelmoIn.txt ([file NAME] r = ...)";
+}
+
 bool Fit(ModelState& state, const fit::FitProgress& progress) {
   if (!ObservedShown(state)) {
     if (state.ShowObserved && !SelectedPoints(state).empty())
       Say(state, "Fit compares with the observed points against time: press 2, then 8");
     else Say(state, "Fit needs observed points: none are shown");
+    return false;
+  }
+  if (const std::optional<std::string> refusal = UnplacedWellsRefusal(state)) {
+    state.KeyMessages.push_back({*refusal, display::colour::LightRed});
     return false;
   }
   const fit::FitRequest request{state.SolutionType,   state.ParamSet,  state.Held,
