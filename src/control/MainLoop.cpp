@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "control/AxesKey.h"
 #include "control/BandContent.h"
 #include "control/CurveSampling.h"
 #include "control/DerivativeView.h"
@@ -121,7 +122,7 @@ KeyEffect HandleKey(GraphSession& session) {
   const std::vector<display::BandLine> band = ComposeBand(state, session.Misfit);
   display::DrawBand(frame, band);
   DrawWellLegend(frame, state, band);
-  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys() | RankKeys());
+  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys() | RankKeys() | AxesKeys());
   if (!read) return KeyEffect::KeysExhausted;
   const KeyCode pressed = *read;
   state.KeyRead = true;  // the start-up messages go
@@ -223,6 +224,10 @@ KeyEffect HandleKey(GraphSession& session) {
       if (state.SolutionType == before) return KeyEffect::ReplotCurve;
       break;  // another solution: the frame again
     }
+    case key::Axes:
+    case key::AxesUpper:
+      if (!SetAxesFromData(state)) return KeyEffect::Nothing;
+      break;
     case key::NextWell:
     case key::NextWellUpper:
       if (!SelectNextWell(state)) return KeyEffect::Nothing;
