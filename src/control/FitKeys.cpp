@@ -79,16 +79,20 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
 
 // A joint fit with a well at PiezDist only for want of its r would fit the leakage and
 // storage to a wrong distance (a ratio of distances that is not there). The selected
-// well's distance is the parameter on screen, so only the others count.
-std::optional<std::string> UnplacedWellsRefusal(const ModelState& state) {
-  if (!SeveralWells(state)) return std::nullopt;
+// well's distance is the parameter on screen, so only the others count. One band line
+// when it fits, else the names and the remedy on two.
+std::vector<std::string> UnplacedWellsRefusal(const ModelState& state) {
+  if (!SeveralWells(state)) return {};
   std::string names;
   for (std::size_t i = 0; i < state.Wells.size(); ++i) {
     if (IsSelectedWell(state, i) || state.Wells[i].DistanceGiven) continue;
     names += (names.empty() ? "" : ", ") + state.Wells[i].Name;
   }
-  if (names.empty()) return std::nullopt;
-  return "Fit refused: no distance for " + names + ": give r in KelmoIn.txt ([file NAME] r = ...)";
+  if (names.empty()) return {};
+  const std::string refused = "Fit refused: no distance for " + names;
+  const std::string remedy = "give r in KelmoIn.txt ([file NAME] r = ...)";
+  if (refused.size() + 2 + remedy.size() <= display::BandColumns) return {refused + ": " + remedy};
+  return {refused, "Give r in KelmoIn.txt for each ([file NAME] r = ...)"};
 }
 
 bool Fit(ModelState& state, const fit::FitProgress& progress) {
@@ -98,8 +102,9 @@ bool Fit(ModelState& state, const fit::FitProgress& progress) {
     else Say(state, "Fit needs observed points: none are shown");
     return false;
   }
-  if (const std::optional<std::string> refusal = UnplacedWellsRefusal(state)) {
-    state.KeyMessages.push_back({*refusal, display::colour::LightRed});
+  if (const std::vector<std::string> refusal = UnplacedWellsRefusal(state); !refusal.empty()) {
+    for (const std::string& line : refusal)
+      state.KeyMessages.push_back({line, display::colour::LightRed});
     return false;
   }
   const fit::FitRequest request{state.SolutionType,   state.ParamSet,  state.Held,

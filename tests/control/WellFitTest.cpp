@@ -176,23 +176,25 @@ TEST(WellFit, KeyEightRefusesOtherWellsWithoutDistance) {
     const char* Name;
     std::vector<bool> Given;  // per well of ThreeWells
     int Selected;
-    const char* Refusal;  // nullptr: the fit runs
+    std::vector<std::string> Refusal;  // the band's lines; none: the fit runs
   };
+  const std::string Remedy = "Give r in KelmoIn.txt for each ([file NAME] r = ...)";
   const Case Cases[] = {
-      {"every r given", {true, true, true}, 1, nullptr},
-      {"only the selected well lacks r", {true, false, true}, 1, nullptr},
+      {"every r given", {true, true, true}, 1, {}},
+      {"only the selected well lacks r", {true, false, true}, 1, {}},
       {"P2 lacks r, P1 selected",
        {true, false, true},
        0,
-       "Fit refused: no distance for P2: give r in KelmoIn.txt ([file NAME] r = ...)"},
+       {"Fit refused: no distance for P2: give r in KelmoIn.txt ([file NAME] r = ...)"}},
+      // 80 glyphs on one line, one more than the band holds: the remedy on a line of its own.
       {"P1 and P3 lack r",
        {false, true, false},
        1,
-       "Fit refused: no distance for P1, P3: give r in KelmoIn.txt ([file NAME] r = ...)"},
+       {"Fit refused: no distance for P1, P3", Remedy}},
       {"P3 alone, the selected one lacking r too",
        {true, false, false},
        1,
-       "Fit refused: no distance for P3: give r in KelmoIn.txt ([file NAME] r = ...)"},
+       {"Fit refused: no distance for P3: give r in KelmoIn.txt ([file NAME] r = ...)"}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -204,7 +206,7 @@ TEST(WellFit, KeyEightRefusesOtherWellsWithoutDistance) {
     for (std::size_t i = 0; i < c.Given.size(); ++i) state.Wells[i].DistanceGiven = c.Given[i];
     const ParamSet shown = state.ParamSet;
     const bool changed = HandleFitKey(state, key::Fit);
-    if (c.Refusal == nullptr) {
+    if (c.Refusal.empty()) {
       EXPECT_TRUE(changed);
       EXPECT_TRUE(state.LastFit.has_value());
       continue;
@@ -213,10 +215,13 @@ TEST(WellFit, KeyEightRefusesOtherWellsWithoutDistance) {
     EXPECT_EQ(state.ParamSet, shown);
     EXPECT_FALSE(state.LastFit.has_value());
     EXPECT_FALSE(state.BeforeFit.has_value());
-    ASSERT_EQ(state.KeyMessages.size(), 1u);
-    EXPECT_EQ(state.KeyMessages[0].Text, c.Refusal);
-    EXPECT_EQ(state.KeyMessages[0].Colour, display::colour::LightRed);
-    EXPECT_EQ(BandTexts(state).front(), c.Refusal) << "the band shows it after the key";
+    ASSERT_EQ(state.KeyMessages.size(), c.Refusal.size());
+    for (std::size_t i = 0; i < c.Refusal.size(); ++i) {
+      EXPECT_EQ(state.KeyMessages[i].Text, c.Refusal[i]);
+      EXPECT_LE(c.Refusal[i].size(), static_cast<std::size_t>(display::BandColumns));
+      EXPECT_EQ(state.KeyMessages[i].Colour, display::colour::LightRed);
+    }
+    EXPECT_EQ(BandTexts(state).front(), c.Refusal.front()) << "the band shows it after the key";
   }
 }
 
