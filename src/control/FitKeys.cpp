@@ -77,10 +77,10 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   for (const std::string& line : out) lines.push_back({line});
 }
 
-// A joint fit with a well at PiezDist only for want of its r would fit the leakage and
-// storage to a wrong distance (a ratio of distances that is not there). The selected
-// well's distance is the parameter on screen, so only the others count. One band line
-// when it fits, else the names and the remedy on two.
+// A joint fit with a well at PiezDist only for want of its r fits the aquifer to a
+// distance that well does not have, and the leakage then runs off without bound. The
+// selected well's distance is the parameter on screen, so only the others count. One
+// band line when it fits, else the names and the remedy on two.
 std::vector<std::string> UnplacedWellsRefusal(const ModelState& state) {
   if (!SeveralWells(state)) return {};
   std::string names;
