@@ -27,6 +27,7 @@ const std::vector<KeyHelp>& GraphKeysHelp() {
       {"L", "derivative spacing"},
       {"W", "next well"},
       {"M", "rank models"},
+      {"A", "time axis from the data"},
       {"H ? F1", "this help"},
       {"Esc", "quit"},
   };

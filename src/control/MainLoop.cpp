@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "control/AxesKey.h"
 #include "control/BandContent.h"
 #include "control/CurveSampling.h"
 #include "control/DerivativeView.h"
@@ -123,7 +124,8 @@ KeyEffect HandleKey(GraphSession& session) {
   // What the band had no room for is written whole on the text screen.
   for (const std::string& cut : display::DrawBand(frame, band)) session.Io.Console.WriteLine(cut);
   DrawWellLegend(frame, state, band);
-  const std::optional<KeyCode> read = ReadKeyCode(keys, CommandKeys() | RankKeys() | HelpKeys());
+  const std::optional<KeyCode> read =
+      ReadKeyCode(keys, CommandKeys() | RankKeys() | HelpKeys() | AxesKeys());
   if (!read) return KeyEffect::KeysExhausted;
   const KeyCode pressed = *read;
   state.KeyRead = true;  // the start-up messages go
@@ -225,6 +227,10 @@ KeyEffect HandleKey(GraphSession& session) {
       if (state.SolutionType == before) return KeyEffect::ReplotCurve;
       break;  // another solution: the frame again
     }
+    case key::Axes:
+    case key::AxesUpper:
+      if (!SetAxesFromData(state)) return KeyEffect::Nothing;
+      break;
     case key::NextWell:
     case key::NextWellUpper:
       if (!SelectNextWell(state)) return KeyEffect::Nothing;

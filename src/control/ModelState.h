@@ -32,6 +32,9 @@ struct ObservationWell {
   double Distance = 0;  // m; the selected well's is PiezDist (see WellDistance)
   std::vector<model::Observation> Points;
   double Weight = 1.0;  // in a joint fit (fit/FitData.h)
+  // Its file or its settings gave r; false when it stands at the parameter file's
+  // PiezDist for want of one, and a joint fit cannot place it.
+  bool DistanceGiven = true;
 };
 
 using model::KeyCode;

@@ -178,6 +178,7 @@ DisplayFileOutcome UseWells(ModelState& state, platform::Console& console, platf
     used.push_back(
         {std::move(well.Name), well.Distance.value_or(parameterDistance), std::move(well.Points)});
     used.back().Weight = well.Weight;
+    used.back().DistanceGiven = well.Distance.has_value();
   }
   SetWells(state, std::move(used));
   return DisplayFileOutcome::Done;

@@ -68,7 +68,8 @@ DisplayFileOutcome LoadWells(ModelState& state, platform::Console& console,
                              platform::Clock& clock);
 
 // Keeps the first MostWells wells (a message says how many were left out), gives a well
-// without r the parameter file's PiezDist (a message says so), writes the messages (a
+// without r the parameter file's PiezDist (a message says so, and its DistanceGiven is
+// false), writes the messages (a
 // 2000 ms pause after them) and adds them to the start-up messages. Then one question,
 // asked only when a file gives Q: whether the files' Q replaces the parameter file's
 // (the first well's that gives one; a message when they differ). The distances are each

@@ -16,11 +16,11 @@ constexpr KeyCode Enter = 13, Esc = 27, Redraw = 49, TimeOrDistance = 50, Soluti
                   Right = 205, Down = 208;
 // Keys the fixed command set leaves free: fit, hold a parameter, undo the last fit,
 // write the figures, toggle the log-derivative and set its spacing, pick the next
-// observation well, rank the models. Letters count in either case.
+// observation well, rank the models, the time axis from the data. Letters count in either case.
 constexpr KeyCode Fit = '8', Hold = '9', Figures = '0', UndoFit = 'u', UndoFitUpper = 'U',
                   Derivative = 'd', DerivativeUpper = 'D', DerivativeSpacing = 'l',
                   DerivativeSpacingUpper = 'L', NextWell = 'w', NextWellUpper = 'W', Rank = 'm',
-                  RankUpper = 'M';
+                  RankUpper = 'M', Axes = 'a', AxesUpper = 'A';
 // The list of the keys in the band: H in either case, '?', or F1 (128 + scan code 59).
 constexpr KeyCode Help = 'h', HelpUpper = 'H', HelpQuestion = '?', HelpF1 = 128 + 59;
 }  // namespace key

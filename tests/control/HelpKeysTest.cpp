@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/AxesKey.h"
 #include "control/GraphScreens.h"
 #include "control/KeyReader.h"
 #include "control/RankKeys.h"
@@ -50,6 +51,7 @@ const struct {
     {"L derivative spacing", {'l', 'L'}},
     {"W next well", {'w', 'W'}},
     {"M rank models", {'m', 'M'}},
+    {"A time axis from the data", {'a', 'A'}},
     {"H ? F1 this help", {'h', 'H', '?', 128 + 59}},
     {"Esc quit", {27}},
 };
@@ -63,7 +65,7 @@ std::string Joined(const std::vector<display::BandLine>& lines) {
 // Each key the graph reads is in the table once, and the help names each row of the
 // table once, inside the band's rows and columns.
 TEST(HelpKeys, NameEveryKeyOfTheGraphOnce) {
-  const KeySet read = CommandKeys() | RankKeys() | HelpKeys();
+  const KeySet read = CommandKeys() | RankKeys() | HelpKeys() | AxesKeys();
   KeySet listed;
   for (const auto& key : GraphKeys)
     for (int code : key.Codes) {
@@ -98,7 +100,8 @@ TEST(HelpOnScreen, EachHelpKeyListsTheKeysUntilTheNextKey) {
       {"Up/Down step the value   Left/Right next field   1 redraw   2 time/distance", Cyan},
       {"3 solution   4 scale   5 points   6 step factor   7 write tables   8 fit", Cyan},
       {"9 hold/free   U undo fit   0 figures   D derivative   L derivative spacing", Cyan},
-      {"W next well   M rank models   H ? F1 this help   Esc quit", Cyan}};
+      {"W next well   M rank models   A time axis from the data   H ? F1 this help", Cyan},
+      {"Esc quit", Cyan}};
   FakePlatform p;
   p.Files.Files["KelmoIn.txt"] = test::DefaultParameterFile();
   ScreenRecorder record(p);

@@ -168,6 +168,63 @@ TEST(WellFit, KeyEightFitsOneParameterSetToEveryWell) {
 
 // The selected well alone holds too few points to fit anything: the other wells, at
 // their own distances, carry the fit.
+// A well that stands at PiezDist only for want of its r cannot be placed in a joint fit:
+// key 8 refuses, naming the other wells without r, and changes nothing. The selected
+// well's own distance is the parameter on screen, so it never counts.
+TEST(WellFit, KeyEightRefusesOtherWellsWithoutDistance) {
+  struct Case {
+    const char* Name;
+    std::vector<bool> Given;  // per well of ThreeWells
+    int Selected;
+    std::vector<std::string> Refusal;  // the band's lines; none: the fit runs
+  };
+  const std::string Remedy = "Give r in KelmoIn.txt for each ([file NAME] r = ...)";
+  const Case Cases[] = {
+      {"every r given", {true, true, true}, 1, {}},
+      {"only the selected well lacks r", {true, false, true}, 1, {}},
+      {"P2 lacks r, P1 selected",
+       {true, false, true},
+       0,
+       {"Fit refused: no distance for P2: give r in KelmoIn.txt ([file NAME] r = ...)"}},
+      // 80 glyphs on one line, one more than the band holds: the remedy on a line of its own.
+      {"P1 and P3 lack r",
+       {false, true, false},
+       1,
+       {"Fit refused: no distance for P1, P3", Remedy}},
+      {"P3 alone, the selected one lacking r too",
+       {true, false, false},
+       1,
+       {"Fit refused: no distance for P3: give r in KelmoIn.txt ([file NAME] r = ...)"}},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<fit::WellObservations> data;
+    for (const PlannedWell& w : ThreeWells) data.push_back(TruthAt(model::Theis, w));
+    const ParamSet start = Away(model::Theis, 1.5);
+    ModelState state = WithWells(model::Theis, start,
+                                 {std::begin(ThreeWells), std::end(ThreeWells)}, data, c.Selected);
+    for (std::size_t i = 0; i < c.Given.size(); ++i) state.Wells[i].DistanceGiven = c.Given[i];
+    const ParamSet shown = state.ParamSet;
+    const bool changed = HandleFitKey(state, key::Fit);
+    if (c.Refusal.empty()) {
+      EXPECT_TRUE(changed);
+      EXPECT_TRUE(state.LastFit.has_value());
+      continue;
+    }
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(state.ParamSet, shown);
+    EXPECT_FALSE(state.LastFit.has_value());
+    EXPECT_FALSE(state.BeforeFit.has_value());
+    ASSERT_EQ(state.KeyMessages.size(), c.Refusal.size());
+    for (std::size_t i = 0; i < c.Refusal.size(); ++i) {
+      EXPECT_EQ(state.KeyMessages[i].Text, c.Refusal[i]);
+      EXPECT_LE(c.Refusal[i].size(), static_cast<std::size_t>(display::BandColumns));
+      EXPECT_EQ(state.KeyMessages[i].Colour, display::colour::LightRed);
+    }
+    EXPECT_EQ(BandTexts(state).front(), c.Refusal.front()) << "the band shows it after the key";
+  }
+}
+
 TEST(WellFit, OtherWellsCarryTheFitWhenTheSelectedOneCannot) {
   std::vector<fit::WellObservations> data;
   for (const PlannedWell& w : ThreeWells) data.push_back(TruthAt(model::Theis, w));

@@ -179,6 +179,30 @@ TEST(WellFiles, ThreeFilesGiveThreeWellsWithTheirDistancesAndPoints) {
   }
 }
 
+// Each well says whether its distance was given, by its file or by its settings; a
+// well without one stands at PiezDist with a message and counts as not given.
+TEST(WellFiles, EachWellSaysWhetherItsDistanceWasGiven) {
+  const std::vector<Point> points = Doubling(8, 0.01, 0.1);
+  Step step("a.txt;b.txt;c.txt", {'y'});
+  step.Files.Files["a.txt"] = Csv("# r = 30 m\n", points);
+  step.Files.Files["b.txt"] = Csv("", points);
+  step.Files.Files["c.txt"] = Csv("", points);
+  const Settings settings = ParseSettings("[file b.txt]\nr = 40 m\n", 17);
+  ASSERT_EQ(LoadDisplayFile(step.State, step.Console, step.Keys, step.Files, settings),
+            DisplayFileOutcome::Done);
+  ASSERT_EQ(step.State.Wells.size(), 3u);
+  struct Expected {
+    double Distance;
+    bool Given;
+  };
+  const Expected Wells[] = {{30, true}, {40, true}, {Defaults[slot::PiezDist], false}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(step.State.Wells[i].Name);
+    EXPECT_EQ(step.State.Wells[i].Distance, Wells[i].Distance);
+    EXPECT_EQ(step.State.Wells[i].DistanceGiven, Wells[i].Given);
+  }
+}
+
 TEST(WellFiles, TextFileWithAWellColumnGivesItsWells) {
   const std::string file =
       "# Q = 500 m3/d\n# r_P1 = 25 m\n# r_P2 = 80 m\nwell,time,drawdown\n"
