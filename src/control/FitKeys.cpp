@@ -77,24 +77,6 @@ void AppendWellMisfits(const ModelState& state, const fit::GoodnessOfFit& misfit
   for (const std::string& line : out) lines.push_back({line});
 }
 
-// A joint fit with a well at PiezDist only for want of its r fits the aquifer to a
-// distance that well does not have, and the leakage then runs off without bound. The
-// selected well's distance is the parameter on screen, so only the others count. One
-// band line when it fits, else the names and the remedy on two.
-std::vector<std::string> UnplacedWellsRefusal(const ModelState& state) {
-  if (!SeveralWells(state)) return {};
-  std::string names;
-  for (std::size_t i = 0; i < state.Wells.size(); ++i) {
-    if (IsSelectedWell(state, i) || state.Wells[i].DistanceGiven) continue;
-    names += (names.empty() ? "" : ", ") + state.Wells[i].Name;
-  }
-  if (names.empty()) return {};
-  const std::string refused = "Fit refused: no distance for " + names;
-  const std::string remedy = "give r in KelmoIn.txt ([file NAME] r = ...)";
-  if (refused.size() + 2 + remedy.size() <= display::BandColumns) return {refused + ": " + remedy};
-  return {refused, "Give r in KelmoIn.txt for each ([file NAME] r = ...)"};
-}
-
 bool Fit(ModelState& state, const fit::FitProgress& progress) {
   if (!ObservedShown(state)) {
     if (state.ShowObserved && !SelectedPoints(state).empty())
@@ -158,6 +140,24 @@ bool Undo(ModelState& state) {
 }
 
 }  // namespace
+
+// A joint fit with a well at PiezDist only for want of its r fits the aquifer to a
+// distance that well does not have, and the leakage then runs off without bound. The
+// selected well's distance is the parameter on screen, so only the others count. One
+// band line when it fits, else the names and the remedy on two.
+std::vector<std::string> UnplacedWellsRefusal(const ModelState& state) {
+  if (!SeveralWells(state)) return {};
+  std::string names;
+  for (std::size_t i = 0; i < state.Wells.size(); ++i) {
+    if (IsSelectedWell(state, i) || state.Wells[i].DistanceGiven) continue;
+    names += (names.empty() ? "" : ", ") + state.Wells[i].Name;
+  }
+  if (names.empty()) return {};
+  const std::string refused = "Fit refused: no distance for " + names;
+  const std::string remedy = "give r in KelmoIn.txt ([file NAME] r = ...)";
+  if (refused.size() + 2 + remedy.size() <= display::BandColumns) return {refused + ": " + remedy};
+  return {refused, "Give r in KelmoIn.txt for each ([file NAME] r = ...)"};
+}
 
 void HoldUsuallyHeld(ModelState& state) {
   const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType);

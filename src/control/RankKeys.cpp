@@ -125,7 +125,8 @@ std::string Heading(std::size_t count) {
 
 // Ranking compares every solution the record allows, from the state's start.
 fit::RankRequest Request(const ModelState& state) {
-  return fit::RankRequest{state.ParamSet, state.Held, ObservedWells(state)};
+  return fit::RankRequest{state.ParamSet, state.Held, ObservedWells(state), state.Functions,
+                          state.Weighting};
 }
 
 std::optional<std::size_t> PickIndex(KeyCode key, std::size_t count) {
@@ -191,6 +192,12 @@ RankOutcome HandleRankKey(ModelState& state, const RankScreen& screen) {
     if (state.ShowObserved && !SelectedPoints(state).empty())
       Say(state, "Ranking compares with the observed points against time: press 2, then M");
     else Say(state, "Ranking needs observed points: none are shown");
+    return RankOutcome::Kept;
+  }
+  // The same refusal as key 8's: the ranking's fits are joint fits too.
+  if (const std::vector<std::string> refusal = UnplacedWellsRefusal(state); !refusal.empty()) {
+    for (const std::string& line : refusal)
+      state.KeyMessages.push_back({line, display::colour::LightRed});
     return RankOutcome::Kept;
   }
   const std::int64_t begun = screen.Clock.Milliseconds();

@@ -172,8 +172,8 @@ std::vector<RankedFit> RankModels(const RankRequest& request,
   RunTasks(
       static_cast<int>(tasks.size()),
       [&](int k) {
-        fits[k] = FitParameters(
-            {solutions[tasks[k].Solution], tasks[k].Start, request.Held, request.Wells});
+        fits[k] = FitParameters({solutions[tasks[k].Solution], tasks[k].Start, request.Held,
+                                 request.Wells, request.Functions, request.Weights});
       },
       [&](const std::vector<bool>& done) {
         if (!progress) return;

@@ -23,6 +23,9 @@ struct RankRequest {
   model::ParamSet Shown;
   model::SlotFlags Held;
   std::vector<WellObservations> Wells;
+  // As in a fit of key 8 (FitData.h): the well functions and how the wells are weighted.
+  model::WellFunctions Functions = model::WellFunctions::Specified;
+  Weighting Weights = Weighting::Given;
 };
 
 // How a fit stands in the ranking, best first.

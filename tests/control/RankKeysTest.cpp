@@ -111,6 +111,23 @@ TEST(RankKeys, WithoutObservedPointsAgainstTimeNothingIsRankedAndTheBandSaysWhy)
   }
 }
 
+// A well other than the selected one without its r: nothing is ranked, as key 8 refuses.
+TEST(RankKeys, WellsWithoutTheirDistanceAreRefusedAsByKeyEight) {
+  ModelState state = LeakyRecordUnderTheis();
+  ObservationWell other = state.Wells[0];
+  other.Name = "P2";
+  other.DistanceGiven = false;
+  state.Wells.push_back(other);
+  const ParamSet before = state.ParamSet;
+  Screen screen;
+  screen.Keys = {'1'};
+  EXPECT_EQ(HandleRankKey(state, screen.View()), RankOutcome::Kept);
+  ASSERT_FALSE(state.KeyMessages.empty());
+  EXPECT_EQ(state.KeyMessages[0].Text.rfind("Fit refused: no distance for P2", 0), 0u);
+  EXPECT_EQ(state.ParamSet, before);
+  EXPECT_EQ(screen.Keys.size(), 1u);  // no pick was read
+}
+
 TEST(RankKeys, ThePickStandsAsAfterKeyEightAndUGivesTheModelBefore) {
   ModelState state = LeakyRecordUnderTheis();
   const ParamSet before = state.ParamSet;
