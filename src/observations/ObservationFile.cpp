@@ -100,16 +100,19 @@ void UseSeriesSettings(const FileSettings& settings, ObservationFile& file) {
 
 ObservationFile ReadObservationFile(std::string_view bytes, const FileSettings& settings) {
   ObservationFile file;
-  // Old Mac exports end their lines with CR alone: such a file, with no LF anywhere, is
-  // read as text with LF line ends when it then looks like text.
-  std::string lineFeeds;
-  if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
-    lineFeeds.assign(bytes);
-    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+  if (LooksLikeText(bytes)) {
+    // Old Mac exports end their lines with CR alone (LooksLikeText allows that only in a
+    // file with no LF): read with LF line ends.
+    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
+      std::string lineFeeds(bytes);
+      std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+      ReadTextForm(lineFeeds, settings, file);
+    } else {
+      ReadTextForm(bytes, settings, file);
+    }
+  } else {
+    ReadDisplayForm(bytes, settings, file);
   }
-  if (!lineFeeds.empty() && LooksLikeText(lineFeeds)) ReadTextForm(lineFeeds, settings, file);
-  else if (LooksLikeText(bytes)) ReadTextForm(bytes, settings, file);
-  else ReadDisplayForm(bytes, settings, file);
   if (!file.Failure) UseSeriesSettings(settings, file);
 
   // Each series thinned for the screen; one left with too few points is no series.

@@ -791,6 +791,9 @@ class Reader {
 bool LooksLikeText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (bytes.empty()) return false;
+  // Old Mac exports end their lines with CR alone: a CR not before an LF is a line end in
+  // a file that has no LF at all.
+  const bool carriageReturnLines = bytes.find('\n') == std::string_view::npos;
   for (std::size_t at = 0; at < bytes.size();) {
     const auto c = static_cast<unsigned char>(bytes[at]);
     if (c >= 0x80) {
@@ -800,7 +803,7 @@ bool LooksLikeText(std::string_view bytes) {
       continue;
     }
     if (c == '\r') {
-      if (at + 1 >= bytes.size() || bytes[at + 1] != '\n') return false;
+      if (!carriageReturnLines && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')) return false;
     } else if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
       return false;
     }

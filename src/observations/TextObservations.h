@@ -78,8 +78,9 @@
 namespace kelmo::observations {
 
 // Whether bytes are text: ASCII or valid UTF-8 (an optional byte-order mark first), no
-// control bytes other than tab, LF and the CR of a CR LF line end. An empty file is not
-// text: there is nothing in it to read as a table.
+// control bytes other than tab, LF and the CR of a CR LF line end, or in a file with no LF
+// at all any CR (old Mac line ends). An empty file is not text: there is nothing in it to
+// read as a table.
 bool LooksLikeText(std::string_view bytes);
 
 // Every usable row of bytes, in file order (not thinned), with the messages to show.

@@ -387,8 +387,10 @@ TEST(TextObservations, LooksLikeTextFromTheBytes) {
       {"NUL", std::string("1 2\0\n", 5), false},
       {"bell", "1 2\a\n", false},
       {"DEL", "1 2\x7f\n", false},
-      {"lone CR", "1 2\r3 4\r", false},
-      {"CR at the end", "1 2\r", false},
+      // CR alone ends the lines of old Mac exports, in a file with no LF at all.
+      {"CR line ends", "1 2\r3 4\r", true},
+      {"CR at the end", "1 2\r", true},
+      {"lone CR beside LF line ends", "1 2\r3 4\n", false},
       {"Latin-1 degree",
        "T (\xB0"
        "C)\n",
