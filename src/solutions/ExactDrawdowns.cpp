@@ -18,6 +18,7 @@
 
 #include <boost/math/quadrature/gauss.hpp>
 
+#include "solutions/BoundaryDrawdown.h"
 #include "solutions/SemiboundedDrawdown.h"
 #include "special/ExactWellFunctions.h"
 #include "special/TheisWellFunction.h"
@@ -33,10 +34,6 @@ constexpr double TermShare = 1e-16;
 
 // c^x, exactly 1 for the barrier strip.
 double Power(double c, double x) { return c == 1.0 ? 1.0 : std::pow(c, x); }
-
-double ImageDistance(double r, double BoundDist) {
-  return 2.0 * std::sqrt(r * r + BoundDist * BoundDist);
-}
 
 // integral from M to infinity of c^x E1(a x^2 + b) dx, 0 < c <= 1: 20-point Gauss-Legendre
 // panels, each at most doubling x and at most 8 / phi'(x) long, phi(x) = a x^2 + b - x ln c
@@ -115,21 +112,22 @@ double ExactDischargeBoundaryDrawdown(double r, double S, double T, double t, do
                                       double BoundDist) {
   if (T == 0.0 || t == 0.0) return NaN;
   return ExactTheisDrawdown(r, S, T, t, Q) +
-         ExactTheisDrawdown(ImageDistance(r, BoundDist), S, T, t, Q);
+         ExactTheisDrawdown(BoundaryImageDistance(r, BoundDist), S, T, t, Q);
 }
 
 double ExactRechargeBoundaryDrawdown(double r, double S, double T, double t, double Q,
                                      double BoundDist) {
   if (T == 0.0 || t == 0.0) return NaN;
   return ExactTheisDrawdown(r, S, T, t, Q) -
-         ExactTheisDrawdown(ImageDistance(r, BoundDist), S, T, t, Q);
+         ExactTheisDrawdown(BoundaryImageDistance(r, BoundDist), S, T, t, Q);
 }
 
 double ExactSemiboundedDrawdown(double r, double S, double T, double t, double Q, double BoundDist,
                                 double TransB) {
   if (T == 0.0 || t == 0.0 || !HasImageCoefficient(T, TransB)) return NaN;
-  return ExactTheisDrawdown(r, S, T, t, Q) +
-         ExactTheisDrawdown(ImageDistance(r, BoundDist), S, T, t, ImageDischarge(Q, T, TransB));
+  return ExactTheisDrawdown(r, S, T, t, Q) + ExactTheisDrawdown(BoundaryImageDistance(r, BoundDist),
+                                                                S, T, t,
+                                                                ImageDischarge(Q, T, TransB));
 }
 
 double ExactLeakyDrawdown(double r, double S, double T, double t, double Q, double B) {
