@@ -197,11 +197,14 @@ std::vector<std::string> LegendLines(const ModelState& state,
   const solutions::SolutionEntry* entry = solutions::FindSolution(state.SolutionType);
   if (entry == nullptr) return lines;
   const int abscissa = state.DistanceMode ? slot::PiezDist : slot::Time;
+  // H/H0 of a slug test depends on neither the rate nor the distance its rows still list.
+  const bool slug = IsSlugSolution(state.SolutionType);
   // The solution's parameters in the order of its table entry; with a line a well, each
   // well names its own r.
   for (const model::ParamInfo& param : entry->Info->Params) {
     const int s = param.Slot;
     if (s == abscissa || (wells && s == slot::PiezDist)) continue;
+    if (slug && (s == slot::DischRate || s == slot::PiezDist)) continue;
     double value = state.ParamSet[s];
     std::string unit = LegendUnit(param.Unit);
     if (s == slot::Time) {
@@ -229,8 +232,8 @@ std::vector<std::string> LegendLines(const ModelState& state,
       lines.push_back("RMSE = " + CompactNumber(std::sqrt(sum / n), 3) +
                       " m, n = " + std::to_string(n) + " shown");
   } else if (current && std::isfinite(state.LastFit->Rmse)) {
-    lines.push_back("RMSE = " + CompactNumber(state.LastFit->Rmse, 3) +
-                    " m, n = " + std::to_string(state.LastFit->Points));
+    lines.push_back("RMSE = " + CompactNumber(state.LastFit->Rmse, 3) + (slug ? "" : " m") +
+                    ", n = " + std::to_string(state.LastFit->Points));
   }
   return lines;
 }
@@ -418,11 +421,22 @@ FigureAxis Ordinate(const ModelState& state, const display::FigureContent& conte
       if (v > 0) lowest = std::min(lowest, v);
     for (const double v : model)
       if (scale != AxisScale::Log || v >= lowest / 10) all.push_back(v);
-    if (auto around = Around(all, scale)) return *around;
+    if (auto around = Around(all, scale)) {
+      // A slug test's head below static: the linear ordinate reaches as far above 0 (at most
+      // as far as it reaches below).
+      double low = 0;
+      for (const double v : all)
+        if (std::isfinite(v) && v < low) low = v;
+      if (scale != AxisScale::Log && IsSlugSolution(state.SolutionType) && low < 0)
+        if (const auto reach = display::NiceCeiling(std::min(-low, around->Max)))
+          around->Min = -*reach;
+      return *around;
+    }
   }
   const display::PlotRange& r = state.PlotRange;
   if (scale == AxisScale::Log) return FigureAxis{scale, r.YMin, r.YMax};
-  return FigureAxis{scale, 0.0, r.YMax};
+  // A linear ordinate starts at 0 unless it reaches above it (a slug test below static).
+  return FigureAxis{scale, r.YMin < 0 ? r.YMin : 0.0, r.YMax};
 }
 
 }  // namespace
@@ -436,7 +450,12 @@ display::FigureContent FigureContentOf(const ModelState& state) {
   content.Height = state.Figure.HeightCm * display::page::PointsPerCm;
   content.Title = state.Figure.Title ? *state.Figure.Title : DefaultTitle(state);
   content.XTitle = state.DistanceMode ? "Distance (m)" : "Time (" + TimeUnitText(state) + ")";
-  content.YTitle = IsSlugSolution(state.SolutionType) ? "H/H0" : "Drawdown (m)";
+  if (IsSlugSolution(state.SolutionType)) {
+    content.YTitle = "H/H0";
+    content.ResidualTitle = "Residual (H/H0)";
+  } else {
+    content.YTitle = "Drawdown (m)";
+  }
   switch (AxisShown(state)) {
     case RecoveryAxis::Elapsed: break;
     case RecoveryAxis::SinceStop:

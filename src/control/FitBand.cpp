@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "control/SlugRecords.h"
 #include "control/StorativityRatio.h"
 #include "text/NumberText.h"
 
@@ -13,8 +15,8 @@ namespace {
 std::string Digits(double value, int digits) { return text::SignificantText(value, digits); }
 
 // A sum of squares, which can be beyond the double range where the RMSE is not.
-std::string SumOfSquares(double value) {
-  return std::isfinite(value) ? Digits(value, 4) + " m2" : "beyond 1.8e308 m2";
+std::string SumOfSquares(double value, std::string_view unit) {
+  return (std::isfinite(value) ? Digits(value, 4) : "beyond 1.8e308") + std::string(unit);
 }
 
 }  // namespace
@@ -46,9 +48,12 @@ std::vector<std::string> FitBandLines(const fit::FitResult& result) {
     }
     lines.push_back(line);
   }
-  lines.push_back("RMSE " + Digits(result.Rmse, 4) + " m, n = " + std::to_string(result.Points) +
-                  ", SSR " + SumOfSquares(result.Ssr) + " (start " + SumOfSquares(result.StartSsr) +
-                  ")");
+  // A slug record's misfit is in H/H0, which has no unit.
+  const bool slug = IsSlugSolution(result.Solution);
+  const std::string_view unit = slug ? "" : " m", squared = slug ? "" : " m2";
+  lines.push_back("RMSE " + Digits(result.Rmse, 4) + std::string(unit) + ", n = " +
+                  std::to_string(result.Points) + ", SSR " + SumOfSquares(result.Ssr, squared) +
+                  " (start " + SumOfSquares(result.StartSsr, squared) + ")");
   // Double porosity: Warren and Root's omega, which the fitted Sf and Sm give.
   if (const auto omega = StorativityRatioBandLine(result)) lines.push_back(*omega);
   if (result.Wells.size() > 1) {

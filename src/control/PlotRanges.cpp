@@ -65,6 +65,37 @@ void RecoveryRanges(ModelState& state, platform::Console& console) {
   state.YTop = top;
 }
 
+// A slug test's head swings below static where the well oscillates: a linear ordinate then
+// reaches above 0 by whole major steps, far enough for the curve's samples and the shown
+// readings, at most as far as YMax below it (a reading further off stays off the graph, as
+// any reading beyond the frame does). A drawdown's ordinate starts at 0.
+void ReachBelowStatic(ModelState& state, platform::Console& console) {
+  if (!IsSlugSolution(state.SolutionType) || state.GraphType == model::LogLog ||
+      state.DistanceMode || RecoveryShown(state))
+    return;
+  double lowest = 0;  // NaN compares false and is passed over
+  const double r = state.ParamSet[slot::PiezDist];
+  const int n = std::min<int>(state.PointsCount, MaxPointsCount);
+  double t = state.StartTime;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) t *= state.StepRatio;
+    const double h = Drawdown(state, console, r, t);
+    if (h < lowest) lowest = h;
+  }
+  const bool logX = state.GraphType == model::Semilog;
+  if (state.ShowObserved)
+    for (const ObservationWell& well : state.Wells)
+      for (const model::Observation& p : well.Points)
+        if (std::isfinite(p.Time) && (!logX || p.Time > 0) && p.Drawdown < lowest)
+          lowest = p.Drawdown;
+  display::PlotRange& range = state.PlotRange;
+  if (!(lowest < 0) || !(range.YMax > 0) || !std::isfinite(range.YMax)) return;
+  const double step = display::MajorLinearStep(range.YMax);
+  const double reach = std::min(-lowest, range.YMax);
+  // Whole steps, a hair of rounding forgiven (0.6 / 0.1 is 5.999999999999999).
+  range.YMin = -std::ceil(reach / step - 1e-9) * step;
+}
+
 }  // namespace
 
 double PowerFloor(double x) {
@@ -171,6 +202,7 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
     case model::Root: range = {0, NiceCeil(state.XEnd), 0, NiceCeil(state.YTop)}; break;
   }
   WidenToObserved(state);
+  ReachBelowStatic(state, console);
   display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range,
                           ScreenAbscissaTitle(state), ScreenOrdinateTitle(state.SolutionType));
 }

@@ -110,15 +110,6 @@ Axis VerticalAxis(Recorder& out, std::string_view title, std::function<int(doubl
       }};
 }
 
-// Index of the largest power in the table with the next power still below max, from
-// `offset` places ahead: offset 1 finds the major step S (S < max <= 10 S), offset 2 the
-// short-mark step S / 10.
-std::size_t StepIndex(double max, std::size_t offset) {
-  std::size_t i = 0;
-  while (i + offset < PowersOfTen.size() && PowersOfTen[i + offset] < max) ++i;
-  return i;
-}
-
 // Whether the running sum of steps has reached the maximum. Ten additions of 0.1 make
 // 0.9999999999999999, which counts as 1: otherwise the last step would draw a grid line
 // under the frame and a label ("1.0") over the closing one (" 1.0").
@@ -135,7 +126,7 @@ void DescribeLinearAxis(Recorder& out, const Axis& axis, double max, int firstAt
     return;
   }
   axis.Label(axis.Place(0.0), 0.0);
-  const double step = PowersOfTen[StepIndex(max, 1)];
+  const double step = MajorLinearStep(max);
   double v = step;
   int steps = 0;
   do {
@@ -158,6 +149,27 @@ void DescribeLinearAxis(Recorder& out, const Axis& axis, double max, int firstAt
     } while (!ReachedMax(v, max, shortStep) && ++steps < MaxAxisSteps);
   }
   axis.Title();
+}
+
+// The part of a linear ordinate above 0, from 0 up to min < 0 (a slug test's head swinging
+// below static): a grid line at 0, a labelled one at each major step of the axis beyond it,
+// and the label of min at the frame.
+void DescribeNegativeLinearPart(Recorder& out, const Axis& axis, double min, double max) {
+  if (!(max > SmallestLinearMax && max <= LargestLinearMax && min < 0 && std::isfinite(min)))
+    return;
+  const double step = MajorLinearStep(max);
+  out.SetColor(colour::LightGrey);
+  axis.GridLine(axis.Place(0.0), 0.0);
+  double v = -step;
+  int steps = 0;
+  while (!ReachedMax(-v, -min, step) && ++steps < MaxAxisSteps) {
+    const int at = axis.Place(v);
+    out.SetColor(colour::LightGrey);
+    axis.GridLine(at, v);
+    axis.Label(at, v);
+    v -= step;
+  }
+  axis.Label(axis.Place(min), min);
 }
 
 // Whether decade boundary a lies below the maximum b. Table powers compare exactly; the
@@ -240,7 +252,14 @@ void DescribeRootXAxis(const Axis& axis, double min, double max) {
 
 std::string FormatTickValue(double v) {
   if (v == 0) return " 0.0";
-  // Negative values never come here; they get the format of the smallest band.
+  // Below 0 (an ordinate reaching above static): the band of the magnitude, signed.
+  if (v < 0 && std::isfinite(v)) {
+    std::string text = FormatTickValue(-v);
+    const std::size_t digit = text.find_first_not_of(' ');
+    if (digit == 0 || digit == std::string::npos) return "-" + text;
+    text[digit - 1] = '-';
+    return text;
+  }
   if (v < 0.001) return FormatFixed(v, 4, 6);
   if (v < 0.01) return FormatFixed(v, 3, 5);
   if (v < 0.1) return FormatFixed(v, 2, 4);
@@ -268,7 +287,10 @@ FrameDescription DescribeFrame(model::GraphType graphType, bool distanceMode,
       out, distanceMode, abscissaTitle, [r](double v) { return RootX(v, r.XMin, r.XMax); },
       RootXLabelShift);
   const std::string_view yTitle = ordinateTitle.empty() ? YAxisTitle : ordinateTitle;
-  const Axis linearY = VerticalAxis(out, yTitle, [r](double v) { return LinearY(v, 0.0, r.YMax); });
+  // A linear ordinate starts at 0 unless it is set to reach above it (below static).
+  const double linearMin = r.YMin < 0 ? r.YMin : 0.0;
+  const Axis linearY =
+      VerticalAxis(out, yTitle, [r, linearMin](double v) { return LinearY(v, linearMin, r.YMax); });
   const Axis logY = VerticalAxis(out, yTitle, [r](double v) { return LogY(v, r.YMin, r.YMax); });
 
   // A degenerate range labels its ends where a proper one puts them: the box edges.
@@ -276,10 +298,12 @@ FrameDescription DescribeFrame(model::GraphType graphType, bool distanceMode,
     case model::Linear:
       DescribeLinearAxis(out, linearX, r.XMax, BoxLeft, BoxRight);
       DescribeLinearAxis(out, linearY, r.YMax, BoxTop, BoxBottom);
+      DescribeNegativeLinearPart(out, linearY, linearMin, r.YMax);
       break;
     case model::Semilog:
       DescribeLogAxis(out, logX, r.XMin, r.XMax, BoxLeft, BoxRight);
       DescribeLinearAxis(out, linearY, r.YMax, BoxTop, BoxBottom);
+      DescribeNegativeLinearPart(out, linearY, linearMin, r.YMax);
       break;
     case model::LogLog:
       DescribeLogAxis(out, logX, r.XMin, r.XMax, BoxLeft, BoxRight);
@@ -288,6 +312,7 @@ FrameDescription DescribeFrame(model::GraphType graphType, bool distanceMode,
     case model::Root:
       DescribeRootXAxis(rootX, r.XMin, r.XMax);
       DescribeLinearAxis(out, linearY, r.YMax, BoxTop, BoxBottom);
+      DescribeNegativeLinearPart(out, linearY, linearMin, r.YMax);
       break;
     default: break;
   }

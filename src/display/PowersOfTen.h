@@ -24,4 +24,16 @@ constexpr double PowerOfTen(int k) {
   return PowersOfTen[static_cast<std::size_t>(k - PowerOfTenMinExponent)];
 }
 
+// Index of the largest power in the table with the next power still below max, from
+// `offset` places ahead: offset 1 finds the major step S of a linear axis from 0 to max
+// (S < max <= 10 S), offset 2 the short-mark step S / 10.
+constexpr std::size_t StepIndex(double max, std::size_t offset) {
+  std::size_t i = 0;
+  while (i + offset < PowersOfTen.size() && PowersOfTen[i + offset] < max) ++i;
+  return i;
+}
+
+// The major step of a linear axis from 0 to max.
+constexpr double MajorLinearStep(double max) { return PowersOfTen[StepIndex(max, 1)]; }
+
 }  // namespace kelmo::display

@@ -197,6 +197,35 @@ TEST(FigureContent, LegendNamesTheSolutionAndItsUsedParametersWithUnits) {
   EXPECT_EQ(lines[1], "S = 1.23e-5");
 }
 
+// A slug test's figure: H/H0 against time, the ordinate reaching above 0 as far as the
+// readings swing below static (to a round value, never further than it reaches below), the
+// residuals in H/H0, and no rate or distance in the legend (H/H0 depends on neither).
+TEST(FigureContent, ASlugTestShowsItsHeadsBelowStaticAndNeitherRateNorDistance) {
+  for (const model::SolutionType slug : {model::SlugTest, model::OscillatingSlugTest}) {
+    SCOPED_TRACE(static_cast<int>(slug));
+    ModelState state;
+    state.SolutionType = slug;
+    state.ShowObserved = true;
+    state.Wells = {{"MW1", 20, {{1e-5, 0.9}, {2e-5, 0.4}, {3e-5, -0.35}, {4e-5, 0.1}}}};
+    const auto content = FigureContentOf(state);
+    EXPECT_EQ(content.YTitle, "H/H0");
+    EXPECT_EQ(content.ResidualTitle, "Residual (H/H0)");
+    EXPECT_LT(content.Y.Min, -0.35);
+    EXPECT_GE(content.Y.Min, -content.Y.Max);
+    for (const std::string& line : Lines(content)) {
+      EXPECT_NE(line.rfind("Q =", 0), 0u) << line;
+      EXPECT_NE(line.rfind("r =", 0), 0u) << line;
+    }
+  }
+  // A drawdown's ordinate starts at 0 whatever its readings.
+  ModelState theis;
+  theis.ShowObserved = true;
+  theis.Wells = {{"obs", 20, {{0.5, 0.2}, {2, -0.1}, {8, 1.1}}}};
+  const auto content = FigureContentOf(theis);
+  EXPECT_EQ(content.Y.Min, 0.0);
+  EXPECT_EQ(content.ResidualTitle, "Residual (m)");
+}
+
 // The last fit's standard errors and misfit belong in the legend only while its values
 // are the model's: the same solution and every parameter as the fit left it.
 class FitLegend : public ::testing::Test {

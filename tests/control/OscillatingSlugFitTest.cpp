@@ -256,5 +256,27 @@ TEST(OscillatingSlugProgram, TheOverDampedRowStillRefusesIt) {
       << run.File("KelmoFit.csv");
 }
 
+// The graph of an oscillating record: H/H0 reaches -0.53, so the ordinate reaches above 0 to
+// -0.6 (rows 14 + 286 (v + 0.6) / 1.6): its label at the frame, 0 at row 121, and the readings
+// below static drawn there.
+TEST(OscillatingSlugProgram, TheGraphShowsTheReadingsBelowStatic) {
+  test::HeadlessRun run;
+  std::string parameters = OscillatingParameterFile();  // the model at the truth
+  parameters.replace(parameters.find("2400"), 4, "1500");
+  parameters.replace(parameters.find("3.1"), 3, "4.0");
+  run.Write("KelmoIn.txt", parameters);
+  run.Write("osc.txt", HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step), 0.4));
+  ASSERT_EQ(run.Keys("shot:osc.png Esc"), 0) << run.Stdout;
+  const auto png = run.Shot("osc.png");
+  EXPECT_TRUE(test::TextAt(png, 10, 14, "-0.6", display::colour::White));
+  EXPECT_TRUE(test::TextAt(png, 10, 121, " 0.0", display::colour::White));
+  EXPECT_TRUE(test::TextAt(png, 10, 300, " 1.0", display::colour::White));
+  int blueAboveZero = 0;
+  for (int y = display::BoxTop + 1; y < 119; ++y)
+    for (int x = display::BoxLeft + 1; x < display::BoxRight; ++x)
+      blueAboveZero += test::At(png, x, y) == display::colour::LightBlue ? 1 : 0;
+  EXPECT_GE(blueAboveZero, 25 * 5);  // five readings' markers at least
+}
+
 }  // namespace
 }  // namespace kelmo

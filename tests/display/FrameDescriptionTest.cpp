@@ -143,6 +143,41 @@ TEST(FrameDescription, LinearAxesStepsLabelsAndShortMarks) {
   EXPECT_EQ(Items(frame, FrameRole::AxisTitle, FrameAxis::Abscissa)[0]->Text, "Distance (m)");
 }
 
+// An ordinate set to reach above 0 (a slug test's head below static, -0.6 to 1): the part
+// from 0 to 1 as always, at rows 14 + 286 (v + 0.6) / 1.6, then a grid line at 0 and the
+// negative steps above it, labelled with their sign, -0.6 at the frame.
+TEST(FrameDescription, AnOrdinateReachingAboveZeroLabelsItsNegativeSteps) {
+  const auto frame = DescribeFrame(model::Semilog, false, PlotRange{1e-6, 1e-3, -0.6, 1});
+  struct Label {
+    double Value;
+    const char* Text;
+    int At;
+  };
+  const Label expected[] = {{0, " 0.0", 121},   {0.1, "0.1", 139},  {0.5, "0.5", 211},
+                            {0.9, "0.9", 282},  {1, " 1.0", 300},   {-0.1, "-0.1", 103},
+                            {-0.3, "-0.3", 68}, {-0.5, "-0.5", 32}, {-0.6, "-0.6", 14}};
+  const auto labels = Items(frame, FrameRole::TickLabel, FrameAxis::Ordinate);
+  ASSERT_EQ(labels.size(), 17u);  // 0, 0.1 .. 0.9, 1, -0.1 .. -0.5, -0.6
+  for (const Label& e : expected) {
+    SCOPED_TRACE(e.Text);
+    const auto it = std::find_if(labels.begin(), labels.end(), [&](const FrameItem* item) {
+      return std::fabs(item->Value - e.Value) < 1e-9;
+    });
+    ASSERT_NE(it, labels.end());
+    EXPECT_EQ((*it)->Text, e.Text);
+    EXPECT_EQ((*it)->At, e.At);
+    EXPECT_EQ((*it)->Y1, e.At);
+  }
+  // Grid lines at 0.1 .. 0.9, at 0 and at -0.1 .. -0.5; none under the frame at -0.6 or 1.
+  const auto grid = Values(frame, FrameRole::GridLine, FrameAxis::Ordinate);
+  ASSERT_EQ(grid.size(), 15u);
+  EXPECT_EQ(grid[9], 0.0);
+  EXPECT_NEAR(grid.back(), -0.5, 1e-9);
+  // An ordinate from 0 describes no negative part.
+  for (const auto& item : DescribeFrame(model::Semilog, false, PlotRange{1e-6, 1e-3, 0, 1}).Items)
+    if (item.Axis == FrameAxis::Ordinate) EXPECT_GE(item.Value, 0.0);
+}
+
 // A recovery view names its own time axis at the usual title's place, a slug test its
 // ordinate; the other items of the frame are those of the usual one.
 TEST(FrameDescription, GivenAxisTitlesTakeTheUsualTitlesPlaces) {
