@@ -153,7 +153,8 @@ KeyEffect ShowSnapshot(GraphSession& session, const Snapshot& now, const Snapsho
   RestoreSnapshot(state, target);
   if (!FrameChanged(now, target)) return KeyEffect::ReplotCurve;
   display::DrawGraphFrame(session.Io.Frame, state.GraphType, state.DistanceMode, state.PlotRange,
-                          ScreenAbscissaTitle(state), ScreenOrdinateTitle(state.SolutionType));
+                          ScreenAbscissaTitle(state), ScreenOrdinateTitle(state.SolutionType),
+                          ScreenSmallAbscissa(state));
   return KeyEffect::RedrawFrame;
 }
 

@@ -204,7 +204,8 @@ void RedrawGraph(ModelState& state, platform::Console& console, platform::FrameB
   WidenToObserved(state);
   ReachBelowStatic(state, console);
   display::DrawGraphFrame(screen, state.GraphType, state.DistanceMode, range,
-                          ScreenAbscissaTitle(state), ScreenOrdinateTitle(state.SolutionType));
+                          ScreenAbscissaTitle(state), ScreenOrdinateTitle(state.SolutionType),
+                          ScreenSmallAbscissa(state));
 }
 
 }  // namespace kelmo::control

@@ -52,6 +52,11 @@ std::string_view ScreenOrdinateTitle(int solution) {
   return IsSlugSolution(solution) ? "H/H0" : std::string_view{};
 }
 
+display::SmallAbscissa ScreenSmallAbscissa(const ModelState& state) {
+  return IsSlugSolution(state.SolutionType) && !state.DistanceMode ? display::SmallAbscissa::Powers
+                                                                   : display::SmallAbscissa::Fixed;
+}
+
 std::optional<SlugStart> SlugH0Of(const observations::FileSettings& settings,
                                   const observations::SlugComments& comments, double rc,
                                   const std::vector<model::Observation>& points, std::string& why) {

@@ -23,6 +23,7 @@
 
 #include "control/ModelState.h"
 #include "display/Band.h"
+#include "display/FrameDescription.h"
 #include "model/Keys.h"
 #include "model/Observation.h"
 #include "fit/TimeLag.h"
@@ -41,6 +42,9 @@ bool IsSlugSolution(int solution);
 // The screen's ordinate title: "H/H0" under a slug solution, empty (the usual "Drawdown m")
 // otherwise.
 std::string_view ScreenOrdinateTitle(int solution);
+// The screen's small times on a log axis: as powers under a slug solution (a slug test lasts
+// seconds to minutes, 1e-5 days and less), in the usual fixed point otherwise.
+display::SmallAbscissa ScreenSmallAbscissa(const ModelState& state);
 
 enum class H0Source { Setting, SettingVolume, Comment, CommentVolume, FirstReading };
 

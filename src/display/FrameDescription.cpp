@@ -1,6 +1,7 @@
 #include "display/FrameDescription.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -68,8 +69,26 @@ struct Axis {
   std::function<void()> Title;
 };
 
+// A small positive value as a power: 1e-5, 2.5e-6 (at most two figures, always with an
+// exponent, which printf's %g leaves off down to 1e-4).
+std::string PowerText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e", v);  // "2.5e-06"
+  std::string out(text);
+  const std::size_t e = out.find('e');
+  if (e == std::string::npos) return out;
+  std::string mantissa = out.substr(0, e);
+  if (mantissa.size() > 2 && mantissa.compare(mantissa.size() - 2, 2, ".0") == 0)
+    mantissa.erase(mantissa.size() - 2);
+  std::string exponent = out.substr(e + 1);  // "-06"
+  const std::size_t digits = exponent.find_first_not_of("+-0");
+  const std::string sign = exponent[0] == '-' ? "-" : "";
+  return mantissa + "e" + sign + (digits == std::string::npos ? "0" : exponent.substr(digits));
+}
+
 Axis HorizontalAxis(Recorder& out, bool distanceMode, std::string_view title,
-                    std::function<int(double)> place, int labelShift) {
+                    std::function<int(double)> place, int labelShift,
+                    SmallAbscissa small = SmallAbscissa::Fixed) {
   constexpr FrameAxis A = FrameAxis::Abscissa;
   return Axis{
       std::move(place),
@@ -78,9 +97,11 @@ Axis HorizontalAxis(Recorder& out, bool distanceMode, std::string_view title,
         out.Line(FrameRole::ShortMark, A, v, x, x, BoxTop, x, BoxTop + 5);
         out.Line(FrameRole::ShortMark, A, v, x, x, BoxBottom, x, BoxBottom - 5);
       },
-      [&out, labelShift](int x, double v) {
+      [&out, labelShift, small](int x, double v) {
         out.SetColor(colour::White);
-        out.Text(FrameRole::TickLabel, A, v, x, x - labelShift, XLabelY, FormatTickValue(v));
+        const bool power = small == SmallAbscissa::Powers && v > 0 && v < 0.001;
+        out.Text(FrameRole::TickLabel, A, v, x, x - labelShift, XLabelY,
+                 power ? PowerText(v) : FormatTickValue(v));
       },
       // The title keeps the colour last set: light grey after linear short marks.
       [&out, distanceMode, title] {
@@ -270,7 +291,7 @@ std::string FormatTickValue(double v) {
 
 FrameDescription DescribeFrame(model::GraphType graphType, bool distanceMode,
                                const PlotRange& range, std::string_view abscissaTitle,
-                               std::string_view ordinateTitle) {
+                               std::string_view ordinateTitle, SmallAbscissa small) {
   FrameDescription frame;
   frame.GraphType = graphType;
   frame.DistanceMode = distanceMode;
@@ -282,7 +303,7 @@ FrameDescription DescribeFrame(model::GraphType graphType, bool distanceMode,
       out, distanceMode, abscissaTitle, [r](double v) { return LinearX(v, 0.0, r.XMax); }, 0);
   const Axis logX = HorizontalAxis(
       out, distanceMode, abscissaTitle, [r](double v) { return LogX(v, r.XMin, r.XMax); },
-      LogXLabelShift);
+      LogXLabelShift, small);
   const Axis rootX = HorizontalAxis(
       out, distanceMode, abscissaTitle, [r](double v) { return RootX(v, r.XMin, r.XMax); },
       RootXLabelShift);

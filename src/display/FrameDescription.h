@@ -53,6 +53,11 @@ struct FrameDescription {
   std::vector<FrameItem> Items;  // in drawing order: later items lie over earlier ones
 };
 
+// How a log abscissa labels its values below 0.001, where four decimals leave no digit (1e-5
+// shows as 0.0000): in fixed point as every other label, or as powers ("1e-5"), which the
+// times of a slug test in days need.
+enum class SmallAbscissa { Fixed, Powers };
+
 // Pure: no drawing. A scale outside the four gives the title, frame and legend only; an
 // empty, reversed or non-finite range gives the end labels of that axis only.
 // abscissaTitle replaces "Time (days)" or "Distance (m)" when it is not empty (a view of a
@@ -60,7 +65,8 @@ struct FrameDescription {
 // normalized head H/H0 of a slug test).
 FrameDescription DescribeFrame(model::GraphType graphType, bool distanceMode,
                                const PlotRange& range, std::string_view abscissaTitle = {},
-                               std::string_view ordinateTitle = {});
+                               std::string_view ordinateTitle = {},
+                               SmallAbscissa small = SmallAbscissa::Fixed);
 
 // Clears the screen and draws the items in order; leaves white set.
 void PaintFrame(platform::FrameBuffer& screen, const FrameDescription& frame);

@@ -8,8 +8,9 @@ namespace kelmo::display {
 // figure is built from.
 void DrawGraphFrame(platform::FrameBuffer& screen, model::GraphType graphType, bool distanceMode,
                     const PlotRange& range, std::string_view abscissaTitle,
-                    std::string_view ordinateTitle) {
-  PaintFrame(screen, DescribeFrame(graphType, distanceMode, range, abscissaTitle, ordinateTitle));
+                    std::string_view ordinateTitle, SmallAbscissa small) {
+  PaintFrame(screen,
+             DescribeFrame(graphType, distanceMode, range, abscissaTitle, ordinateTitle, small));
 }
 
 }  // namespace kelmo::display

@@ -5,17 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "display/FrameDescription.h"
 #include "display/Layout.h"
 #include "model/Scale.h"
 #include "platform/FrameBuffer.h"
 
 namespace kelmo::display {
 
-// abscissaTitle, ordinateTitle: as DescribeFrame's (FrameDescription.h), empty for the
-// usual ones.
+// abscissaTitle, ordinateTitle, small: as DescribeFrame's (FrameDescription.h), empty or
+// Fixed for the usual ones.
 void DrawGraphFrame(platform::FrameBuffer& screen, model::GraphType graphType, bool distanceMode,
                     const PlotRange& range, std::string_view abscissaTitle = {},
-                    std::string_view ordinateTitle = {});
+                    std::string_view ordinateTitle = {},
+                    SmallAbscissa small = SmallAbscissa::Fixed);
 std::string FormatTickValue(double v);
 
 }  // namespace kelmo::display

@@ -271,6 +271,8 @@ TEST(OscillatingSlugProgram, TheGraphShowsTheReadingsBelowStatic) {
   EXPECT_TRUE(test::TextAt(png, 10, 14, "-0.6", display::colour::White));
   EXPECT_TRUE(test::TextAt(png, 10, 121, " 0.0", display::colour::White));
   EXPECT_TRUE(test::TextAt(png, 10, 300, " 1.0", display::colour::White));
+  // The times of seconds in days, as powers: 1e-6 at the left edge.
+  EXPECT_TRUE(test::TextAt(png, display::BoxLeft - 16, 310, "1e-6", display::colour::White));
   int blueAboveZero = 0;
   for (int y = display::BoxTop + 1; y < 119; ++y)
     for (int x = display::BoxLeft + 1; x < display::BoxRight; ++x)

@@ -178,6 +178,25 @@ TEST(FrameDescription, AnOrdinateReachingAboveZeroLabelsItsNegativeSteps) {
     if (item.Axis == FrameAxis::Ordinate) EXPECT_GE(item.Value, 0.0);
 }
 
+// Times below 0.001 on a log axis: four decimals as usual ("0.0000" for 1e-5), or as powers
+// where asked (a slug test's seconds in days), at the same places.
+TEST(FrameDescription, SmallLogAbscissasAsPowersWhereAsked) {
+  const PlotRange range{1e-6, 1e-2, 0, 1};
+  const auto texts = [&](SmallAbscissa small) {
+    std::vector<std::string> out;
+    for (const auto* item : Items(DescribeFrame(model::Semilog, false, range, {}, {}, small),
+                                  FrameRole::TickLabel, FrameAxis::Abscissa))
+      out.push_back(item->Text + "@" + std::to_string(item->X1));
+    return out;
+  };
+  const std::vector<std::string> fixed = {"0.0000@34", "0.0000@171", "0.0001@309", "0.001@447",
+                                          "0.01@584"};
+  const std::vector<std::string> powers = {"1e-6@34", "1e-5@171", "1e-4@309", "0.001@447",
+                                           "0.01@584"};
+  EXPECT_EQ(texts(SmallAbscissa::Fixed), fixed);
+  EXPECT_EQ(texts(SmallAbscissa::Powers), powers);
+}
+
 // A recovery view names its own time axis at the usual title's place, a slug test its
 // ordinate; the other items of the frame are those of the usual one.
 TEST(FrameDescription, GivenAxisTitlesTakeTheUsualTitlesPlaces) {
