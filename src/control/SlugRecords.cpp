@@ -242,6 +242,33 @@ void AppendBouwerRiceLine(const ModelState& state, std::vector<display::BandLine
   lines.push_back({line.substr(0, 77)});
 }
 
+namespace {
+
+// Hvorslev's and Bouwer and Rice's screen from the `well screen` where their own settings
+// are not given: its length, and the depth of its bottom (both measured below the top of
+// the aquifer, the water table of an unconfined one). Where both are given and differ, the
+// methods' own settings are used, and a line says so.
+void TakeScreenOfWell(ModelState& state, platform::Console& console, const Settings& settings) {
+  if (!settings.WellScreen || !settings.WellScreen->Set()) return;
+  const model::ScreenInterval& screen = *settings.WellScreen;
+  const double length = screen.Bottom - screen.Top;
+  const auto differs = [](double a, double b) { return std::fabs(a - b) > 1e-9 * std::fabs(b); };
+  if (!state.ScreenLength && length > 0) state.ScreenLength = length;
+  else if (state.ScreenLength && differs(*state.ScreenLength, length))
+    Say(state, console,
+        "screen length " + text::SignificantText(*state.ScreenLength, 4) +
+            " m is not the well screen's " + text::SignificantText(length, 4) +
+            " m: Hvorslev and Bouwer-Rice take the screen length");
+  if (!state.ScreenBottomDepth) state.ScreenBottomDepth = screen.Bottom;
+  else if (differs(*state.ScreenBottomDepth, screen.Bottom))
+    Say(state, console,
+        "screen bottom depth " + text::SignificantText(*state.ScreenBottomDepth, 4) +
+            " m is not the well screen's bottom at " + text::SignificantText(screen.Bottom, 4) +
+            " m: Bouwer-Rice takes the screen bottom depth");
+}
+
+}  // namespace
+
 void TakeSlugRecords(ModelState& state, platform::Console& console, platform::FileSystem& files,
                      const Settings& settings) {
   state.AquiferThickness = settings.AquiferThickness;
@@ -250,6 +277,7 @@ void TakeSlugRecords(ModelState& state, platform::Console& console, platform::Fi
   if (settings.TimeLagWindow)
     state.TimeLagWindow = {settings.TimeLagWindow->first, settings.TimeLagWindow->second};
   const bool slugRun = IsSlugSolution(state.SolutionType);
+  if (slugRun) TakeScreenOfWell(state, console, settings);
   if (slugRun && !state.Schedule.empty()) {
     state.Schedule.clear();
     Say(state, console, "A slug test follows no pumping schedule: it is not used");

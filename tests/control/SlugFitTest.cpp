@@ -696,6 +696,40 @@ TEST(SlugProgram, BouwerRiceBesideHvorslev) {
               logRadius / std::log(30.0), 1e-12);
 }
 
+// A well screen stands for the straight-line methods' screen length and bottom depth where
+// those are not given: 2.5 to 4 m gives the rows of Le = 1.5 m, Lw = 4 m to the digit. Given
+// beside it and different, the methods' own settings are used and a line says so.
+TEST(SlugProgram, TheWellScreenGivesTheStraightLineMethodsTheirScreen) {
+  const auto rows = [](const std::string& settings, std::string* out = nullptr) {
+    test::HeadlessRun run;
+    run.Write("KelmoIn.txt",
+              SlugParameterFile("slug.txt", "aquifer thickness = 10 m\r\n" + settings));
+    run.Write("slug.txt", HeadFile("# well = MW1\n# H0 = 0.6 m\n",
+                                   Record(model::SlugTest, Truth, 1e-5, 2e-2, 40), 0.6));
+    EXPECT_EQ(run.Keys("7 Esc"), 0) << run.Stdout;
+    if (out != nullptr) *out = run.Stdout;
+    std::map<std::string, std::string> kept;
+    for (const auto& [label, value] : FitValues(run.File("KelmoFit.csv")))
+      if (label.rfind("hvorslev_", 0) == 0 || label.rfind("bouwer_rice_", 0) == 0)
+        kept[label] = value;
+    return kept;
+  };
+  const auto given = rows("screen length = 1.5 m\r\nscreen bottom depth = 4 m\r\n");
+  ASSERT_TRUE(given.contains("bouwer_rice_K") && given.contains("hvorslev_K"));
+  EXPECT_EQ(rows("well screen = 2.5 4 m\r\n"), given);
+  std::string said;
+  EXPECT_EQ(
+      rows("screen length = 1.5 m\r\nscreen bottom depth = 4 m\r\nwell screen = 2 5 m\r\n", &said),
+      given);
+  EXPECT_NE(said.find("screen length 1.5 m is not the well screen's 3 m: Hvorslev and "
+                      "Bouwer-Rice take the screen length"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("screen bottom depth 4 m is not the well screen's bottom at 5 m"),
+            std::string::npos)
+      << said;
+}
+
 // Two records of one well jointly: one H0 from a [file] section, one from the slug volume
 // of KelmoIn.txt and rc.
 TEST(SlugProgram, KeyEightFitsTwoRecordsJointly) {
