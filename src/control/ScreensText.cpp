@@ -17,6 +17,30 @@ std::string IntervalText(const model::ScreenInterval& screen) {
   return text::ShortestText(screen.Top) + " to " + text::ShortestText(screen.Bottom) + " m";
 }
 
+// The unconfined and partial-penetration rows take b and Kz/Kr from their parameter lines,
+// which the arrow keys change; an `aquifer thickness` or `anisotropy` setting that differs
+// from them is not used, and one grey line says so.
+void AppendSettingNotUsed(const ModelState& state, std::vector<display::BandLine>& lines) {
+  namespace own = model::solution_params;
+  const auto differs = [](double setting, double line) {
+    return !(std::fabs(setting - line) <= 1e-9 * std::fabs(setting));
+  };
+  std::string line;
+  const double b = state.ParamSet[own::Thickness.Slot];
+  const double kzkr = state.ParamSet[own::Anisotropy.Slot];
+  if (state.AquiferThickness && differs(*state.AquiferThickness, b))
+    line = "aquifer thickness " + text::SignificantText(*state.AquiferThickness, 4) +
+           " m (b = " + text::SignificantText(b, 4) + " m)";
+  if (state.Anisotropy && differs(*state.Anisotropy, kzkr))
+    line += (line.empty() ? "" : "; ") + std::string("anisotropy ") +
+            text::SignificantText(*state.Anisotropy, 4) +
+            " (Kz/Kr = " + text::SignificantText(kzkr, 4) + ")";
+  if (!line.empty()) line = "Not used: " + line;
+  if (line.empty()) return;
+  if (line.size() > 77) line.resize(77);
+  lines.push_back({line});
+}
+
 }  // namespace
 
 std::optional<std::string> ScreensText(const ModelState& state) {
@@ -77,6 +101,7 @@ void AppendScreenLine(const ModelState& state, std::vector<display::BandLine>& l
   }
   if (!solutions::ReadsScreens(state.SolutionType)) return;
   const double b = state.ParamSet[model::solution_params::Thickness.Slot];
+  AppendSettingNotUsed(state, lines);
   if (!std::isfinite(b)) return;
   const auto below = [b](const model::ScreenInterval& screen) {
     return screen.Set() && screen.Bottom > b;

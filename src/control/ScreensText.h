@@ -29,7 +29,8 @@ std::string ScreensReportLine(const ModelState& state);
 // "Well screen below the base b = 20 m: no drawdown" (or a piezometer's, named by its well
 // with several), in yellow, once for the first screen that reaches below the thickness b
 // of the solution's slot; nothing when every screen is inside it or the solution reads
-// none.
+// none. Under those rows also a grey line when the `aquifer thickness` or `anisotropy`
+// setting differs from b or Kz/Kr of the parameter lines, which the rows use instead.
 void AppendScreenLine(const ModelState& state, std::vector<display::BandLine>& lines);
 
 }  // namespace kelmo::control

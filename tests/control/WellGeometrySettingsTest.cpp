@@ -256,6 +256,36 @@ TEST(WellGeometrySettings, TheBandSaysOnceWhenAScreenReachesBelowTheBase) {
   EXPECT_EQ(screenLines(state).first, 0);
 }
 
+// The unconfined rows take b and Kz/Kr from lines 11 and 10: a setting that differs is
+// named in one grey line as not used; one that agrees, or none, adds nothing.
+TEST(WellGeometrySettings, TheBandSaysWhenTheThicknessOrAnisotropySettingIsNotUsed) {
+  const auto notUsed = [](const ModelState& state) {
+    std::vector<std::string> found;
+    for (const display::BandLine& line : ComposeBand(state))
+      if (line.Text.rfind("Not used: ", 0) == 0) found.push_back(line.Text);
+    return found;
+  };
+  ModelState state;
+  state.SolutionType = model::NeumanUnconfined;
+  state.ParamSet[model::solution_params::Thickness.Slot] = 20;
+  state.ParamSet[model::solution_params::Anisotropy.Slot] = 0.1;
+  EXPECT_TRUE(notUsed(state).empty());
+  state.AquiferThickness = 20;
+  state.Anisotropy = 0.1;
+  EXPECT_TRUE(notUsed(state).empty());
+  state.AquiferThickness = 15;
+  EXPECT_EQ(notUsed(state),
+            std::vector<std::string>{"Not used: aquifer thickness 15 m (b = 20 m)"});
+  state.Anisotropy = 0.5;
+  EXPECT_EQ(notUsed(state), std::vector<std::string>{"Not used: aquifer thickness 15 m (b = 20 m); "
+                                                     "anisotropy 0.5 (Kz/Kr = 0.1)"});
+  // The KGS row reads them from the settings; Theis neither.
+  for (const model::SolutionType other : {model::KgsSlugTest, model::Theis}) {
+    state.SolutionType = other;
+    EXPECT_TRUE(notUsed(state).empty());
+  }
+}
+
 // The slug test of a partially penetrating well states its screen and the thickness it
 // lies in, and the band says when the thickness is missing or the screen below the base.
 TEST(WellGeometrySettings, TheSlugTestOfAPartialScreenStatesItAndItsThickness) {
