@@ -15,13 +15,9 @@ namespace kelmo::control {
 
 namespace {
 
-constexpr std::size_t WidestMessage = 77;
+using observations::Trim;
 
-std::string_view Trim(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
+constexpr std::size_t WidestMessage = 77;
 
 std::string Message(int line, const std::string& text) {
   std::string message = "KelmoIn.txt line " + std::to_string(line) + ": " + text;
