@@ -183,9 +183,9 @@ TEST(FrameDescription, AnOrdinateReachingAboveZeroLabelsItsNegativeSteps) {
 TEST(FrameDescription, SmallLogAbscissasAsPowersWhereAsked) {
   const PlotRange range{1e-6, 1e-2, 0, 1};
   const auto texts = [&](SmallAbscissa small) {
+    const FrameDescription frame = DescribeFrame(model::Semilog, false, range, {}, {}, small);
     std::vector<std::string> out;
-    for (const auto* item : Items(DescribeFrame(model::Semilog, false, range, {}, {}, small),
-                                  FrameRole::TickLabel, FrameAxis::Abscissa))
+    for (const auto* item : Items(frame, FrameRole::TickLabel, FrameAxis::Abscissa))
       out.push_back(item->Text + "@" + std::to_string(item->X1));
     return out;
   };
