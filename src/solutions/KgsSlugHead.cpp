@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "laplace/ComplexBessel.h"
 #include "laplace/Talbot.h"
 #include "solutions/ArgumentChecks.h"
 #include "solutions/SlugBessel.h"
@@ -265,6 +266,15 @@ Kgs WithSums(Kgs k) {
   return k;
 }
 
+// e^z K0 and e^z K1 for the modes: up to |z| = 20 the inversion's faster forms (the
+// continued fraction to 1e-13, the expansion from |z| = 12; 1e-10 relative), which the mode
+// sum's own 3e-9 leaves unseen; beyond, the expansion to rounding.
+ScaledBessel01 ModeBesselK(Complex z) {
+  if (std::norm(z) > 400.0) return ScaledBesselK(z);
+  const laplace::BesselK01 b = laplace::ScaledComplexBesselK(z);
+  return {b.K0, b.K1};
+}
+
 // Phi_n: the head at the well face per unit flux, for A n^2 = w. Where every argument is
 // within SmallArgument, the functions themselves from one ascending series each (as
 // SlugHead.cpp does; 2e-12 relative at worst, and several times cheaper than the scaled forms
@@ -278,7 +288,7 @@ Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
       const BesselIK01 f = SmallBesselIK(z2w, std::log(0.5 * z2w));
       return f.K0 / (z2w * f.K1);
     }
-    const ScaledBessel01 kw = ScaledBesselK(z2w);
+    const ScaledBessel01 kw = ModeBesselK(z2w);
     return kw.Order0 / (z2w * kw.Order1);
   }
   const Complex z1w = std::sqrt(w + alphaS * (k.Sigma / k.Kappa));
@@ -300,11 +310,11 @@ Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
       const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
       return iw.K0 / (k.Kappa * z1w * iw.K1);
     }
-    const ScaledBessel01 kw = ScaledBesselK(z1w);
+    const ScaledBessel01 kw = ModeBesselK(z1w);
     return kw.Order0 / (k.Kappa * z1w * kw.Order1);
   }
-  const ScaledBessel01 is = ScaledBesselI(z1s), ks = ScaledBesselK(z1s);
-  const ScaledBessel01 k2 = ScaledBesselK(z2s);
+  const ScaledBessel01 is = ScaledBesselI(z1s), ks = ModeBesselK(z1s);
+  const ScaledBessel01 k2 = ModeBesselK(z2s);
   const Complex ratio = k2.Order1 / k2.Order0;
   const Complex g = (m * ks.Order1 - ratio * ks.Order0) / (m * is.Order1 + ratio * is.Order0);
   if (smallWell) {
@@ -314,7 +324,7 @@ Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
     const Complex gt = std::exp(-2.0 * z1s) * g;
     return -(gt * iw.I0 + iw.K0) / (k.Kappa * z1w * (gt * iw.I1 - iw.K1));
   }
-  const ScaledBessel01 iw = ScaledBesselI(z1w), kw = ScaledBesselK(z1w);
+  const ScaledBessel01 iw = ScaledBesselI(z1w), kw = ModeBesselK(z1w);
   const Complex e2g = std::exp(-2.0 * (z1s - z1w)) * g;
   const Complex n = e2g * iw.Order0 + kw.Order0;
   const Complex d = e2g * iw.Order1 - kw.Order1;

@@ -21,13 +21,15 @@ ScaledBessel01 NotDefined() {
 
 // Sums of a_k(nu)/z^k and of (-1)^k a_k(nu)/z^k, a_k(nu) = prod_{j=1..k} (4 nu^2 - (2j-1)^2)
 // / (k! 8^k) (DLMF 10.17.1), for nu = 0 and 1, each stopped at its smallest term (the
-// expansion diverges beyond it) or once the terms fall below rounding.
+// expansion diverges beyond it) or once the terms fall below rounding; the terms are
+// compared in squared moduli.
 struct ExpansionSums {
   Complex Plus0, Minus0, Plus1, Minus1;
 };
 
 ExpansionSums Expansion(Complex z) {
   ExpansionSums s{1.0, 1.0, 1.0, 1.0};
+  const Complex w = laplace::arithmetic::Reciprocal(z);
   Complex term0 = 1.0, term1 = 1.0;
   double last0 = 1.0, last1 = 1.0;
   bool done0 = false, done1 = false;
@@ -35,8 +37,8 @@ ExpansionSums Expansion(Complex z) {
     const double odd = 2.0 * k - 1.0;
     const double sign = (k % 2 == 0) ? 1.0 : -1.0;
     if (!done0) {
-      const Complex next = term0 * ((0.0 - odd * odd) / (8.0 * k)) / z;
-      const double size = std::abs(next);
+      const Complex next = term0 * ((0.0 - odd * odd) / (8.0 * k)) * w;
+      const double size = std::norm(next);
       if (size >= last0) {
         done0 = true;
       } else {
@@ -44,12 +46,12 @@ ExpansionSums Expansion(Complex z) {
         last0 = size;
         s.Plus0 += term0;
         s.Minus0 += sign * term0;
-        done0 = size < 1e-17;
+        done0 = size < 1e-34;
       }
     }
     if (!done1) {
-      const Complex next = term1 * ((4.0 - odd * odd) / (8.0 * k)) / z;
-      const double size = std::abs(next);
+      const Complex next = term1 * ((4.0 - odd * odd) / (8.0 * k)) * w;
+      const double size = std::norm(next);
       if (size >= last1) {
         done1 = true;
       } else {
@@ -57,7 +59,7 @@ ExpansionSums Expansion(Complex z) {
         last1 = size;
         s.Plus1 += term1;
         s.Minus1 += sign * term1;
-        done1 = size < 1e-17;
+        done1 = size < 1e-34;
       }
     }
   }
@@ -81,7 +83,8 @@ ScaledBessel01 ScaledBesselI(Complex z) {
       term1 *= quarter / (double(k) * (k + 1));
       i0 += term0;
       i1 += term1;
-      if (std::abs(term0) < 1e-17 * std::abs(i0) && std::abs(term1) < 1e-17 * std::abs(i1)) break;
+      if (std::norm(term0) < 1e-34 * std::norm(i0) && std::norm(term1) < 1e-34 * std::norm(i1))
+        break;
     }
     const Complex scale = std::exp(-z);
     return {i0 * scale, i1 * scale};
