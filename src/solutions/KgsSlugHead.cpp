@@ -436,8 +436,123 @@ const ModePlan& PlanFor(const Kgs& k, int modes) {
   return plan;
 }
 
+// The modes in groups, for the Taylor series below: the direct modes in blocks of
+// DirectBlock, then each panel.
+constexpr int DirectBlock = 4;
+constexpr int DirectGroups = DirectModes / DirectBlock;
+static_assert(DirectGroups * DirectBlock == DirectModes);
+
+// The modes of group g, summed at alphaS: (sin n theta2 - sin n theta1)^2 / n^2 Phi_n.
+Complex GroupHead(const Kgs& k, const ModePlan& plan, int g, Complex alphaS) {
+  const double a = k.RootA * k.RootA;
+  Complex sum = 0;
+  if (g < DirectGroups) {
+    for (int n = g * DirectBlock + 1; n <= (g + 1) * DirectBlock; ++n)
+      sum += plan.Direct[n] * ModeHead(k, a * n * n, alphaS);
+    return sum;
+  }
+  const Panel& p = plan.Panels[g - DirectGroups];
+  for (int j = 0; j < PanelNodes; ++j)
+    sum += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
+  return sum;
+}
+
+// Mode n's Phi_n is analytic in u = alpha s off the cut u <= -c A n^2, c = min(1, kappa /
+// sigma) (the two zones' decay; the transform's singularities are those of the diffusion's
+// spectrum), so a group of modes, whose lowest mode or node is n0, is the Taylor series
+// sum_k a_k u^k within |u| < c A n0^2. Its coefficients come from the group's values at
+// TaylorTerms points on the circle of radius rho = TaylorShare c A n0^2 (the trapezoidal
+// rule of Cauchy's integral), and it is summed for |u| <= rho: aliasing and truncation then
+// cost TaylorShare^TaylorTerms (4e-15) of the group, rounding TaylorTerms roundings. The
+// groups from g on share one series in u / rho_g (rho grows with g), which replaces all
+// their modes at a node of the contour with |u| <= rho_g: at late times, when |u| is small,
+// nearly every mode. The series depend on the well alone and are kept per thread; each is
+// formed, from the last group down, when a node first needs it, the same whenever it is.
+constexpr int TaylorTerms = 24;
+constexpr double TaylorShare = 0.25;
+
+struct GroupSeries {
+  double Kappa = NaN, Sigma = NaN, Xi = NaN, RootA = NaN, Theta1 = NaN, Theta2 = NaN;
+  int BaseModes = 0;  // N at the smallest |u|: the groups in the series end there
+  int Groups = 0;
+  int Formed = 0;              // Suffix[g] formed for g >= Formed
+  std::vector<double> Radius;  // rho_g
+  // sum over groups h >= g of a_(h,k) rho_g^k; Suffix[Groups] is nil.
+  std::vector<std::array<Complex, TaylorTerms>> Suffix;
+};
+
+// The modes summed at every u: N at the least y.
+int BaseModes(const Kgs& k) {
+  double y = ModeArgument;
+  if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
+  const double wanted = std::ceil(y / k.RootA);
+  return wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
+}
+
+GroupSeries& SeriesFor(const Kgs& k) {
+  thread_local std::array<GroupSeries, 4> kept;
+  thread_local int next = 0;
+  for (GroupSeries& s : kept)
+    if (s.Kappa == k.Kappa && s.Sigma == k.Sigma && s.Xi == k.Xi && s.RootA == k.RootA &&
+        s.Theta1 == k.Theta1 && s.Theta2 == k.Theta2)
+      return s;
+  GroupSeries& s = kept[next];
+  next = (next + 1) % static_cast<int>(kept.size());
+  s = GroupSeries{};
+  s.Kappa = k.Kappa;
+  s.Sigma = k.Sigma;
+  s.Xi = k.Xi;
+  s.RootA = k.RootA;
+  s.Theta1 = k.Theta1;
+  s.Theta2 = k.Theta2;
+  s.BaseModes = BaseModes(k);
+  const ModePlan& plan = PlanFor(k, s.BaseModes);
+  int panels = 0, last = DirectModes;
+  while (last < s.BaseModes && panels < static_cast<int>(plan.Panels.size()))
+    last = plan.Panels[panels++].Last;
+  s.Groups = DirectGroups + panels;
+  const double c = k.Skin ? std::min(1.0, k.Kappa / k.Sigma) : 1.0;
+  const double a = k.RootA * k.RootA;
+  for (int g = 0; g < s.Groups; ++g) {
+    const double n0 =
+        g < DirectGroups ? g * DirectBlock + 1.0 : plan.Panels[g - DirectGroups].Node[0];
+    s.Radius.push_back(TaylorShare * c * a * n0 * n0);
+  }
+  s.Suffix.assign(s.Groups + 1, {});
+  s.Formed = s.Groups;
+  return s;
+}
+
+// The series of the groups from g on, formed down to g if not yet.
+const std::array<Complex, TaylorTerms>& SuffixFrom(const Kgs& k, GroupSeries& s, int g) {
+  if (g < s.Formed) {
+    const ModePlan& plan = PlanFor(k, s.BaseModes);
+    std::array<Complex, TaylorTerms> root{};
+    for (int m = 0; m < TaylorTerms; ++m) root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
+    for (int h = s.Formed - 1; h >= g; --h) {
+      const double rho = s.Radius[h];
+      std::array<Complex, TaylorTerms> values{};
+      for (int m = 0; m < TaylorTerms; ++m) values[m] = GroupHead(k, plan, h, rho * root[m]);
+      // The suffix above, rescaled from rho_(h+1) to rho_h: rho_h <= rho_(h+1).
+      const double ratio = h + 1 < s.Groups ? rho / s.Radius[h + 1] : 0.0;
+      double power = 1;
+      for (int j = 0; j < TaylorTerms; ++j) {
+        Complex coefficient = 0;
+        for (int m = 0; m < TaylorTerms; ++m)
+          coefficient += values[m] * std::conj(root[(j * m) % TaylorTerms]);
+        s.Suffix[h][j] =
+            coefficient / static_cast<double>(TaylorTerms) + power * s.Suffix[h + 1][j];
+        power *= ratio;
+      }
+    }
+    s.Formed = g;
+  }
+  return s.Suffix[g];
+}
+
 // Phi of the screen at alphaS = alpha s, s the Laplace variable of beta: the aquifer's
-// storativity and the time enter only through that product.
+// storativity and the time enter only through that product. With modeScale 1, the groups'
+// Taylor series where |alpha s| lets them hold.
 Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   const Complex head0 = ModeHead(k, 0.0, alphaS);
   if (!k.Partial) return head0;
@@ -447,17 +562,32 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
   const double wanted = std::ceil(modeScale * y / k.RootA);
   const int needed = wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
-  const ModePlan& plan = PlanFor(k, needed);
-  const double a = k.RootA * k.RootA;
+  // The groups first to end - 1 are summed by their series.
+  int first = 0, end = 0;
   Complex direct = 0;
-  for (int n = 1; n <= DirectModes; ++n) direct += plan.Direct[n] * ModeHead(k, a * n * n, alphaS);
+  if (modeScale == 1.0) {
+    GroupSeries& series = SeriesFor(k);
+    end = first = series.Groups;
+    const double size = std::norm(alphaS);
+    while (first > 0 && size <= series.Radius[first - 1] * series.Radius[first - 1]) --first;
+    if (first < end) {
+      const std::array<Complex, TaylorTerms>& c = SuffixFrom(k, series, first);
+      const Complex v = alphaS / series.Radius[first];
+      Complex sum = c[TaylorTerms - 1];
+      for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
+      direct = sum;
+    }
+  }
+  const auto summed = [&](int g) { return g >= first && g < end; };
+  const ModePlan& plan = PlanFor(k, needed);
+  for (int g = 0; g < DirectGroups; ++g)
+    if (!summed(g)) direct += GroupHead(k, plan, g, alphaS);
   long double cubes = plan.Cubes, fourths = plan.Fourths;
   const TailSums* rest = &plan.Tail;
   int last = DirectModes;
-  for (const Panel& p : plan.Panels) {
-    if (last >= needed) break;
-    for (int j = 0; j < PanelNodes; ++j)
-      direct += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
+  for (int i = 0; i < static_cast<int>(plan.Panels.size()) && last < needed; ++i) {
+    const Panel& p = plan.Panels[i];
+    if (!summed(DirectGroups + i)) direct += GroupHead(k, plan, DirectGroups + i, alphaS);
     cubes = p.Cubes;
     fourths = p.Fourths;
     rest = &p.Tail;
