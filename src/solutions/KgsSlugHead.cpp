@@ -471,6 +471,48 @@ Complex GroupHead(const Kgs& k, const ModePlan& plan, int g, Complex alphaS) {
 constexpr int TaylorTerms = 24;
 constexpr double TaylorShare = 0.25;
 
+// Where |u| is large instead, the groups below it: at one u, Phi as a function of w = A n^2
+// is analytic off the cuts w <= -u and w <= -u sigma/kappa, so the groups' points w_i (modes
+// or panel nodes, weighted) in [0, W] with W <= |u| c' / PrefixRatio, c' = min(1, sigma /
+// kappa), are interpolated at PrefixNodes Chebyshev points of [0, W]: the singularity lies
+// outside the Bernstein ellipse of rho = 2R - 1 + sqrt((2R - 1)^2 - 1) (R = PrefixRatio, the
+// worst case a cut end on the real axis beyond W), 14 for R = 4, and rho^-12 is 2e-14. The
+// weights sum_i c_i l_k(w_i), like the panels', depend on the well alone.
+constexpr int PrefixNodes = 12;
+constexpr double PrefixRatio = 4.0;
+
+struct PrefixRule {
+  double From = std::numeric_limits<double>::infinity();  // the least |u|
+  std::array<double, PrefixNodes> Node{}, Weight{};
+};
+
+// The rule of the points (w_i, c_i) on [0, top].
+PrefixRule MakePrefix(const std::vector<std::pair<double, double>>& points, double top) {
+  PrefixRule r;
+  std::array<double, PrefixNodes> bary{};
+  for (int j = 0; j < PrefixNodes; ++j) {
+    const double angle = (2 * j + 1) * Pi / (2 * PrefixNodes);
+    r.Node[j] = 0.5 * top * (1 - std::cos(angle));
+    bary[j] = ((j % 2 == 0) ? 1 : -1) * std::sin(angle);
+  }
+  for (const auto& [w, c] : points) {
+    std::array<double, PrefixNodes> terms{};
+    double total = 0;
+    int exact = -1;
+    for (int j = 0; j < PrefixNodes && exact < 0; ++j) {
+      if (w == r.Node[j]) exact = j;
+      terms[j] = bary[j] / (w - r.Node[j]);
+      total += terms[j];
+    }
+    if (exact >= 0) {
+      r.Weight[exact] += c;
+      continue;
+    }
+    for (int j = 0; j < PrefixNodes; ++j) r.Weight[j] += c * terms[j] / total;
+  }
+  return r;
+}
+
 struct GroupSeries {
   double Kappa = NaN, Sigma = NaN, Xi = NaN, RootA = NaN, Theta1 = NaN, Theta2 = NaN;
   int BaseModes = 0;  // N at the smallest |u|: the groups in the series end there
@@ -479,6 +521,9 @@ struct GroupSeries {
   std::vector<double> Radius;  // rho_g
   // sum over groups h >= g of a_(h,k) rho_g^k; Suffix[Groups] is nil.
   std::vector<std::array<Complex, TaylorTerms>> Suffix;
+  // The groups before p at PrefixNodes points in w (Prefix[p], p >= 1), and the |u| from
+  // which each holds.
+  std::vector<PrefixRule> Prefix;
 };
 
 // The modes summed at every u: N at the least y.
@@ -520,6 +565,23 @@ GroupSeries& SeriesFor(const Kgs& k) {
   }
   s.Suffix.assign(s.Groups + 1, {});
   s.Formed = s.Groups;
+  // The prefixes: every group's points, in order of w.
+  const double spread = k.Skin ? std::min(1.0, k.Sigma / k.Kappa) : 1.0;
+  std::vector<std::pair<double, double>> points;
+  s.Prefix.assign(s.Groups + 1, PrefixRule{});
+  for (int g = 0; g < s.Groups; ++g) {
+    if (g < DirectGroups) {
+      for (int n = g * DirectBlock + 1; n <= (g + 1) * DirectBlock; ++n)
+        points.push_back({a * n * n, plan.Direct[n]});
+    } else {
+      const Panel& p = plan.Panels[g - DirectGroups];
+      for (int j = 0; j < PanelNodes; ++j)
+        points.push_back({a * p.Node[j] * p.Node[j], p.Weight[j]});
+    }
+    const double top = points.back().first;
+    s.Prefix[g + 1] = MakePrefix(points, top);
+    s.Prefix[g + 1].From = PrefixRatio * top / spread;
+  }
   return s;
 }
 
@@ -562,8 +624,9 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
   const double wanted = std::ceil(modeScale * y / k.RootA);
   const int needed = wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
-  // The groups first to end - 1 are summed by their series.
-  int first = 0, end = 0;
+  // The groups first to end - 1 are summed by their series, those before prefix at the
+  // prefix's points.
+  int first = 0, end = 0, prefix = 0;
   Complex direct = 0;
   if (modeScale == 1.0) {
     GroupSeries& series = SeriesFor(k);
@@ -577,8 +640,15 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
       for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
       direct = sum;
     }
+    const double modulus = std::sqrt(size);
+    while (prefix < first && modulus >= series.Prefix[prefix + 1].From) ++prefix;
+    if (prefix > 0) {
+      const PrefixRule& rule = series.Prefix[prefix];
+      for (int j = 0; j < PrefixNodes; ++j)
+        direct += rule.Weight[j] * ModeHead(k, rule.Node[j], alphaS);
+    }
   }
-  const auto summed = [&](int g) { return g >= first && g < end; };
+  const auto summed = [&](int g) { return g < prefix || (g >= first && g < end); };
   const ModePlan& plan = PlanFor(k, needed);
   for (int g = 0; g < DirectGroups; ++g)
     if (!summed(g)) direct += GroupHead(k, plan, g, alphaS);
