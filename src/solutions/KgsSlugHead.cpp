@@ -436,58 +436,53 @@ const ModePlan& PlanFor(const Kgs& k, int modes) {
   return plan;
 }
 
-// The modes in groups, for the Taylor series below: the direct modes in blocks of
-// DirectBlock, then each panel.
-constexpr int DirectBlock = 4;
-constexpr int DirectGroups = DirectModes / DirectBlock;
-static_assert(DirectGroups * DirectBlock == DirectModes);
+// The modes summed at every u, N at the least y, as points (w = A n^2, c): the direct modes
+// with their weights and the nodes of the panels with theirs, in order of w; and the same
+// points in groups of GroupPoints for the sums below.
+constexpr int GroupPoints = 4;
 
-// The modes of group g, summed at alphaS: (sin n theta2 - sin n theta1)^2 / n^2 Phi_n.
-Complex GroupHead(const Kgs& k, const ModePlan& plan, int g, Complex alphaS) {
-  const double a = k.RootA * k.RootA;
-  Complex sum = 0;
-  if (g < DirectGroups) {
-    for (int n = g * DirectBlock + 1; n <= (g + 1) * DirectBlock; ++n)
-      sum += plan.Direct[n] * ModeHead(k, a * n * n, alphaS);
-    return sum;
-  }
-  const Panel& p = plan.Panels[g - DirectGroups];
-  for (int j = 0; j < PanelNodes; ++j)
-    sum += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
-  return sum;
+struct BasePoint {
+  double W, C;
+};
+
+int BaseModes(const Kgs& k) {
+  double y = ModeArgument;
+  if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
+  const double wanted = std::ceil(y / k.RootA);
+  return wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
 }
 
 // Mode n's Phi_n is analytic in u = alpha s off the cut u <= -c A n^2, c = min(1, kappa /
 // sigma) (the two zones' decay; the transform's singularities are those of the diffusion's
-// spectrum), so a group of modes, whose lowest mode or node is n0, is the Taylor series
-// sum_k a_k u^k within |u| < c A n0^2. Its coefficients come from the group's values at
-// TaylorTerms points on the circle of radius rho = TaylorShare c A n0^2 (the trapezoidal
-// rule of Cauchy's integral), and it is summed for |u| <= rho: aliasing and truncation then
-// cost TaylorShare^TaylorTerms (4e-15) of the group, rounding TaylorTerms roundings. The
-// groups from g on share one series in u / rho_g (rho grows with g), which replaces all
-// their modes at a node of the contour with |u| <= rho_g: at late times, when |u| is small,
-// nearly every mode. The series depend on the well alone and are kept per thread; each is
-// formed, from the last group down, when a node first needs it, the same whenever it is.
-constexpr int TaylorTerms = 24;
-constexpr double TaylorShare = 0.25;
+// spectrum), so a group of points, the least of which is w0, is the Taylor series sum_k a_k
+// u^k within |u| < c w0. Its coefficients come from the group's values at TaylorTerms points
+// on the circle of radius rho = TaylorShare c w0 (the trapezoidal rule of Cauchy's integral),
+// and it is summed for |u| <= rho: aliasing and truncation then cost about
+// TaylorShare^TaylorTerms (3e-15) of the group, rounding TaylorTerms roundings. The groups
+// from g on share one series in u / rho_g (rho grows with g), which replaces all their modes
+// at a node of the contour with |u| <= rho_g: at late times, when |u| is small, nearly every
+// mode. Each is formed, from the last group down, when a node first needs it, the same
+// whenever it is.
+constexpr int TaylorTerms = 32;
+constexpr double TaylorShare = 0.35;
 
 // Where |u| is large instead, the groups below it: at one u, Phi as a function of w = A n^2
-// is analytic off the cuts w <= -u and w <= -u sigma/kappa, so the groups' points w_i (modes
-// or panel nodes, weighted) in [0, W] with W <= |u| c' / PrefixRatio, c' = min(1, sigma /
-// kappa), are interpolated at PrefixNodes Chebyshev points of [0, W]: the singularity lies
-// outside the Bernstein ellipse of rho = 2R - 1 + sqrt((2R - 1)^2 - 1) (R = PrefixRatio, the
-// worst case a cut end on the real axis beyond W), 14 for R = 4, and rho^-12 is 2e-14. The
-// weights sum_i c_i l_k(w_i), like the panels', depend on the well alone.
-constexpr int PrefixNodes = 12;
-constexpr double PrefixRatio = 4.0;
+// is analytic off the cuts w <= -u and w <= -u sigma/kappa, so the points in [0, W] with W
+// <= |u| c' / PrefixRatio, c' = min(1, sigma / kappa), are interpolated at PrefixNodes
+// Chebyshev points of [0, W]: the singularity lies outside the Bernstein ellipse of rho =
+// 2R - 1 + sqrt((2R - 1)^2 - 1) (R = PrefixRatio, the worst case a cut's end on the real
+// axis beyond W), 9.9 for R = 3, and rho^-14 is 1e-14. The weights sum_i c_i l_k(w_i),
+// like the panels', depend on the well alone.
+constexpr int PrefixNodes = 14;
+constexpr double PrefixRatio = 3.0;
 
 struct PrefixRule {
   double From = std::numeric_limits<double>::infinity();  // the least |u|
   std::array<double, PrefixNodes> Node{}, Weight{};
 };
 
-// The rule of the points (w_i, c_i) on [0, top].
-PrefixRule MakePrefix(const std::vector<std::pair<double, double>>& points, double top) {
+// The rule of the first count points on [0, top].
+PrefixRule MakePrefix(const std::vector<BasePoint>& points, std::size_t count, double top) {
   PrefixRule r;
   std::array<double, PrefixNodes> bary{};
   for (int j = 0; j < PrefixNodes; ++j) {
@@ -495,7 +490,8 @@ PrefixRule MakePrefix(const std::vector<std::pair<double, double>>& points, doub
     r.Node[j] = 0.5 * top * (1 - std::cos(angle));
     bary[j] = ((j % 2 == 0) ? 1 : -1) * std::sin(angle);
   }
-  for (const auto& [w, c] : points) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double w = points[i].W;
     std::array<double, PrefixNodes> terms{};
     double total = 0;
     int exact = -1;
@@ -505,33 +501,36 @@ PrefixRule MakePrefix(const std::vector<std::pair<double, double>>& points, doub
       total += terms[j];
     }
     if (exact >= 0) {
-      r.Weight[exact] += c;
+      r.Weight[exact] += points[i].C;
       continue;
     }
-    for (int j = 0; j < PrefixNodes; ++j) r.Weight[j] += c * terms[j] / total;
+    for (int j = 0; j < PrefixNodes; ++j) r.Weight[j] += points[i].C * terms[j] / total;
   }
   return r;
 }
 
 struct GroupSeries {
   double Kappa = NaN, Sigma = NaN, Xi = NaN, RootA = NaN, Theta1 = NaN, Theta2 = NaN;
-  int BaseModes = 0;  // N at the smallest |u|: the groups in the series end there
+  int BaseModes = 0;
+  int BasePanels = 0;  // the panels among the points
+  std::vector<BasePoint> Points;
   int Groups = 0;
   int Formed = 0;              // Suffix[g] formed for g >= Formed
   std::vector<double> Radius;  // rho_g
   // sum over groups h >= g of a_(h,k) rho_g^k; Suffix[Groups] is nil.
   std::vector<std::array<Complex, TaylorTerms>> Suffix;
-  // The groups before p at PrefixNodes points in w (Prefix[p], p >= 1), and the |u| from
-  // which each holds.
+  // The groups before g at the prefix points (Prefix[g], g >= 1), and the |u| from which
+  // each holds.
   std::vector<PrefixRule> Prefix;
 };
 
-// The modes summed at every u: N at the least y.
-int BaseModes(const Kgs& k) {
-  double y = ModeArgument;
-  if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
-  const double wanted = std::ceil(y / k.RootA);
-  return wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
+// The points of group g, summed at alphaS.
+Complex GroupHead(const Kgs& k, const GroupSeries& s, int g, Complex alphaS) {
+  const std::size_t from = static_cast<std::size_t>(g) * GroupPoints;
+  const std::size_t to = std::min(from + GroupPoints, s.Points.size());
+  Complex sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += s.Points[i].C * ModeHead(k, s.Points[i].W, alphaS);
+  return sum;
 }
 
 GroupSeries& SeriesFor(const Kgs& k) {
@@ -552,50 +551,42 @@ GroupSeries& SeriesFor(const Kgs& k) {
   s.Theta2 = k.Theta2;
   s.BaseModes = BaseModes(k);
   const ModePlan& plan = PlanFor(k, s.BaseModes);
-  int panels = 0, last = DirectModes;
-  while (last < s.BaseModes && panels < static_cast<int>(plan.Panels.size()))
-    last = plan.Panels[panels++].Last;
-  s.Groups = DirectGroups + panels;
-  const double c = k.Skin ? std::min(1.0, k.Kappa / k.Sigma) : 1.0;
   const double a = k.RootA * k.RootA;
+  for (int n = 1; n <= DirectModes; ++n) s.Points.push_back({a * n * n, plan.Direct[n]});
+  int last = DirectModes;
+  while (last < s.BaseModes && s.BasePanels < static_cast<int>(plan.Panels.size())) {
+    const Panel& p = plan.Panels[s.BasePanels++];
+    for (int j = 0; j < PanelNodes; ++j)
+      s.Points.push_back({a * p.Node[j] * p.Node[j], p.Weight[j]});
+    last = p.Last;
+  }
+  const int count = static_cast<int>(s.Points.size());
+  s.Groups = (count + GroupPoints - 1) / GroupPoints;
+  const double c = k.Skin ? std::min(1.0, k.Kappa / k.Sigma) : 1.0;
+  const double spread = k.Skin ? std::min(1.0, k.Sigma / k.Kappa) : 1.0;
+  s.Prefix.assign(s.Groups + 1, PrefixRule{});
   for (int g = 0; g < s.Groups; ++g) {
-    const double n0 =
-        g < DirectGroups ? g * DirectBlock + 1.0 : plan.Panels[g - DirectGroups].Node[0];
-    s.Radius.push_back(TaylorShare * c * a * n0 * n0);
+    s.Radius.push_back(TaylorShare * c * s.Points[g * GroupPoints].W);
+    const int end = std::min(count, (g + 1) * GroupPoints);
+    const double top = s.Points[end - 1].W;
+    s.Prefix[g + 1] = MakePrefix(s.Points, end, top);
+    s.Prefix[g + 1].From = PrefixRatio * top / spread;
   }
   s.Suffix.assign(s.Groups + 1, {});
   s.Formed = s.Groups;
-  // The prefixes: every group's points, in order of w.
-  const double spread = k.Skin ? std::min(1.0, k.Sigma / k.Kappa) : 1.0;
-  std::vector<std::pair<double, double>> points;
-  s.Prefix.assign(s.Groups + 1, PrefixRule{});
-  for (int g = 0; g < s.Groups; ++g) {
-    if (g < DirectGroups) {
-      for (int n = g * DirectBlock + 1; n <= (g + 1) * DirectBlock; ++n)
-        points.push_back({a * n * n, plan.Direct[n]});
-    } else {
-      const Panel& p = plan.Panels[g - DirectGroups];
-      for (int j = 0; j < PanelNodes; ++j)
-        points.push_back({a * p.Node[j] * p.Node[j], p.Weight[j]});
-    }
-    const double top = points.back().first;
-    s.Prefix[g + 1] = MakePrefix(points, top);
-    s.Prefix[g + 1].From = PrefixRatio * top / spread;
-  }
   return s;
 }
 
 // The series of the groups from g on, formed down to g if not yet.
 const std::array<Complex, TaylorTerms>& SuffixFrom(const Kgs& k, GroupSeries& s, int g) {
   if (g < s.Formed) {
-    const ModePlan& plan = PlanFor(k, s.BaseModes);
     std::array<Complex, TaylorTerms> root{};
     for (int m = 0; m < TaylorTerms; ++m) root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
     for (int h = s.Formed - 1; h >= g; --h) {
       const double rho = s.Radius[h];
       std::array<Complex, TaylorTerms> values{};
-      for (int m = 0; m < TaylorTerms; ++m) values[m] = GroupHead(k, plan, h, rho * root[m]);
-      // The suffix above, rescaled from rho_(h+1) to rho_h: rho_h <= rho_(h+1).
+      for (int m = 0; m < TaylorTerms; ++m) values[m] = GroupHead(k, s, h, rho * root[m]);
+      // The suffix above, rescaled from rho_(h+1) to rho_h <= rho_(h+1).
       const double ratio = h + 1 < s.Groups ? rho / s.Radius[h + 1] : 0.0;
       double power = 1;
       for (int j = 0; j < TaylorTerms; ++j) {
@@ -612,9 +603,18 @@ const std::array<Complex, TaylorTerms>& SuffixFrom(const Kgs& k, GroupSeries& s,
   return s.Suffix[g];
 }
 
+// A panel's nodes summed at alphaS.
+Complex PanelHead(const Kgs& k, const Panel& p, Complex alphaS) {
+  const double a = k.RootA * k.RootA;
+  Complex sum = 0;
+  for (int j = 0; j < PanelNodes; ++j)
+    sum += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
+  return sum;
+}
+
 // Phi of the screen at alphaS = alpha s, s the Laplace variable of beta: the aquifer's
-// storativity and the time enter only through that product. With modeScale 1, the groups'
-// Taylor series where |alpha s| lets them hold.
+// storativity and the time enter only through that product. With modeScale 1, the base
+// points from the groups' series and prefixes where |alpha s| lets them hold.
 Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   const Complex head0 = ModeHead(k, 0.0, alphaS);
   if (!k.Partial) return head0;
@@ -624,16 +624,16 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
   const double wanted = std::ceil(modeScale * y / k.RootA);
   const int needed = wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
-  // The groups first to end - 1 are summed by their series, those before prefix at the
-  // prefix's points.
-  int first = 0, end = 0, prefix = 0;
   Complex direct = 0;
+  // The panels already in direct.
+  int done = 0;
   if (modeScale == 1.0) {
     GroupSeries& series = SeriesFor(k);
-    end = first = series.Groups;
+    // Groups first on are in the series, those before prefix in the prefix's rule.
+    int first = series.Groups, prefix = 0;
     const double size = std::norm(alphaS);
     while (first > 0 && size <= series.Radius[first - 1] * series.Radius[first - 1]) --first;
-    if (first < end) {
+    if (first < series.Groups) {
       const std::array<Complex, TaylorTerms>& c = SuffixFrom(k, series, first);
       const Complex v = alphaS / series.Radius[first];
       Complex sum = c[TaylorTerms - 1];
@@ -647,17 +647,21 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
       for (int j = 0; j < PrefixNodes; ++j)
         direct += rule.Weight[j] * ModeHead(k, rule.Node[j], alphaS);
     }
+    for (int g = prefix; g < first; ++g) direct += GroupHead(k, series, g, alphaS);
+    done = series.BasePanels;
+  } else {
+    const double a = k.RootA * k.RootA;
+    const ModePlan& plan = PlanFor(k, DirectModes);
+    for (int n = 1; n <= DirectModes; ++n)
+      direct += plan.Direct[n] * ModeHead(k, a * n * n, alphaS);
   }
-  const auto summed = [&](int g) { return g < prefix || (g >= first && g < end); };
   const ModePlan& plan = PlanFor(k, needed);
-  for (int g = 0; g < DirectGroups; ++g)
-    if (!summed(g)) direct += GroupHead(k, plan, g, alphaS);
   long double cubes = plan.Cubes, fourths = plan.Fourths;
   const TailSums* rest = &plan.Tail;
   int last = DirectModes;
   for (int i = 0; i < static_cast<int>(plan.Panels.size()) && last < needed; ++i) {
     const Panel& p = plan.Panels[i];
-    if (!summed(DirectGroups + i)) direct += GroupHead(k, plan, DirectGroups + i, alphaS);
+    if (i >= done) direct += PanelHead(k, p, alphaS);
     cubes = p.Cubes;
     fourths = p.Fourths;
     rest = &p.Tail;
