@@ -454,17 +454,27 @@ int BaseModes(const Kgs& k) {
 
 // Mode n's Phi_n is analytic in u = alpha s off the cut u <= -c A n^2, c = min(1, kappa /
 // sigma) (the two zones' decay; the transform's singularities are those of the diffusion's
-// spectrum), so a group of points, the least of which is w0, is the Taylor series sum_k a_k
-// u^k within |u| < c w0. Its coefficients come from the group's values at TaylorTerms points
-// on the circle of radius rho = TaylorShare c w0 (the trapezoidal rule of Cauchy's integral),
-// and it is summed for |u| <= rho: aliasing and truncation then cost about
-// TaylorShare^TaylorTerms (3e-15) of the group, rounding TaylorTerms roundings. The groups
-// from g on share one series in u / rho_g (rho grows with g), which replaces all their modes
-// at a node of the contour with |u| <= rho_g: at late times, when |u| is small, nearly every
-// mode. Each is formed, from the last group down, when a node first needs it, the same
-// whenever it is.
-constexpr int TaylorTerms = 32;
-constexpr double TaylorShare = 0.35;
+// spectrum), and so are the groups of points from g on, the least of which is w0, off u <=
+// -L, L = c w0. The map zeta = (r - 1)/(r + 1) = (u/L) / (1 + r)^2, r = sqrt(1 + u/L),
+// takes that cut plane onto the unit disk (u = 0 to zeta = 0, the cut to its rim, infinity,
+// where the modes fall as u^-1/2, to zeta = 1), so their sum is a Taylor series in zeta,
+// whose coefficients fall as 1/k once k is large (Phi_n has a logarithm at the cut's end).
+// The coefficients come from the values at TaylorTerms points of the circle |zeta| =
+// TaylorShare (the trapezoidal rule of Cauchy's integral), and the series is summed for
+// |zeta| <= TaylorShare: aliasing and truncation cost about TaylorShare^TaylorTerms (4e-15).
+// |zeta| <= 1/2 holds for |u| up to 8 L on the real axis and 4.4 L at arg u = pi/2, so the
+// series replaces every mode of the groups from g on at a node with u in that range: at late
+// times nearly every mode. The suffix from g is its group plus the suffix from g + 1, whose
+// series holds on g's circle (|zeta| falls as L grows); each is formed, from the last group
+// down, when a node first needs it, the same whenever it is.
+constexpr int TaylorTerms = 48;
+constexpr double TaylorShare = 0.5;
+
+Complex ZetaOf(Complex u, double scale) {
+  const Complex e = u / scale;
+  const Complex r = std::sqrt(1.0 + e);
+  return e / ((1.0 + r) * (1.0 + r));
+}
 
 // Where |u| is large instead, the groups below it: at one u, Phi as a function of w = A n^2
 // is analytic off the cuts w <= -u and w <= -u sigma/kappa, so the points in [0, W] with W
@@ -515,9 +525,9 @@ struct GroupSeries {
   int BasePanels = 0;  // the panels among the points
   std::vector<BasePoint> Points;
   int Groups = 0;
-  int Formed = 0;              // Suffix[g] formed for g >= Formed
-  std::vector<double> Radius;  // rho_g
-  // sum over groups h >= g of a_(h,k) rho_g^k; Suffix[Groups] is nil.
+  int Formed = 0;             // Suffix[g] formed for g >= Formed
+  std::vector<double> Scale;  // L_g
+  // The series of the groups h >= g in zeta_g / TaylorShare.
   std::vector<std::array<Complex, TaylorTerms>> Suffix;
   // The groups before g at the prefix points (Prefix[g], g >= 1), and the |u| from which
   // each holds.
@@ -566,7 +576,7 @@ GroupSeries& SeriesFor(const Kgs& k) {
   const double spread = k.Skin ? std::min(1.0, k.Sigma / k.Kappa) : 1.0;
   s.Prefix.assign(s.Groups + 1, PrefixRule{});
   for (int g = 0; g < s.Groups; ++g) {
-    s.Radius.push_back(TaylorShare * c * s.Points[g * GroupPoints].W);
+    s.Scale.push_back(c * s.Points[g * GroupPoints].W);
     const int end = std::min(count, (g + 1) * GroupPoints);
     const double top = s.Points[end - 1].W;
     s.Prefix[g + 1] = MakePrefix(s.Points, end, top);
@@ -577,30 +587,43 @@ GroupSeries& SeriesFor(const Kgs& k) {
   return s;
 }
 
+// The suffix from g at u, where |zeta_g| <= TaylorShare.
+Complex SumSuffix(const GroupSeries& s, int g, Complex u) {
+  const std::array<Complex, TaylorTerms>& c = s.Suffix[g];
+  const Complex v = ZetaOf(u, s.Scale[g]) / TaylorShare;
+  Complex sum = c[TaylorTerms - 1];
+  for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
+  return sum;
+}
+
 // The series of the groups from g on, formed down to g if not yet.
-const std::array<Complex, TaylorTerms>& SuffixFrom(const Kgs& k, GroupSeries& s, int g) {
-  if (g < s.Formed) {
-    std::array<Complex, TaylorTerms> root{};
-    for (int m = 0; m < TaylorTerms; ++m) root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
-    for (int h = s.Formed - 1; h >= g; --h) {
-      const double rho = s.Radius[h];
-      std::array<Complex, TaylorTerms> values{};
-      for (int m = 0; m < TaylorTerms; ++m) values[m] = GroupHead(k, s, h, rho * root[m]);
-      // The suffix above, rescaled from rho_(h+1) to rho_h <= rho_(h+1).
-      const double ratio = h + 1 < s.Groups ? rho / s.Radius[h + 1] : 0.0;
-      double power = 1;
-      for (int j = 0; j < TaylorTerms; ++j) {
-        Complex coefficient = 0;
-        for (int m = 0; m < TaylorTerms; ++m)
-          coefficient += values[m] * std::conj(root[(j * m) % TaylorTerms]);
-        s.Suffix[h][j] =
-            coefficient / static_cast<double>(TaylorTerms) + power * s.Suffix[h + 1][j];
-        power *= ratio;
+void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
+  if (g >= s.Formed) return;
+  std::array<Complex, TaylorTerms> root{};
+  for (int m = 0; m < TaylorTerms; ++m) root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
+  for (int h = s.Formed - 1; h >= g; --h) {
+    std::array<Complex, TaylorTerms> values{};
+    for (int m = 0; m < TaylorTerms; ++m) {
+      // u = L 4 zeta / (1 - zeta)^2 on the circle.
+      const Complex zeta = TaylorShare * root[m];
+      const Complex u = s.Scale[h] * 4.0 * zeta / ((1.0 - zeta) * (1.0 - zeta));
+      values[m] = GroupHead(k, s, h, u);
+      if (h + 1 < s.Groups) {
+        if (std::norm(ZetaOf(u, s.Scale[h + 1])) <= TaylorShare * TaylorShare) {
+          values[m] += SumSuffix(s, h + 1, u);
+        } else {
+          for (int above = h + 1; above < s.Groups; ++above) values[m] += GroupHead(k, s, above, u);
+        }
       }
     }
-    s.Formed = g;
+    for (int j = 0; j < TaylorTerms; ++j) {
+      Complex coefficient = 0;
+      for (int m = 0; m < TaylorTerms; ++m)
+        coefficient += values[m] * std::conj(root[(j * m) % TaylorTerms]);
+      s.Suffix[h][j] = coefficient / static_cast<double>(TaylorTerms);
+    }
   }
-  return s.Suffix[g];
+  s.Formed = g;
 }
 
 // A panel's nodes summed at alphaS.
@@ -631,16 +654,14 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
     GroupSeries& series = SeriesFor(k);
     // Groups first on are in the series, those before prefix in the prefix's rule.
     int first = series.Groups, prefix = 0;
-    const double size = std::norm(alphaS);
-    while (first > 0 && size <= series.Radius[first - 1] * series.Radius[first - 1]) --first;
+    while (first > 0 &&
+           std::norm(ZetaOf(alphaS, series.Scale[first - 1])) <= TaylorShare * TaylorShare)
+      --first;
     if (first < series.Groups) {
-      const std::array<Complex, TaylorTerms>& c = SuffixFrom(k, series, first);
-      const Complex v = alphaS / series.Radius[first];
-      Complex sum = c[TaylorTerms - 1];
-      for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
-      direct = sum;
+      FormSuffix(k, series, first);
+      direct = SumSuffix(series, first, alphaS);
     }
-    const double modulus = std::sqrt(size);
+    const double modulus = std::abs(alphaS);
     while (prefix < first && modulus >= series.Prefix[prefix + 1].From) ++prefix;
     if (prefix > 0) {
       const PrefixRule& rule = series.Prefix[prefix];
