@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "laplace/ComplexBessel.h"
+#include "laplace/ComplexArithmetic.h"
 #include "laplace/Talbot.h"
 #include "solutions/ArgumentChecks.h"
 #include "solutions/SlugBessel.h"
@@ -16,6 +16,7 @@ namespace kelmo::solutions {
 namespace {
 
 using Complex = std::complex<double>;
+using laplace::arithmetic::Divide;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = std::numbers::pi;
@@ -266,69 +267,63 @@ Kgs WithSums(Kgs k) {
   return k;
 }
 
-// e^z K0 and e^z K1 for the modes: up to |z| = 20 the inversion's faster forms (the
-// continued fraction to 1e-13, the expansion from |z| = 12; 1e-10 relative), which the mode
-// sum's own 3e-9 leaves unseen; beyond, the expansion to rounding.
-ScaledBessel01 ModeBesselK(Complex z) {
-  if (std::norm(z) > 400.0) return ScaledBesselK(z);
-  const laplace::BesselK01 b = laplace::ScaledComplexBesselK(z);
-  return {b.K0, b.K1};
-}
-
 // Phi_n: the head at the well face per unit flux, for A n^2 = w. Where every argument is
 // within SmallArgument, the functions themselves from one ascending series each (as
 // SlugHead.cpp does; 2e-12 relative at worst, and several times cheaper than the scaled forms
 // there); otherwise the scaled forms, and where the skin zone is many decay lengths thick
 // (E^2 below 1e-18) the formation beyond it no longer counts: (1/kappa) K0/(z K1) of the skin.
+// The scaled K to 1e-10 (FastScaledBesselK), which the mode sum's own 3e-9 leaves unseen.
 Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
   constexpr double Small = SmallArgument * SmallArgument;
   const Complex z2w = std::sqrt(w + alphaS);
   if (!k.Skin) {
     if (std::norm(z2w) <= Small) {
       const BesselIK01 f = SmallBesselIK(z2w, std::log(0.5 * z2w));
-      return f.K0 / (z2w * f.K1);
+      return Divide(f.K0, z2w * f.K1);
     }
-    const ScaledBessel01 kw = ModeBesselK(z2w);
-    return kw.Order0 / (z2w * kw.Order1);
+    const ScaledBessel01 kw = FastScaledBesselK(z2w);
+    return Divide(kw.Order0, z2w * kw.Order1);
   }
   const Complex z1w = std::sqrt(w + alphaS * (k.Sigma / k.Kappa));
   const Complex z1s = k.Xi * z1w, z2s = k.Xi * z2w;
   // Flux continuity at rsk: kappa q1 against q2.
-  const Complex m = k.Kappa * z1w / z2w;
+  const Complex m = Divide(k.Kappa * z1w, z2w);
   if (std::norm(z1s) <= Small && std::norm(z2s) <= Small) {
     const Complex log1 = std::log(0.5 * z1w), logXi = std::log(k.Xi);
     const BesselIK01 iw = SmallBesselIK(z1w, log1);
     const BesselIK01 sk = SmallBesselIK(z1s, log1 + logXi);
     const BesselIK01 f = SmallBesselIK(z2s, std::log(0.5 * z2w) + logXi);
-    const Complex ratio = f.K1 / f.K0;
-    const Complex g = (m * sk.K1 - ratio * sk.K0) / (m * sk.I1 + ratio * sk.I0);
-    return -(g * iw.I0 + iw.K0) / (k.Kappa * z1w * (g * iw.I1 - iw.K1));
+    const Complex ratio = Divide(f.K1, f.K0);
+    const Complex g = Divide(m * sk.K1 - ratio * sk.K0, m * sk.I1 + ratio * sk.I0);
+    return -Divide(g * iw.I0 + iw.K0, k.Kappa * z1w * (g * iw.I1 - iw.K1));
   }
   const bool smallWell = std::norm(z1w) <= Small;
   if (2 * (z1s - z1w).real() > 41.5) {
     if (smallWell) {
       const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
-      return iw.K0 / (k.Kappa * z1w * iw.K1);
+      return Divide(iw.K0, k.Kappa * z1w * iw.K1);
     }
-    const ScaledBessel01 kw = ModeBesselK(z1w);
-    return kw.Order0 / (k.Kappa * z1w * kw.Order1);
+    const ScaledBessel01 kw = FastScaledBesselK(z1w);
+    return Divide(kw.Order0, k.Kappa * z1w * kw.Order1);
   }
-  const ScaledBessel01 is = ScaledBesselI(z1s), ks = ModeBesselK(z1s);
-  const ScaledBessel01 k2 = ModeBesselK(z2s);
-  const Complex ratio = k2.Order1 / k2.Order0;
-  const Complex g = (m * ks.Order1 - ratio * ks.Order0) / (m * is.Order1 + ratio * is.Order0);
+  const ScaledBesselIK01 skinEdge = ScaledBesselIK(z1s);
+  const ScaledBessel01 &is = skinEdge.I, &ks = skinEdge.K;
+  const ScaledBessel01 k2 = FastScaledBesselK(z2s);
+  const Complex ratio = Divide(k2.Order1, k2.Order0);
+  const Complex g = Divide(m * ks.Order1 - ratio * ks.Order0, m * is.Order1 + ratio * is.Order0);
   if (smallWell) {
     // The well face in the series' range, the skin's edge or the formation beyond it not: the
     // unscaled G is e^(-2 z1s) times the scaled one.
     const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
     const Complex gt = std::exp(-2.0 * z1s) * g;
-    return -(gt * iw.I0 + iw.K0) / (k.Kappa * z1w * (gt * iw.I1 - iw.K1));
+    return -Divide(gt * iw.I0 + iw.K0, k.Kappa * z1w * (gt * iw.I1 - iw.K1));
   }
-  const ScaledBessel01 iw = ScaledBesselI(z1w), kw = ModeBesselK(z1w);
+  const ScaledBesselIK01 face = ScaledBesselIK(z1w);
+  const ScaledBessel01 &iw = face.I, &kw = face.K;
   const Complex e2g = std::exp(-2.0 * (z1s - z1w)) * g;
   const Complex n = e2g * iw.Order0 + kw.Order0;
   const Complex d = e2g * iw.Order1 - kw.Order1;
-  return -n / (k.Kappa * z1w * d);
+  return -Divide(n, k.Kappa * z1w * d);
 }
 
 // The modes' weights w_n = (sin n theta2 - sin n theta1)^2 / n^2: modes n <= DirectModes
