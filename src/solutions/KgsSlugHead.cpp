@@ -17,6 +17,8 @@ namespace {
 
 using Complex = std::complex<double>;
 using laplace::arithmetic::Divide;
+using laplace::arithmetic::Log;
+using laplace::arithmetic::Sqrt;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = std::numbers::pi;
@@ -275,24 +277,24 @@ Kgs WithSums(Kgs k) {
 // The scaled K to 1e-10 (FastScaledBesselK), which the mode sum's own 3e-9 leaves unseen.
 Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
   constexpr double Small = SmallArgument * SmallArgument;
-  const Complex z2w = std::sqrt(w + alphaS);
+  const Complex z2w = Sqrt(w + alphaS);
   if (!k.Skin) {
     if (std::norm(z2w) <= Small) {
-      const BesselIK01 f = SmallBesselIK(z2w, std::log(0.5 * z2w));
+      const BesselIK01 f = SmallBesselIK(z2w, Log(0.5 * z2w));
       return Divide(f.K0, z2w * f.K1);
     }
     const ScaledBessel01 kw = FastScaledBesselK(z2w);
     return Divide(kw.Order0, z2w * kw.Order1);
   }
-  const Complex z1w = std::sqrt(w + alphaS * (k.Sigma / k.Kappa));
+  const Complex z1w = Sqrt(w + alphaS * (k.Sigma / k.Kappa));
   const Complex z1s = k.Xi * z1w, z2s = k.Xi * z2w;
   // Flux continuity at rsk: kappa q1 against q2.
   const Complex m = Divide(k.Kappa * z1w, z2w);
   if (std::norm(z1s) <= Small && std::norm(z2s) <= Small) {
-    const Complex log1 = std::log(0.5 * z1w), logXi = std::log(k.Xi);
+    const Complex log1 = Log(0.5 * z1w), logXi = std::log(k.Xi);
     const BesselIK01 iw = SmallBesselIK(z1w, log1);
     const BesselIK01 sk = SmallBesselIK(z1s, log1 + logXi);
-    const BesselIK01 f = SmallBesselIK(z2s, std::log(0.5 * z2w) + logXi);
+    const BesselIK01 f = SmallBesselIK(z2s, Log(0.5 * z2w) + logXi);
     const Complex ratio = Divide(f.K1, f.K0);
     const Complex g = Divide(m * sk.K1 - ratio * sk.K0, m * sk.I1 + ratio * sk.I0);
     return -Divide(g * iw.I0 + iw.K0, k.Kappa * z1w * (g * iw.I1 - iw.K1));
@@ -300,7 +302,7 @@ Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
   const bool smallWell = std::norm(z1w) <= Small;
   if (2 * (z1s - z1w).real() > 41.5) {
     if (smallWell) {
-      const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
+      const BesselIK01 iw = SmallBesselIK(z1w, Log(0.5 * z1w));
       return Divide(iw.K0, k.Kappa * z1w * iw.K1);
     }
     const ScaledBessel01 kw = FastScaledBesselK(z1w);
@@ -314,7 +316,7 @@ Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
   if (smallWell) {
     // The well face in the series' range, the skin's edge or the formation beyond it not: the
     // unscaled G is e^(-2 z1s) times the scaled one.
-    const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
+    const BesselIK01 iw = SmallBesselIK(z1w, Log(0.5 * z1w));
     const Complex gt = std::exp(-2.0 * z1s) * g;
     return -Divide(gt * iw.I0 + iw.K0, k.Kappa * z1w * (gt * iw.I1 - iw.K1));
   }
@@ -467,7 +469,7 @@ constexpr double TaylorShare = 0.5;
 
 Complex ZetaOf(Complex u, double scale) {
   const Complex e = u / scale;
-  const Complex r = std::sqrt(1.0 + e);
+  const Complex r = Sqrt(1.0 + e);
   return e / ((1.0 + r) * (1.0 + r));
 }
 
@@ -638,7 +640,8 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   if (!k.Partial) return head0;
   static const std::array<double, MaxPower> q = RatioExpansion();
   const Complex lambda2 = alphaS * (k.Sigma / k.Kappa) / (k.RootA * k.RootA);
-  double y = std::max(ModeArgument, ExpansionRatio * std::sqrt(std::abs(lambda2)) * k.RootA);
+  double y =
+      std::max(ModeArgument, ExpansionRatio * std::sqrt(std::sqrt(std::norm(lambda2))) * k.RootA);
   if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
   const double wanted = std::ceil(modeScale * y / k.RootA);
   const int needed = wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
@@ -649,14 +652,18 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
     GroupSeries& series = SeriesFor(k);
     // Groups first on are in the series, those before prefix in the prefix's rule.
     int first = series.Groups, prefix = 0;
-    while (first > 0 &&
-           std::norm(ZetaOf(alphaS, series.Scale[first - 1])) <= TaylorShare * TaylorShare)
-      --first;
+    // |zeta_g| falls as g grows: the first group whose series holds, by bisection.
+    for (int low = 0; low < first;) {
+      const int middle = (low + first) / 2;
+      if (std::norm(ZetaOf(alphaS, series.Scale[middle])) <= TaylorShare * TaylorShare)
+        first = middle;
+      else low = middle + 1;
+    }
     if (first < series.Groups) {
       FormSuffix(k, series, first);
       direct = SumSuffix(series, first, alphaS);
     }
-    const double modulus = std::abs(alphaS);
+    const double modulus = std::sqrt(std::norm(alphaS));
     while (prefix < first && modulus >= series.Prefix[prefix + 1].From) ++prefix;
     if (prefix > 0) {
       const PrefixRule& rule = series.Prefix[prefix];
