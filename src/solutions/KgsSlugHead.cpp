@@ -529,6 +529,13 @@ struct GroupSeries {
   // The groups before g at the prefix points (Prefix[g], g >= 1), and the |u| from which
   // each holds.
   std::vector<PrefixRule> Prefix;
+  // Each panel past the base (those a larger |u| needs) on a series of its own, L from its
+  // least node, formed when a node first needs it.
+  struct PanelSeries {
+    bool Formed = false;
+    std::array<Complex, TaylorTerms> C{};
+  };
+  std::vector<PanelSeries> Extra;
 };
 
 // The points of group g, summed at alphaS.
@@ -584,26 +591,58 @@ GroupSeries& SeriesFor(const Kgs& k) {
   return s;
 }
 
-// The suffix from g at u, where |zeta_g| <= TaylorShare.
-Complex SumSuffix(const GroupSeries& s, int g, Complex u) {
-  const std::array<Complex, TaylorTerms>& c = s.Suffix[g];
-  const Complex v = ZetaOf(u, s.Scale[g]) / TaylorShare;
+// A series in zeta / TaylorShare at zeta.
+Complex SumSeries(const std::array<Complex, TaylorTerms>& c, Complex zeta) {
+  const Complex v = zeta / TaylorShare;
   Complex sum = c[TaylorTerms - 1];
   for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
   return sum;
 }
 
+// The points of the circle |zeta| = TaylorShare, and u there for L = 1.
+struct SeriesCircle {
+  std::array<Complex, TaylorTerms> Root, U;
+};
+const SeriesCircle& Circle() {
+  static const SeriesCircle c = [] {
+    SeriesCircle r;
+    for (int m = 0; m < TaylorTerms; ++m) {
+      r.Root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
+      // u = L 4 zeta / (1 - zeta)^2.
+      const Complex zeta = TaylorShare * r.Root[m];
+      r.U[m] = 4.0 * zeta / ((1.0 - zeta) * (1.0 - zeta));
+    }
+    return r;
+  }();
+  return c;
+}
+
+// The coefficients from the values on the circle (the discrete Fourier transform).
+std::array<Complex, TaylorTerms> SeriesOf(const std::array<Complex, TaylorTerms>& values) {
+  const SeriesCircle& circle = Circle();
+  std::array<Complex, TaylorTerms> c{};
+  for (int j = 0; j < TaylorTerms; ++j) {
+    Complex coefficient = 0;
+    for (int m = 0; m < TaylorTerms; ++m)
+      coefficient += values[m] * std::conj(circle.Root[(j * m) % TaylorTerms]);
+    c[j] = coefficient / static_cast<double>(TaylorTerms);
+  }
+  return c;
+}
+
+// The suffix from g at u, where |zeta_g| <= TaylorShare.
+Complex SumSuffix(const GroupSeries& s, int g, Complex u) {
+  return SumSeries(s.Suffix[g], ZetaOf(u, s.Scale[g]));
+}
+
 // The series of the groups from g on, formed down to g if not yet.
 void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
   if (g >= s.Formed) return;
-  std::array<Complex, TaylorTerms> root{};
-  for (int m = 0; m < TaylorTerms; ++m) root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
+  const SeriesCircle& circle = Circle();
   for (int h = s.Formed - 1; h >= g; --h) {
     std::array<Complex, TaylorTerms> values{};
     for (int m = 0; m < TaylorTerms; ++m) {
-      // u = L 4 zeta / (1 - zeta)^2 on the circle.
-      const Complex zeta = TaylorShare * root[m];
-      const Complex u = s.Scale[h] * 4.0 * zeta / ((1.0 - zeta) * (1.0 - zeta));
+      const Complex u = s.Scale[h] * circle.U[m];
       values[m] = GroupHead(k, s, h, u);
       if (h + 1 < s.Groups) {
         if (std::norm(ZetaOf(u, s.Scale[h + 1])) <= TaylorShare * TaylorShare) {
@@ -613,12 +652,7 @@ void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
         }
       }
     }
-    for (int j = 0; j < TaylorTerms; ++j) {
-      Complex coefficient = 0;
-      for (int m = 0; m < TaylorTerms; ++m)
-        coefficient += values[m] * std::conj(root[(j * m) % TaylorTerms]);
-      s.Suffix[h][j] = coefficient / static_cast<double>(TaylorTerms);
-    }
+    s.Suffix[h] = SeriesOf(values);
   }
   s.Formed = g;
 }
@@ -630,6 +664,26 @@ Complex PanelHead(const Kgs& k, const Panel& p, Complex alphaS) {
   for (int j = 0; j < PanelNodes; ++j)
     sum += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
   return sum;
+}
+
+// Panel i past the base at alphaS: from its series where that holds.
+Complex ExtraPanelHead(const Kgs& k, GroupSeries* s, const Panel& p, int i, Complex alphaS) {
+  if (s == nullptr) return PanelHead(k, p, alphaS);
+  const double c = k.Skin ? std::min(1.0, k.Kappa / k.Sigma) : 1.0;
+  const double scale = c * k.RootA * k.RootA * p.Node[0] * p.Node[0];
+  const Complex zeta = ZetaOf(alphaS, scale);
+  if (!(std::norm(zeta) <= TaylorShare * TaylorShare)) return PanelHead(k, p, alphaS);
+  const std::size_t index = static_cast<std::size_t>(i - s->BasePanels);
+  if (s->Extra.size() <= index) s->Extra.resize(index + 1);
+  GroupSeries::PanelSeries& e = s->Extra[index];
+  if (!e.Formed) {
+    const SeriesCircle& circle = Circle();
+    std::array<Complex, TaylorTerms> values{};
+    for (int m = 0; m < TaylorTerms; ++m) values[m] = PanelHead(k, p, scale * circle.U[m]);
+    e.C = SeriesOf(values);
+    e.Formed = true;
+  }
+  return SumSeries(e.C, zeta);
 }
 
 // Phi of the screen at alphaS = alpha s, s the Laplace variable of beta: the aquifer's
@@ -648,8 +702,10 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   Complex direct = 0;
   // The panels already in direct.
   int done = 0;
+  GroupSeries* kept = nullptr;
   if (modeScale == 1.0) {
     GroupSeries& series = SeriesFor(k);
+    kept = &series;
     // Groups first on are in the series, those before prefix in the prefix's rule.
     int first = series.Groups, prefix = 0;
     // |zeta_g| falls as g grows: the first group whose series holds, by bisection.
@@ -684,7 +740,7 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   int last = DirectModes;
   for (int i = 0; i < static_cast<int>(plan.Panels.size()) && last < needed; ++i) {
     const Panel& p = plan.Panels[i];
-    if (i >= done) direct += PanelHead(k, p, alphaS);
+    if (i >= done) direct += ExtraPanelHead(k, kept, p, i, alphaS);
     cubes = p.Cubes;
     fourths = p.Fourths;
     rest = &p.Tail;
