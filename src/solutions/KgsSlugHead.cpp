@@ -466,6 +466,7 @@ int BaseModes(const Kgs& k) {
 // down, when a node first needs it, the same whenever it is.
 constexpr int TaylorTerms = 48;
 constexpr double TaylorShare = 0.5;
+static_assert(TaylorTerms % 2 == 0);
 
 Complex ZetaOf(Complex u, double scale) {
   const Complex e = u / scale;
@@ -641,7 +642,8 @@ void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
   const SeriesCircle& circle = Circle();
   for (int h = s.Formed - 1; h >= g; --h) {
     std::array<Complex, TaylorTerms> values{};
-    for (int m = 0; m < TaylorTerms; ++m) {
+    // The sum is real on the real axis: the lower half of the circle is the upper's mirror.
+    for (int m = 0; m <= TaylorTerms / 2; ++m) {
       const Complex u = s.Scale[h] * circle.U[m];
       values[m] = GroupHead(k, s, h, u);
       if (h + 1 < s.Groups) {
@@ -652,6 +654,8 @@ void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
         }
       }
     }
+    for (int m = TaylorTerms / 2 + 1; m < TaylorTerms; ++m)
+      values[m] = std::conj(values[TaylorTerms - m]);
     s.Suffix[h] = SeriesOf(values);
   }
   s.Formed = g;
@@ -679,7 +683,9 @@ Complex ExtraPanelHead(const Kgs& k, GroupSeries* s, const Panel& p, int i, Comp
   if (!e.Formed) {
     const SeriesCircle& circle = Circle();
     std::array<Complex, TaylorTerms> values{};
-    for (int m = 0; m < TaylorTerms; ++m) values[m] = PanelHead(k, p, scale * circle.U[m]);
+    for (int m = 0; m <= TaylorTerms / 2; ++m) values[m] = PanelHead(k, p, scale * circle.U[m]);
+    for (int m = TaylorTerms / 2 + 1; m < TaylorTerms; ++m)
+      values[m] = std::conj(values[TaylorTerms - m]);
     e.C = SeriesOf(values);
     e.Formed = true;
   }
