@@ -489,8 +489,10 @@ struct PrefixRule {
   std::array<double, PrefixNodes> Node{}, Weight{};
 };
 
-// The rule of the first count points on [0, top].
-PrefixRule MakePrefix(const std::vector<BasePoint>& points, std::size_t count, double top) {
+// The rule of the first count points on [0, top], and of the screen's mode n = 0 at w = 0
+// with weight origin.
+PrefixRule MakePrefix(const std::vector<BasePoint>& points, std::size_t count, double top,
+                      double origin) {
   PrefixRule r;
   std::array<double, PrefixNodes> bary{};
   for (int j = 0; j < PrefixNodes; ++j) {
@@ -498,22 +500,21 @@ PrefixRule MakePrefix(const std::vector<BasePoint>& points, std::size_t count, d
     r.Node[j] = 0.5 * top * (1 - std::cos(angle));
     bary[j] = ((j % 2 == 0) ? 1 : -1) * std::sin(angle);
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    const double w = points[i].W;
+  const auto add = [&](double w, double c) {
     std::array<double, PrefixNodes> terms{};
     double total = 0;
-    int exact = -1;
-    for (int j = 0; j < PrefixNodes && exact < 0; ++j) {
-      if (w == r.Node[j]) exact = j;
+    for (int j = 0; j < PrefixNodes; ++j) {
+      if (w == r.Node[j]) {
+        r.Weight[j] += c;
+        return;
+      }
       terms[j] = bary[j] / (w - r.Node[j]);
       total += terms[j];
     }
-    if (exact >= 0) {
-      r.Weight[exact] += points[i].C;
-      continue;
-    }
-    for (int j = 0; j < PrefixNodes; ++j) r.Weight[j] += points[i].C * terms[j] / total;
-  }
+    for (int j = 0; j < PrefixNodes; ++j) r.Weight[j] += c * terms[j] / total;
+  };
+  add(0.0, origin);
+  for (std::size_t i = 0; i < count; ++i) add(points[i].W, points[i].C);
   return r;
 }
 
@@ -584,7 +585,8 @@ GroupSeries& SeriesFor(const Kgs& k) {
     s.Scale.push_back(c * s.Points[g * GroupPoints].W);
     const int end = std::min(count, (g + 1) * GroupPoints);
     const double top = s.Points[end - 1].W;
-    s.Prefix[g + 1] = MakePrefix(s.Points, end, top);
+    const double dtheta = k.Theta2 - k.Theta1;
+    s.Prefix[g + 1] = MakePrefix(s.Points, end, top, 0.5 * dtheta * dtheta);
     s.Prefix[g + 1].From = PrefixRatio * top / spread;
   }
   s.Suffix.assign(s.Groups + 1, {});
@@ -696,8 +698,9 @@ Complex ExtraPanelHead(const Kgs& k, GroupSeries* s, const Panel& p, int i, Comp
 // storativity and the time enter only through that product. With modeScale 1, the base
 // points from the groups' series and prefixes where |alpha s| lets them hold.
 Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
-  const Complex head0 = ModeHead(k, 0.0, alphaS);
-  if (!k.Partial) return head0;
+  if (!k.Partial) return ModeHead(k, 0.0, alphaS);
+  // Phi_0, unless a prefix has it.
+  bool withHead0 = true;
   static const std::array<double, MaxPower> q = RatioExpansion();
   const Complex lambda2 = alphaS * (k.Sigma / k.Kappa) / (k.RootA * k.RootA);
   double y =
@@ -728,6 +731,7 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
     const double modulus = std::sqrt(std::norm(alphaS));
     while (prefix < first && modulus >= series.Prefix[prefix + 1].From) ++prefix;
     if (prefix > 0) {
+      withHead0 = false;
       const PrefixRule& rule = series.Prefix[prefix];
       for (int j = 0; j < PrefixNodes; ++j)
         direct += rule.Weight[j] * ModeHead(k, rule.Node[j], alphaS);
@@ -772,6 +776,7 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
     }
   }
   const double dtheta = k.Theta2 - k.Theta1;
+  const Complex head0 = withHead0 ? ModeHead(k, 0.0, alphaS) : Complex(0.0);
   return head0 + (2.0 / (dtheta * dtheta)) * (direct + tail / k.Kappa);
 }
 
