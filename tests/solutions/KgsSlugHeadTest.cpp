@@ -234,6 +234,28 @@ TEST(KgsSlugHead, TransformOffTheRealAxisIsThePlainModeSum) {
   RecordProperty("worst_error", (::testing::Message() << worst).GetString());
 }
 
+// The groups of modes summed from their series in the mapped variable, or interpolated in
+// A n^2, against the same modes summed one by one (a mode scale a hair above 1 takes that
+// path with the same modes): across |s| from late to early times and arg s to 2.6, where
+// each group goes from one form to the next.
+TEST(KgsSlugHead, GroupSeriesAreTheirModes) {
+  double worst = 0;
+  for (const Aquifer& q : Partial) {
+    const KgsSlugWell w = WellOf(q);
+    for (int e = -6; e <= 12; ++e)
+      for (const double angle : {0.0, 0.8, M_PI / 2, 2.2, 2.6}) {
+        const Complex p = std::polar(std::pow(10.0, e / 2.0), angle);
+        SCOPED_TRACE(::testing::Message() << "b " << q.B << ", kappa " << q.Kappa << ", p " << p);
+        const Complex grouped = KgsSlugTransform(w, p);
+        const Complex plain = KgsSlugTransform(w, p, 1.0 + 1e-12);
+        const double d = std::abs(grouped - plain) / std::abs(plain);
+        EXPECT_LT(d, 1e-11);
+        worst = std::max(worst, d);
+      }
+  }
+  RecordProperty("worst_error", (::testing::Message() << worst).GetString());
+}
+
 // Twice the exact modes change nothing, on the contour as in time.
 TEST(KgsSlugHead, TheSeriesHasConverged) {
   double worst = 0;
