@@ -40,7 +40,7 @@
 // -L (L the first group's least decay rate), so it is a Taylor series in zeta = (r - 1) /
 // (r + 1), r = sqrt(1 + u/L), which maps that cut plane onto the disk, formed once from its
 // values on a circle. At a contour node the groups whose series holds are summed from one
-// series, those whose A n^2 lies far below |u| are interpolated in A n^2 at 14 Chebyshev
+// series, those whose A n^2 lies far below |u| are interpolated in A n^2 at 12 Chebyshev
 // points, and only the few between are summed point by point: at late times nearly every
 // mode comes from the series, at early times from the interpolation. Both agree with the
 // point-by-point sum to 3e-15 (tests).
