@@ -762,7 +762,9 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   // The modes past N: (1/kappa) sum_j q_(j-1) z1^-j, z1^-j = (sqrt(A) n)^-j (1 + lambda^2/n^2)
   // ^(-j/2) expanded in lambda^2 / n^2.
   Complex tail = 0;
+  double rootPower = 1;  // sqrt(A)^-j
   for (int j = 1; j + 2 <= highest; ++j) {
+    rootPower /= k.RootA;
     double binomial = 1;
     Complex lambdaPower = 1;
     for (int i = 0; j + 2 * i + 2 <= highest; ++i) {
@@ -770,7 +772,7 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
       const double sum = m == 3   ? static_cast<double>(k.FullSums[3] - cubes)
                          : m == 4 ? static_cast<double>(k.FullSums[4] - fourths)
                                   : rest->Sum[m];
-      tail += q[j - 1] * std::pow(k.RootA, -j) * binomial * lambdaPower * sum;
+      tail += q[j - 1] * rootPower * binomial * lambdaPower * sum;
       binomial *= (-0.5 * j - i) / (i + 1.0);
       lambdaPower *= lambda2;
     }
