@@ -142,6 +142,19 @@ BENCHMARK(BM_KgsSlugCurveNewWell<true>)
     ->Name("BM_KgsSkinSlugCurveNewWell")
     ->Unit(benchmark::kMillisecond);
 
+// The skin curve after an arrow key moves the skin's conductivity ratio (here by 1e-12 each
+// time): the geometry is kept, the skin is new.
+void BM_KgsSkinSlugCurveNewSkin(benchmark::State& state) {
+  solutions::KgsSlugWell w = KgsWell(true);
+  double times[100];
+  for (int i = 0; i < 100; ++i) times[i] = Second * std::pow(1800.0, i / 99.0);
+  for (auto _ : state) {
+    w.Skin.ConductivityRatio *= 1 + 1e-12;
+    for (const double t : times) benchmark::DoNotOptimize(solutions::KgsSlugHead(w, t));
+  }
+}
+BENCHMARK(BM_KgsSkinSlugCurveNewSkin)->Unit(benchmark::kMillisecond);
+
 // The partially penetrating well's fit of T and S to 40 readings (the skin, the radii and
 // the screen held), from a start 1.6 times off.
 void BM_KgsSlugFit(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "laplace/ComplexArithmetic.h"
 #include "laplace/Talbot.h"
 #include "solutions/ArgumentChecks.h"
 #include "solutions/SlugBessel.h"
@@ -15,6 +16,9 @@ namespace kelmo::solutions {
 namespace {
 
 using Complex = std::complex<double>;
+using laplace::arithmetic::Divide;
+using laplace::arithmetic::Log;
+using laplace::arithmetic::Sqrt;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = std::numbers::pi;
@@ -270,55 +274,58 @@ Kgs WithSums(Kgs k) {
 // SlugHead.cpp does; 2e-12 relative at worst, and several times cheaper than the scaled forms
 // there); otherwise the scaled forms, and where the skin zone is many decay lengths thick
 // (E^2 below 1e-18) the formation beyond it no longer counts: (1/kappa) K0/(z K1) of the skin.
+// The scaled K to 1e-10 (FastScaledBesselK), which the mode sum's own 3e-9 leaves unseen.
 Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
   constexpr double Small = SmallArgument * SmallArgument;
-  const Complex z2w = std::sqrt(w + alphaS);
+  const Complex z2w = Sqrt(w + alphaS);
   if (!k.Skin) {
     if (std::norm(z2w) <= Small) {
-      const BesselIK01 f = SmallBesselIK(z2w, std::log(0.5 * z2w));
-      return f.K0 / (z2w * f.K1);
+      const BesselIK01 f = SmallBesselIK(z2w, Log(0.5 * z2w));
+      return Divide(f.K0, z2w * f.K1);
     }
-    const ScaledBessel01 kw = ScaledBesselK(z2w);
-    return kw.Order0 / (z2w * kw.Order1);
+    const ScaledBessel01 kw = FastScaledBesselK(z2w);
+    return Divide(kw.Order0, z2w * kw.Order1);
   }
-  const Complex z1w = std::sqrt(w + alphaS * (k.Sigma / k.Kappa));
+  const Complex z1w = Sqrt(w + alphaS * (k.Sigma / k.Kappa));
   const Complex z1s = k.Xi * z1w, z2s = k.Xi * z2w;
   // Flux continuity at rsk: kappa q1 against q2.
-  const Complex m = k.Kappa * z1w / z2w;
+  const Complex m = Divide(k.Kappa * z1w, z2w);
   if (std::norm(z1s) <= Small && std::norm(z2s) <= Small) {
-    const Complex log1 = std::log(0.5 * z1w), logXi = std::log(k.Xi);
+    const Complex log1 = Log(0.5 * z1w), logXi = std::log(k.Xi);
     const BesselIK01 iw = SmallBesselIK(z1w, log1);
     const BesselIK01 sk = SmallBesselIK(z1s, log1 + logXi);
-    const BesselIK01 f = SmallBesselIK(z2s, std::log(0.5 * z2w) + logXi);
-    const Complex ratio = f.K1 / f.K0;
-    const Complex g = (m * sk.K1 - ratio * sk.K0) / (m * sk.I1 + ratio * sk.I0);
-    return -(g * iw.I0 + iw.K0) / (k.Kappa * z1w * (g * iw.I1 - iw.K1));
+    const BesselIK01 f = SmallBesselIK(z2s, Log(0.5 * z2w) + logXi);
+    const Complex ratio = Divide(f.K1, f.K0);
+    const Complex g = Divide(m * sk.K1 - ratio * sk.K0, m * sk.I1 + ratio * sk.I0);
+    return -Divide(g * iw.I0 + iw.K0, k.Kappa * z1w * (g * iw.I1 - iw.K1));
   }
   const bool smallWell = std::norm(z1w) <= Small;
   if (2 * (z1s - z1w).real() > 41.5) {
     if (smallWell) {
-      const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
-      return iw.K0 / (k.Kappa * z1w * iw.K1);
+      const BesselIK01 iw = SmallBesselIK(z1w, Log(0.5 * z1w));
+      return Divide(iw.K0, k.Kappa * z1w * iw.K1);
     }
-    const ScaledBessel01 kw = ScaledBesselK(z1w);
-    return kw.Order0 / (k.Kappa * z1w * kw.Order1);
+    const ScaledBessel01 kw = FastScaledBesselK(z1w);
+    return Divide(kw.Order0, k.Kappa * z1w * kw.Order1);
   }
-  const ScaledBessel01 is = ScaledBesselI(z1s), ks = ScaledBesselK(z1s);
-  const ScaledBessel01 k2 = ScaledBesselK(z2s);
-  const Complex ratio = k2.Order1 / k2.Order0;
-  const Complex g = (m * ks.Order1 - ratio * ks.Order0) / (m * is.Order1 + ratio * is.Order0);
+  const ScaledBesselIK01 skinEdge = ScaledBesselIK(z1s);
+  const ScaledBessel01 &is = skinEdge.I, &ks = skinEdge.K;
+  const ScaledBessel01 k2 = FastScaledBesselK(z2s);
+  const Complex ratio = Divide(k2.Order1, k2.Order0);
+  const Complex g = Divide(m * ks.Order1 - ratio * ks.Order0, m * is.Order1 + ratio * is.Order0);
   if (smallWell) {
     // The well face in the series' range, the skin's edge or the formation beyond it not: the
     // unscaled G is e^(-2 z1s) times the scaled one.
-    const BesselIK01 iw = SmallBesselIK(z1w, std::log(0.5 * z1w));
+    const BesselIK01 iw = SmallBesselIK(z1w, Log(0.5 * z1w));
     const Complex gt = std::exp(-2.0 * z1s) * g;
-    return -(gt * iw.I0 + iw.K0) / (k.Kappa * z1w * (gt * iw.I1 - iw.K1));
+    return -Divide(gt * iw.I0 + iw.K0, k.Kappa * z1w * (gt * iw.I1 - iw.K1));
   }
-  const ScaledBessel01 iw = ScaledBesselI(z1w), kw = ScaledBesselK(z1w);
+  const ScaledBesselIK01 face = ScaledBesselIK(z1w);
+  const ScaledBessel01 &iw = face.I, &kw = face.K;
   const Complex e2g = std::exp(-2.0 * (z1s - z1w)) * g;
   const Complex n = e2g * iw.Order0 + kw.Order0;
   const Complex d = e2g * iw.Order1 - kw.Order1;
-  return -n / (k.Kappa * z1w * d);
+  return -Divide(n, k.Kappa * z1w * d);
 }
 
 // The modes' weights w_n = (sin n theta2 - sin n theta1)^2 / n^2: modes n <= DirectModes
@@ -426,28 +433,324 @@ const ModePlan& PlanFor(const Kgs& k, int modes) {
   return plan;
 }
 
+// The modes summed at every u, N at the least y, as points (w = A n^2, c): the direct modes
+// with their weights and the nodes of the panels with theirs, in order of w; and the same
+// points in groups of GroupPoints for the sums below.
+constexpr int GroupPoints = 4;
+
+struct BasePoint {
+  double W, C;
+};
+
+int BaseModes(const Kgs& k) {
+  double y = ModeArgument;
+  if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
+  const double wanted = std::ceil(y / k.RootA);
+  return wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
+}
+
+// Mode n's Phi_n is analytic in u = alpha s off the cut u <= -c A n^2, c = min(1, kappa /
+// sigma) (the two zones' decay; the transform's singularities are those of the diffusion's
+// spectrum), and so are the groups of points from g on, the least of which is w0, off u <=
+// -L, L = c w0. The map zeta = (r - 1)/(r + 1) = (u/L) / (1 + r)^2, r = sqrt(1 + u/L),
+// takes that cut plane onto the unit disk (u = 0 to zeta = 0, the cut to its rim, infinity,
+// where the modes fall as u^-1/2, to zeta = 1), so their sum is a Taylor series in zeta,
+// whose coefficients fall as 1/k once k is large (Phi_n has a logarithm at the cut's end).
+// The coefficients come from the values at TaylorTerms points of the circle |zeta| =
+// TaylorShare (the trapezoidal rule of Cauchy's integral), and the series is summed for
+// |zeta| <= TaylorShare: aliasing and truncation cost about TaylorShare^TaylorTerms (4e-15).
+// |zeta| <= 1/2 holds for |u| up to 8 L on the real axis and 4.4 L at arg u = pi/2, so the
+// series replaces every mode of the groups from g on at a node with u in that range: at late
+// times nearly every mode. The suffix from g is its group plus the suffix from g + 1, whose
+// series holds on g's circle (|zeta| falls as L grows); each is formed, from the last group
+// down, when a node first needs it, the same whenever it is.
+constexpr int TaylorTerms = 48;
+constexpr double TaylorShare = 0.5;
+static_assert(TaylorTerms % 2 == 0);
+
+Complex ZetaOf(Complex u, double scale) {
+  const Complex e = u / scale;
+  const Complex r = Sqrt(1.0 + e);
+  return e / ((1.0 + r) * (1.0 + r));
+}
+
+// Where |u| is large instead, the groups below it: at one u, Phi as a function of w = A n^2
+// is analytic off the cuts w <= -u and w <= -u sigma/kappa, so the points in [0, W] with W
+// <= |u| c' / PrefixRatio, c' = min(1, sigma / kappa), are interpolated at PrefixNodes
+// Chebyshev points of [0, W]: the singularity lies outside the Bernstein ellipse of rho =
+// 2R - 1 + sqrt((2R - 1)^2 - 1) (R = PrefixRatio, the worst case a cut's end on the real
+// axis beyond W), 9.9 for R = 3, and rho^-12 is 1e-12 (measured on the contour's nodes,
+// 3e-15). The weights sum_i c_i l_k(w_i), like the panels', depend on the well alone.
+constexpr int PrefixNodes = 12;
+constexpr double PrefixRatio = 3.0;
+
+struct PrefixRule {
+  double From = std::numeric_limits<double>::infinity();  // the least |u|
+  std::array<double, PrefixNodes> Node{}, Weight{};
+};
+
+// The rule of the first count points on [0, top], and of the screen's mode n = 0 at w = 0
+// with weight origin.
+PrefixRule MakePrefix(const std::vector<BasePoint>& points, std::size_t count, double top,
+                      double origin) {
+  PrefixRule r;
+  std::array<double, PrefixNodes> bary{};
+  for (int j = 0; j < PrefixNodes; ++j) {
+    const double angle = (2 * j + 1) * Pi / (2 * PrefixNodes);
+    r.Node[j] = 0.5 * top * (1 - std::cos(angle));
+    bary[j] = ((j % 2 == 0) ? 1 : -1) * std::sin(angle);
+  }
+  const auto add = [&](double w, double c) {
+    std::array<double, PrefixNodes> terms{};
+    double total = 0;
+    for (int j = 0; j < PrefixNodes; ++j) {
+      if (w == r.Node[j]) {
+        r.Weight[j] += c;
+        return;
+      }
+      terms[j] = bary[j] / (w - r.Node[j]);
+      total += terms[j];
+    }
+    for (int j = 0; j < PrefixNodes; ++j) r.Weight[j] += c * terms[j] / total;
+  };
+  add(0.0, origin);
+  for (std::size_t i = 0; i < count; ++i) add(points[i].W, points[i].C);
+  return r;
+}
+
+struct GroupSeries {
+  double Kappa = NaN, Sigma = NaN, Xi = NaN, RootA = NaN, Theta1 = NaN, Theta2 = NaN;
+  int BaseModes = 0;
+  int BasePanels = 0;  // the panels among the points
+  std::vector<BasePoint> Points;
+  int Groups = 0;
+  int Formed = 0;             // Suffix[g] formed for g >= Formed
+  std::vector<double> Scale;  // L_g
+  // The series of the groups h >= g in zeta_g / TaylorShare.
+  std::vector<std::array<Complex, TaylorTerms>> Suffix;
+  // The groups before g at the prefix points (Prefix[g], g >= 1), and the |u| from which
+  // each holds.
+  std::vector<PrefixRule> Prefix;
+  // Each panel past the base (those a larger |u| needs) on a series of its own, L from its
+  // least node, formed when a node first needs it.
+  struct PanelSeries {
+    bool Formed = false;
+    std::array<Complex, TaylorTerms> C{};
+  };
+  std::vector<PanelSeries> Extra;
+};
+
+// The points of group g, summed at alphaS.
+Complex GroupHead(const Kgs& k, const GroupSeries& s, int g, Complex alphaS) {
+  const std::size_t from = static_cast<std::size_t>(g) * GroupPoints;
+  const std::size_t to = std::min(from + GroupPoints, s.Points.size());
+  Complex sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += s.Points[i].C * ModeHead(k, s.Points[i].W, alphaS);
+  return sum;
+}
+
+GroupSeries& SeriesFor(const Kgs& k) {
+  thread_local std::array<GroupSeries, 4> kept;
+  thread_local int next = 0;
+  for (GroupSeries& s : kept)
+    if (s.Kappa == k.Kappa && s.Sigma == k.Sigma && s.Xi == k.Xi && s.RootA == k.RootA &&
+        s.Theta1 == k.Theta1 && s.Theta2 == k.Theta2)
+      return s;
+  GroupSeries& s = kept[next];
+  next = (next + 1) % static_cast<int>(kept.size());
+  s = GroupSeries{};
+  s.Kappa = k.Kappa;
+  s.Sigma = k.Sigma;
+  s.Xi = k.Xi;
+  s.RootA = k.RootA;
+  s.Theta1 = k.Theta1;
+  s.Theta2 = k.Theta2;
+  s.BaseModes = BaseModes(k);
+  const ModePlan& plan = PlanFor(k, s.BaseModes);
+  const double a = k.RootA * k.RootA;
+  for (int n = 1; n <= DirectModes; ++n) s.Points.push_back({a * n * n, plan.Direct[n]});
+  int last = DirectModes;
+  while (last < s.BaseModes && s.BasePanels < static_cast<int>(plan.Panels.size())) {
+    const Panel& p = plan.Panels[s.BasePanels++];
+    for (int j = 0; j < PanelNodes; ++j)
+      s.Points.push_back({a * p.Node[j] * p.Node[j], p.Weight[j]});
+    last = p.Last;
+  }
+  const int count = static_cast<int>(s.Points.size());
+  s.Groups = (count + GroupPoints - 1) / GroupPoints;
+  const double c = k.Skin ? std::min(1.0, k.Kappa / k.Sigma) : 1.0;
+  const double spread = k.Skin ? std::min(1.0, k.Sigma / k.Kappa) : 1.0;
+  s.Prefix.assign(s.Groups + 1, PrefixRule{});
+  for (int g = 0; g < s.Groups; ++g) {
+    s.Scale.push_back(c * s.Points[g * GroupPoints].W);
+    const int end = std::min(count, (g + 1) * GroupPoints);
+    const double top = s.Points[end - 1].W;
+    const double dtheta = k.Theta2 - k.Theta1;
+    s.Prefix[g + 1] = MakePrefix(s.Points, end, top, 0.5 * dtheta * dtheta);
+    s.Prefix[g + 1].From = PrefixRatio * top / spread;
+  }
+  s.Suffix.assign(s.Groups + 1, {});
+  s.Formed = s.Groups;
+  return s;
+}
+
+// A series in zeta / TaylorShare at zeta.
+Complex SumSeries(const std::array<Complex, TaylorTerms>& c, Complex zeta) {
+  const Complex v = zeta / TaylorShare;
+  Complex sum = c[TaylorTerms - 1];
+  for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
+  return sum;
+}
+
+// The points of the circle |zeta| = TaylorShare, and u there for L = 1.
+struct SeriesCircle {
+  std::array<Complex, TaylorTerms> Root, U;
+};
+const SeriesCircle& Circle() {
+  static const SeriesCircle c = [] {
+    SeriesCircle r;
+    for (int m = 0; m < TaylorTerms; ++m) {
+      r.Root[m] = std::polar(1.0, TwoPi * m / TaylorTerms);
+      // u = L 4 zeta / (1 - zeta)^2.
+      const Complex zeta = TaylorShare * r.Root[m];
+      r.U[m] = 4.0 * zeta / ((1.0 - zeta) * (1.0 - zeta));
+    }
+    return r;
+  }();
+  return c;
+}
+
+// The coefficients from the values on the circle (the discrete Fourier transform).
+std::array<Complex, TaylorTerms> SeriesOf(const std::array<Complex, TaylorTerms>& values) {
+  const SeriesCircle& circle = Circle();
+  std::array<Complex, TaylorTerms> c{};
+  for (int j = 0; j < TaylorTerms; ++j) {
+    Complex coefficient = 0;
+    for (int m = 0; m < TaylorTerms; ++m)
+      coefficient += values[m] * std::conj(circle.Root[(j * m) % TaylorTerms]);
+    c[j] = coefficient / static_cast<double>(TaylorTerms);
+  }
+  return c;
+}
+
+// The suffix from g at u, where |zeta_g| <= TaylorShare.
+Complex SumSuffix(const GroupSeries& s, int g, Complex u) {
+  return SumSeries(s.Suffix[g], ZetaOf(u, s.Scale[g]));
+}
+
+// The series of the groups from g on, formed down to g if not yet.
+void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
+  if (g >= s.Formed) return;
+  const SeriesCircle& circle = Circle();
+  for (int h = s.Formed - 1; h >= g; --h) {
+    std::array<Complex, TaylorTerms> values{};
+    // The sum is real on the real axis: the lower half of the circle is the upper's mirror.
+    for (int m = 0; m <= TaylorTerms / 2; ++m) {
+      const Complex u = s.Scale[h] * circle.U[m];
+      values[m] = GroupHead(k, s, h, u);
+      if (h + 1 < s.Groups) {
+        if (std::norm(ZetaOf(u, s.Scale[h + 1])) <= TaylorShare * TaylorShare) {
+          values[m] += SumSuffix(s, h + 1, u);
+        } else {
+          for (int above = h + 1; above < s.Groups; ++above) values[m] += GroupHead(k, s, above, u);
+        }
+      }
+    }
+    for (int m = TaylorTerms / 2 + 1; m < TaylorTerms; ++m)
+      values[m] = std::conj(values[TaylorTerms - m]);
+    s.Suffix[h] = SeriesOf(values);
+  }
+  s.Formed = g;
+}
+
+// A panel's nodes summed at alphaS.
+Complex PanelHead(const Kgs& k, const Panel& p, Complex alphaS) {
+  const double a = k.RootA * k.RootA;
+  Complex sum = 0;
+  for (int j = 0; j < PanelNodes; ++j)
+    sum += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
+  return sum;
+}
+
+// Panel i past the base at alphaS: from its series where that holds.
+Complex ExtraPanelHead(const Kgs& k, GroupSeries* s, const Panel& p, int i, Complex alphaS) {
+  if (s == nullptr) return PanelHead(k, p, alphaS);
+  const double c = k.Skin ? std::min(1.0, k.Kappa / k.Sigma) : 1.0;
+  const double scale = c * k.RootA * k.RootA * p.Node[0] * p.Node[0];
+  const Complex zeta = ZetaOf(alphaS, scale);
+  if (!(std::norm(zeta) <= TaylorShare * TaylorShare)) return PanelHead(k, p, alphaS);
+  const std::size_t index = static_cast<std::size_t>(i - s->BasePanels);
+  if (s->Extra.size() <= index) s->Extra.resize(index + 1);
+  GroupSeries::PanelSeries& e = s->Extra[index];
+  if (!e.Formed) {
+    const SeriesCircle& circle = Circle();
+    std::array<Complex, TaylorTerms> values{};
+    for (int m = 0; m <= TaylorTerms / 2; ++m) values[m] = PanelHead(k, p, scale * circle.U[m]);
+    for (int m = TaylorTerms / 2 + 1; m < TaylorTerms; ++m)
+      values[m] = std::conj(values[TaylorTerms - m]);
+    e.C = SeriesOf(values);
+    e.Formed = true;
+  }
+  return SumSeries(e.C, zeta);
+}
+
 // Phi of the screen at alphaS = alpha s, s the Laplace variable of beta: the aquifer's
-// storativity and the time enter only through that product.
+// storativity and the time enter only through that product. With modeScale 1, the base
+// points from the groups' series and prefixes where |alpha s| lets them hold.
 Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
-  const Complex head0 = ModeHead(k, 0.0, alphaS);
-  if (!k.Partial) return head0;
+  if (!k.Partial) return ModeHead(k, 0.0, alphaS);
+  // Phi_0, unless a prefix has it.
+  bool withHead0 = true;
   static const std::array<double, MaxPower> q = RatioExpansion();
   const Complex lambda2 = alphaS * (k.Sigma / k.Kappa) / (k.RootA * k.RootA);
-  double y = std::max(ModeArgument, ExpansionRatio * std::sqrt(std::abs(lambda2)) * k.RootA);
+  double y =
+      std::max(ModeArgument, ExpansionRatio * std::sqrt(std::sqrt(std::norm(lambda2))) * k.RootA);
   if (k.Skin) y = std::max(y, SkinDecay / (k.Xi - 1.0));
   const double wanted = std::ceil(modeScale * y / k.RootA);
   const int needed = wanted < MostPlannedModes ? static_cast<int>(wanted) : MostPlannedModes;
-  const ModePlan& plan = PlanFor(k, needed);
-  const double a = k.RootA * k.RootA;
   Complex direct = 0;
-  for (int n = 1; n <= DirectModes; ++n) direct += plan.Direct[n] * ModeHead(k, a * n * n, alphaS);
+  // The panels already in direct.
+  int done = 0;
+  GroupSeries* kept = nullptr;
+  if (modeScale == 1.0) {
+    GroupSeries& series = SeriesFor(k);
+    kept = &series;
+    // Groups first on are in the series, those before prefix in the prefix's rule.
+    int first = series.Groups, prefix = 0;
+    // |zeta_g| falls as g grows: the first group whose series holds, by bisection.
+    for (int low = 0; low < first;) {
+      const int middle = (low + first) / 2;
+      if (std::norm(ZetaOf(alphaS, series.Scale[middle])) <= TaylorShare * TaylorShare)
+        first = middle;
+      else low = middle + 1;
+    }
+    if (first < series.Groups) {
+      FormSuffix(k, series, first);
+      direct = SumSuffix(series, first, alphaS);
+    }
+    const double modulus = std::sqrt(std::norm(alphaS));
+    while (prefix < first && modulus >= series.Prefix[prefix + 1].From) ++prefix;
+    if (prefix > 0) {
+      withHead0 = false;
+      const PrefixRule& rule = series.Prefix[prefix];
+      for (int j = 0; j < PrefixNodes; ++j)
+        direct += rule.Weight[j] * ModeHead(k, rule.Node[j], alphaS);
+    }
+    for (int g = prefix; g < first; ++g) direct += GroupHead(k, series, g, alphaS);
+    done = series.BasePanels;
+  } else {
+    const double a = k.RootA * k.RootA;
+    const ModePlan& plan = PlanFor(k, DirectModes);
+    for (int n = 1; n <= DirectModes; ++n)
+      direct += plan.Direct[n] * ModeHead(k, a * n * n, alphaS);
+  }
+  const ModePlan& plan = PlanFor(k, needed);
   long double cubes = plan.Cubes, fourths = plan.Fourths;
   const TailSums* rest = &plan.Tail;
   int last = DirectModes;
-  for (const Panel& p : plan.Panels) {
-    if (last >= needed) break;
-    for (int j = 0; j < PanelNodes; ++j)
-      direct += p.Weight[j] * ModeHead(k, a * p.Node[j] * p.Node[j], alphaS);
+  for (int i = 0; i < static_cast<int>(plan.Panels.size()) && last < needed; ++i) {
+    const Panel& p = plan.Panels[i];
+    if (i >= done) direct += ExtraPanelHead(k, kept, p, i, alphaS);
     cubes = p.Cubes;
     fourths = p.Fourths;
     rest = &p.Tail;
@@ -459,7 +762,9 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
   // The modes past N: (1/kappa) sum_j q_(j-1) z1^-j, z1^-j = (sqrt(A) n)^-j (1 + lambda^2/n^2)
   // ^(-j/2) expanded in lambda^2 / n^2.
   Complex tail = 0;
+  double rootPower = 1;  // sqrt(A)^-j
   for (int j = 1; j + 2 <= highest; ++j) {
+    rootPower /= k.RootA;
     double binomial = 1;
     Complex lambdaPower = 1;
     for (int i = 0; j + 2 * i + 2 <= highest; ++i) {
@@ -467,12 +772,13 @@ Complex ScreenHead(const Kgs& k, Complex alphaS, double modeScale = 1.0) {
       const double sum = m == 3   ? static_cast<double>(k.FullSums[3] - cubes)
                          : m == 4 ? static_cast<double>(k.FullSums[4] - fourths)
                                   : rest->Sum[m];
-      tail += q[j - 1] * std::pow(k.RootA, -j) * binomial * lambdaPower * sum;
+      tail += q[j - 1] * rootPower * binomial * lambdaPower * sum;
       binomial *= (-0.5 * j - i) / (i + 1.0);
       lambdaPower *= lambda2;
     }
   }
   const double dtheta = k.Theta2 - k.Theta1;
+  const Complex head0 = withHead0 ? ModeHead(k, 0.0, alphaS) : Complex(0.0);
   return head0 + (2.0 / (dtheta * dtheta)) * (direct + tail / k.Kappa);
 }
 

@@ -35,12 +35,22 @@
 // alone and are kept per thread. N grows with |alpha s| (early times) and with a thin skin,
 // up to 10^6 modes; past that cap the tail is only approximate.
 //
+// The modes and panel nodes summed at every u = alpha s are also kept, per thread and well,
+// in groups of four points: the sum of the groups from one on is analytic off the cut u <=
+// -L (L the first group's least decay rate), so it is a Taylor series in zeta = (r - 1) /
+// (r + 1), r = sqrt(1 + u/L), which maps that cut plane onto the disk, formed once from its
+// values on a circle. At a contour node the groups whose series holds are summed from one
+// series, those whose A n^2 lies far below |u| are interpolated in A n^2 at 12 Chebyshev
+// points, and only the few between are summed point by point: at late times nearly every
+// mode comes from the series, at early times from the interpolation. Both agree with the
+// point-by-point sum to 3e-15 (tests).
+//
 // Inverted by the fixed Talbot contour (the transform holds off the negative real axis, where
 // the contour lies) in tau = T t / (rw^2 S), on which the transform is Phi(u) / (u Phi(u) +
 // 2 alpha) with Phi a function of u = alpha s and the geometry alone; the contour is laid
 // for the nearest rung of a ladder of tau (ratio 1.35), so the times of a curve and the T and
 // S of a fit share its nodes, and each thread keeps Phi at the nodes of its last 96 rungs
-// (results do not depend on what was kept). Measured (tests): fully penetrating, 7e-12 of
+// (results do not depend on what was kept). Measured (tests): fully penetrating, 1.2e-11 of
 // Cooper et al.'s integral at any time; partial screens, the transform within 3e-9 of a
 // plain sum of the modes on and off the real axis, and the head within 5e-12 of the same
 // transform inverted on the contour laid at each time. H/H0 is 1 at t = 0; NaN for t < 0

@@ -1,5 +1,6 @@
 #include "solutions/SlugBessel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,13 +22,15 @@ ScaledBessel01 NotDefined() {
 
 // Sums of a_k(nu)/z^k and of (-1)^k a_k(nu)/z^k, a_k(nu) = prod_{j=1..k} (4 nu^2 - (2j-1)^2)
 // / (k! 8^k) (DLMF 10.17.1), for nu = 0 and 1, each stopped at its smallest term (the
-// expansion diverges beyond it) or once the terms fall below rounding.
+// expansion diverges beyond it) or once the terms fall below rounding; the terms are
+// compared in squared moduli.
 struct ExpansionSums {
   Complex Plus0, Minus0, Plus1, Minus1;
 };
 
 ExpansionSums Expansion(Complex z) {
   ExpansionSums s{1.0, 1.0, 1.0, 1.0};
+  const Complex w = laplace::arithmetic::Reciprocal(z);
   Complex term0 = 1.0, term1 = 1.0;
   double last0 = 1.0, last1 = 1.0;
   bool done0 = false, done1 = false;
@@ -35,8 +38,8 @@ ExpansionSums Expansion(Complex z) {
     const double odd = 2.0 * k - 1.0;
     const double sign = (k % 2 == 0) ? 1.0 : -1.0;
     if (!done0) {
-      const Complex next = term0 * ((0.0 - odd * odd) / (8.0 * k)) / z;
-      const double size = std::abs(next);
+      const Complex next = term0 * ((0.0 - odd * odd) / (8.0 * k)) * w;
+      const double size = std::norm(next);
       if (size >= last0) {
         done0 = true;
       } else {
@@ -44,12 +47,12 @@ ExpansionSums Expansion(Complex z) {
         last0 = size;
         s.Plus0 += term0;
         s.Minus0 += sign * term0;
-        done0 = size < 1e-17;
+        done0 = size < 1e-34;
       }
     }
     if (!done1) {
-      const Complex next = term1 * ((4.0 - odd * odd) / (8.0 * k)) / z;
-      const double size = std::abs(next);
+      const Complex next = term1 * ((4.0 - odd * odd) / (8.0 * k)) * w;
+      const double size = std::norm(next);
       if (size >= last1) {
         done1 = true;
       } else {
@@ -57,7 +60,7 @@ ExpansionSums Expansion(Complex z) {
         last1 = size;
         s.Plus1 += term1;
         s.Minus1 += sign * term1;
-        done1 = size < 1e-17;
+        done1 = size < 1e-34;
       }
     }
   }
@@ -66,35 +69,67 @@ ExpansionSums Expansion(Complex z) {
 
 }  // namespace
 
-ScaledBessel01 ScaledBesselI(Complex z) {
-  if (!(z.real() >= 0) || z == 0.0 || !std::isfinite(std::abs(z))) {
-    if (z == 0.0) return {Complex(1.0, 0.0), Complex(0.0, 0.0)};
-    return NotDefined();
+namespace {
+
+// Re z >= 0, z != 0 and |z| finite; |z| is formed only for parts near the top of the range.
+bool InDomain(Complex z) {
+  if (!(z.real() >= 0) || z == 0.0 || !std::isfinite(z.real()) || !std::isfinite(z.imag()))
+    return false;
+  return std::max(z.real(), std::fabs(z.imag())) < 1e300 || std::isfinite(std::abs(z));
+}
+
+// I0 = sum (z^2/4)^k / (k!)^2, I1 = (z/2) sum (z^2/4)^k / (k! (k+1)!) (A&S 9.6.10), scaled.
+ScaledBessel01 SeriesI(Complex z) {
+  const Complex quarter = 0.25 * z * z;
+  Complex term0 = 1.0, term1 = 0.5 * z;
+  Complex i0 = term0, i1 = term1;
+  for (int k = 1; k < 100; ++k) {
+    term0 *= quarter / (double(k) * k);
+    term1 *= quarter / (double(k) * (k + 1));
+    i0 += term0;
+    i1 += term1;
+    if (std::norm(term0) < 1e-34 * std::norm(i0) && std::norm(term1) < 1e-34 * std::norm(i1)) break;
   }
-  if (std::abs(z) <= SeriesLimitI) {
-    // I0 = sum (z^2/4)^k / (k!)^2, I1 = (z/2) sum (z^2/4)^k / (k! (k+1)!) (A&S 9.6.10).
-    const Complex quarter = 0.25 * z * z;
-    Complex term0 = 1.0, term1 = 0.5 * z;
-    Complex i0 = term0, i1 = term1;
-    for (int k = 1; k < 100; ++k) {
-      term0 *= quarter / (double(k) * k);
-      term1 *= quarter / (double(k) * (k + 1));
-      i0 += term0;
-      i1 += term1;
-      if (std::abs(term0) < 1e-17 * std::abs(i0) && std::abs(term1) < 1e-17 * std::abs(i1)) break;
-    }
-    const Complex scale = std::exp(-z);
-    return {i0 * scale, i1 * scale};
-  }
-  // DLMF 10.40.5: I_nu(z) ~ e^z/sqrt(2 pi z) sum (-1)^k a_k/z^k
-  //                         +/- i e^(+/- i nu pi) e^-z/sqrt(2 pi z) sum a_k/z^k,
-  // the upper sign for 0 <= ph z, the lower one for ph z < 0 (each is valid there).
-  const ExpansionSums s = Expansion(z);
-  const Complex root = std::sqrt(2.0 * M_PI * z);
+  const Complex scale = std::exp(-z);
+  return {i0 * scale, i1 * scale};
+}
+
+// DLMF 10.40.5: I_nu(z) ~ e^z/sqrt(2 pi z) sum (-1)^k a_k/z^k
+//                         +/- i e^(+/- i nu pi) e^-z/sqrt(2 pi z) sum a_k/z^k,
+// the upper sign for 0 <= ph z, the lower one for ph z < 0 (each is valid there).
+ScaledBessel01 ExpansionI(Complex z, const ExpansionSums& s) {
+  const Complex root = laplace::arithmetic::Reciprocal(std::sqrt(2.0 * M_PI * z));
   const Complex e2 = std::exp(-2.0 * z);
   const Complex turn = (z.imag() >= 0) ? Complex(0.0, 1.0) : Complex(0.0, -1.0);
   // e^(+/- i nu pi) is 1 for nu = 0 and -1 for nu = 1.
-  return {(s.Minus0 + turn * e2 * s.Plus0) / root, (s.Minus1 - turn * e2 * s.Plus1) / root};
+  return {(s.Minus0 + turn * e2 * s.Plus0) * root, (s.Minus1 - turn * e2 * s.Plus1) * root};
+}
+
+// DLMF 10.40.2: K_nu(z) ~ sqrt(pi/(2z)) e^-z sum a_k(nu)/z^k, |ph z| < 3 pi/2.
+ScaledBessel01 ExpansionK(Complex z, const ExpansionSums& s) {
+  const Complex factor = std::sqrt(M_PI / 2.0 * laplace::arithmetic::Reciprocal(z));
+  return {factor * s.Plus0, factor * s.Plus1};
+}
+
+}  // namespace
+
+ScaledBessel01 ScaledBesselI(Complex z) {
+  if (!InDomain(z)) {
+    if (z == 0.0) return {Complex(1.0, 0.0), Complex(0.0, 0.0)};
+    return NotDefined();
+  }
+  if (std::norm(z) <= SeriesLimitI * SeriesLimitI) return SeriesI(z);
+  return ExpansionI(z, Expansion(z));
+}
+
+ScaledBesselIK01 ScaledBesselIK(Complex z) {
+  if (!InDomain(z)) return {NotDefined(), NotDefined()};
+  if (std::norm(z) > SeriesLimitI * SeriesLimitI) {
+    const ExpansionSums s = Expansion(z);
+    return {ExpansionI(z, s), ExpansionK(z, s)};
+  }
+  const laplace::BesselK01 k = laplace::ScaledComplexBesselK(z);
+  return {SeriesI(z), {k.K0, k.K1}};
 }
 
 namespace {
@@ -150,16 +185,22 @@ BesselIK01 SmallBesselIK(Complex z, Complex logHalf) {
 }
 
 ScaledBessel01 ScaledBesselK(Complex z) {
-  if (!(z.real() >= 0) || z == 0.0 || !std::isfinite(std::abs(z))) return NotDefined();
-  if (std::abs(z) <= ExpansionLimitK) {
+  if (!InDomain(z)) return NotDefined();
+  if (std::norm(z) <= ExpansionLimitK * ExpansionLimitK) {
     const laplace::BesselK01 k = laplace::ComplexBesselK(z);
     const Complex scale = std::exp(z);
     return {k.K0 * scale, k.K1 * scale};
   }
-  // DLMF 10.40.2: K_nu(z) ~ sqrt(pi/(2z)) e^-z sum a_k(nu)/z^k, |ph z| < 3 pi/2.
-  const ExpansionSums s = Expansion(z);
-  const Complex factor = std::sqrt(M_PI / (2.0 * z));
-  return {factor * s.Plus0, factor * s.Plus1};
+  return ExpansionK(z, Expansion(z));
+}
+
+ScaledBessel01 FastScaledBesselK(Complex z) {
+  if (!InDomain(z)) return NotDefined();
+  if (std::norm(z) <= ExpansionLimitK * ExpansionLimitK) {
+    const laplace::BesselK01 k = laplace::ScaledComplexBesselK(z);
+    return {k.K0, k.K1};
+  }
+  return ExpansionK(z, Expansion(z));
 }
 
 }  // namespace kelmo::solutions

@@ -27,6 +27,19 @@ ScaledBessel01 ScaledBesselI(std::complex<double> z);
 // e^z K0(z) and e^z K1(z).
 ScaledBessel01 ScaledBesselK(std::complex<double> z);
 
+// The same to 1e-10 relative, for sums whose own error is larger, at a fraction of the cost:
+// up to |z| = 20 laplace::ScaledComplexBesselK (its continued fraction to 1e-13, its
+// expansion from |z| = 12), beyond, DLMF 10.40.2 as above.
+ScaledBessel01 FastScaledBesselK(std::complex<double> z);
+
+// e^-z I and e^z K of one argument together: |z| <= 13, I as ScaledBesselI and K as
+// FastScaledBesselK; beyond, both from one pass of the large-argument sums (DLMF 10.40.2 and
+// 10.40.5), K then good to about e^-2|z| (5e-12 at |z| = 13), as I is.
+struct ScaledBesselIK01 {
+  ScaledBessel01 I, K;
+};
+ScaledBesselIK01 ScaledBesselIK(std::complex<double> z);
+
 // I0, I1, K0 and K1 themselves, unscaled, from one pass of the ascending series (A&S
 // 9.6.10, 9.6.13 and 9.6.11 with n = 1, which share the powers (z^2/4)^k / (k!)^2), for
 // 0 < |z| <= SmallArgument and Re z >= 0; logHalf is ln(z/2), which a caller with several

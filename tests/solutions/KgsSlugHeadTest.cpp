@@ -234,6 +234,28 @@ TEST(KgsSlugHead, TransformOffTheRealAxisIsThePlainModeSum) {
   RecordProperty("worst_error", (::testing::Message() << worst).GetString());
 }
 
+// The groups of modes summed from their series in the mapped variable, or interpolated in
+// A n^2, against the same modes summed one by one (a mode scale a hair above 1 takes that
+// path with the same modes): across |s| from late to early times and arg s to 2.6, where
+// each group goes from one form to the next.
+TEST(KgsSlugHead, GroupSeriesAreTheirModes) {
+  double worst = 0;
+  for (const Aquifer& q : Partial) {
+    const KgsSlugWell w = WellOf(q);
+    for (int e = -6; e <= 12; ++e)
+      for (const double angle : {0.0, 0.8, M_PI / 2, 2.2, 2.6}) {
+        const Complex p = std::polar(std::pow(10.0, e / 2.0), angle);
+        SCOPED_TRACE(::testing::Message() << "b " << q.B << ", kappa " << q.Kappa << ", p " << p);
+        const Complex grouped = KgsSlugTransform(w, p);
+        const Complex plain = KgsSlugTransform(w, p, 1.0 + 1e-12);
+        const double d = std::abs(grouped - plain) / std::abs(plain);
+        EXPECT_LT(d, 1e-11);
+        worst = std::max(worst, d);
+      }
+  }
+  RecordProperty("worst_error", (::testing::Message() << worst).GetString());
+}
+
 // Twice the exact modes change nothing, on the contour as in time.
 TEST(KgsSlugHead, TheSeriesHasConverged) {
   double worst = 0;
@@ -438,6 +460,59 @@ TEST(KgsSlugHead, ExtremeTimes) {
       EXPECT_LT(std::abs(KgsSlugLogDerivative(w, beta)), 1e-9);
       EXPECT_NEAR(KgsSlugHead(w, 1 / beta), 1.0, 1e-9);
     }
+}
+
+// The modes' faster Bessel forms: e^z K_n(z) = int_0^inf exp(-z (cosh t - 1)) cosh(n t) dt
+// (DLMF 10.32.9) by adaptive Gauss-Kronrod in long double, cut where the integrand is below
+// e^-44, and Boost's scaled values on the real axis; the pair's I is ScaledBesselI's, and
+// the pair keeps the Wronskian I0 K1 + I1 K0 = 1/z.
+Complex QuadratureScaledK(int order, Complex z) {
+  using boost::math::quadrature::gauss_kronrod;
+  const long double a = z.real(), b = z.imag();
+  const long double top = std::acosh(1.0L + 44.0L / a);
+  const auto part = [&](bool imaginary) {
+    const auto f = [&](long double t) {
+      const long double c = std::cosh(t) - 1.0L;
+      const long double w = std::exp(-a * c) * std::cosh(order * t);
+      return imaginary ? -w * std::sin(b * c) : w * std::cos(b * c);
+    };
+    return gauss_kronrod<long double, 61>::integrate(f, 0.0L, top, 15, 1e-16L);
+  };
+  return Complex(static_cast<double>(part(false)), static_cast<double>(part(true)));
+}
+
+TEST(KgsSlugBessel, FastFormsAgreeWithQuadratureAndBoost) {
+  double worst = 0;
+  const auto relative = [](Complex value, Complex reference) {
+    return std::abs(value - reference) / std::abs(reference);
+  };
+  for (const double modulus : {0.7, 3.0, 6.0, 11.9, 12.5, 13.5, 19.9, 20.1, 25.0})
+    for (const double angle : {0.0, 0.6, 1.2}) {
+      const Complex z = std::polar(modulus, angle);
+      SCOPED_TRACE(::testing::Message() << "z " << z);
+      const ScaledBessel01 fast = FastScaledBesselK(z);
+      const ScaledBesselIK01 pair = ScaledBesselIK(z);
+      for (int order = 0; order <= 1; ++order) {
+        Complex reference = QuadratureScaledK(order, z);
+        if (angle == 0.0) reference = boost::math::cyl_bessel_k(order, modulus) * std::exp(modulus);
+        const Complex k = order == 0 ? fast.Order0 : fast.Order1;
+        const Complex pk = order == 0 ? pair.K.Order0 : pair.K.Order1;
+        EXPECT_LT(relative(k, reference), 1e-10) << "order " << order;
+        EXPECT_LT(relative(pk, reference), 1e-10) << "order " << order;
+        worst = std::max({worst, relative(k, reference), relative(pk, reference)});
+      }
+      const ScaledBessel01 i = ScaledBesselI(z);
+      EXPECT_EQ(pair.I.Order0, i.Order0);
+      EXPECT_EQ(pair.I.Order1, i.Order1);
+      const Complex wronskian = pair.I.Order0 * pair.K.Order1 + pair.I.Order1 * pair.K.Order0;
+      EXPECT_LT(relative(wronskian, 1.0 / z), 1e-10);
+    }
+  for (const Complex bad : {Complex(0, 0), Complex(-1, 0.5), Complex(NaN, 1)}) {
+    EXPECT_TRUE(std::isnan(FastScaledBesselK(bad).Order0.real()));
+    EXPECT_TRUE(std::isnan(ScaledBesselIK(bad).K.Order1.real()));
+    EXPECT_TRUE(std::isnan(ScaledBesselIK(bad).I.Order0.real()));
+  }
+  RecordProperty("worst_error", (::testing::Message() << worst).GetString());
 }
 
 // d(H/H0)/d ln t against a centred difference of H/H0 in ln t.
