@@ -14,11 +14,15 @@
 //     projected gradient max |x - clamp(x - J^T f)| of at most GradientTolerance ends
 //     the search; otherwise the radius is halved, then quartered, and so on;
 //   every iteration is told to keepGoing; MaxIterations of them end it unfinished.
-// One rule of its own: a refused step whose model gain m is at most RefusedGainTolerance
+// Two rules of its own: a refused step whose model gain m is at most RefusedGainTolerance
 // of the cost ends the search at x. Near the minimum the Jacobian's slope and the
 // residuals' own can differ in the last digits (an exact slope beside an approximate
 // well function, or differences), and the general solver then refuses one ever shorter
-// step after another at the same x until the tests of change end it.
+// step after another at the same x until the tests of change end it. And a step within
+// a tenth (in the norm D d) of the one last refused at the same x is refused without an
+// evaluation: from a far start the first step is often the Gauss-Newton one, which a
+// large radius hardly shortens, and the general solver evaluates it again and again
+// while the radius comes down. The radii and the course of the search are its own.
 
 #include "fit/BoundedLevenbergMarquardt.h"
 
@@ -103,7 +107,29 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
   if (keepGoing && !keepGoing(xCost)) return summary;
 
   double radius = InitialRadius, decreaseFactor = 2.0;
+  Vector refused(p);  // the last step refused at x, where hasRefused
+  bool hasRefused = false;
   int invalid = 0;
+  // The step of the radius r and its model gain m; false where the system cannot be
+  // solved or the step gains nothing.
+  const auto solve = [&](double r, Vector& d, double& gain) {
+    Square system = normal;
+    for (int k = 0; k < p; ++k)
+      system(k, k) += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) / r;
+    const Eigen::LLT<Square> cholesky(system);
+    if (cholesky.info() != Eigen::Success) return false;
+    d = cholesky.solve(-rhs);
+    // m = -(J'd)^T (f + J'd/2) = -(d^T J'^T f + d^T J'^T J' d / 2)
+    gain = -(d.dot(rhs) + 0.5 * d.dot(normal * d));
+    return d.allFinite() && gain > 0.0;
+  };
+  // The length of a step in the norm of the regularisation, D d.
+  const auto length = [&](const Vector& d) {
+    double sum = 0.0;
+    for (int k = 0; k < p; ++k)
+      sum += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) * d[k] * d[k];
+    return std::sqrt(sum);
+  };
   const auto refuse = [&] {
     radius /= decreaseFactor;
     decreaseFactor *= 2.0;
@@ -114,19 +140,9 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       return summary;
     }
     if (radius < MinRadius) return summary;
-    Square system = normal;
-    for (int k = 0; k < p; ++k)
-      system(k, k) += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) / radius;
-    const Eigen::LLT<Square> cholesky(system);
     Vector d(p);
-    bool valid = cholesky.info() == Eigen::Success;
     double gain = 0.0;
-    if (valid) {
-      d = cholesky.solve(-rhs);
-      // m = -(J'd)^T (f + J'd/2) = -(d^T J'^T f + d^T J'^T J' d / 2)
-      gain = -(d.dot(rhs) + 0.5 * d.dot(normal * d));
-      valid = d.allFinite() && gain > 0.0;
-    }
+    bool valid = solve(radius, d, gain);
     if (!valid) {
       if (++invalid > MaxInvalidSteps) return summary;
       refuse();
@@ -134,6 +150,14 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       continue;
     }
     invalid = 0;
+    // While the radius is large the step hardly changes with it: a step within a tenth of
+    // the one just refused at this x would be refused in turn, and is passed over without
+    // an evaluation, the radius shrinking on as if it had been.
+    if (hasRefused && length(d - refused) <= 0.1 * length(refused)) {
+      refuse();
+      if (keepGoing && !keepGoing(xCost)) return summary;
+      continue;
+    }
     double stepNorm = 0.0, xNorm = 0.0;
     for (int k = 0; k < p; ++k) {
       const double step = scale[k] * d[k];
@@ -159,12 +183,15 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       radius =
           std::min(MaxRadius, radius / std::max(1.0 / 3.0, 1.0 - std::pow(2.0 * rho - 1.0, 3.0)));
       decreaseFactor = 2.0;
+      hasRefused = false;
       if (!(prepare() > options.GradientTolerance)) return summary;
     } else {
       // The model sees no more to gain than this fraction of the cost, yet the step it
       // asked for was refused: x is the minimum to within that fraction, and the smaller
       // steps that would follow only confirm it (each one evaluation).
       if (gain <= options.RefusedGainTolerance * xCost) return summary;
+      refused = d;
+      hasRefused = true;
       refuse();
     }
     if (keepGoing && !keepGoing(xCost)) return summary;

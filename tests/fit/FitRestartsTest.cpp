@@ -6,12 +6,17 @@
 #include "fit/FitRestarts.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fit/BoundedLevenbergMarquardt.h"
 #include "fit/Fit.h"
+#include "fit/FitCosts.h"
+#include "fit/StartEstimate.h"
 #include "fit/SyntheticData.h"
 
 namespace kelmo::fit {
@@ -132,6 +137,60 @@ TEST(FitRestarts, ARunThatStallsAboveTheScatterOfTheDataIsFollowedByRestarts) {
       EXPECT_LT(std::fabs(result.Params[s] - Truth[s]), 3.0 * *result.StdError[s]);
     }
   }
+}
+
+// The small search from a far start, whose first Gauss-Newton step overshoots: the cost
+// function records every point it is asked for. The steps that a large radius hardly
+// shortens are refused without being tried again one by one, and the search still
+// ends at the truth of noise-free data.
+class RecordingCost final : public ceres::CostFunction {
+ public:
+  explicit RecordingCost(const ceres::CostFunction& inner) : Inner_(inner) {
+    set_num_residuals(inner.num_residuals());
+    *mutable_parameter_block_sizes() = inner.parameter_block_sizes();
+  }
+  bool Evaluate(double const* const* x, double* residuals, double** jacobians) const override {
+    WithJacobian.push_back(jacobians != nullptr);
+    return Inner_.Evaluate(x, residuals, jacobians);
+  }
+  mutable std::vector<bool> WithJacobian;  // per evaluation, in order
+
+ private:
+  const ceres::CostFunction& Inner_;
+};
+
+TEST(BoundedSearch, StepsThatTheRadiusHardlyShortensAreRefusedUntried) {
+  // T and S from the straight line of the whole record, the boundary and T2 a factor of
+  // 3 away: the start the fit's first run takes.
+  const WellObservations well = SyntheticWell(model::Semibounded, Truth, 20.0, 35);
+  const std::optional<StraightLineEstimate> line =
+      EstimateStraightLine(well.Points, well.Distance, Truth[slot::DischRate]);
+  ASSERT_TRUE(line);
+  ParamSet start = Away(model::Semibounded, 3.0);
+  start[slot::Trans] = line->Trans;
+  start[slot::Storage] = line->Storage;
+  const Search search = SearchFor(model::Semibounded, start, {well});
+  const std::unique_ptr<ceres::CostFunction> inner =
+      MakeCostFunction(search.Problem, ceres::FORWARD);
+  const RecordingCost cost(*inner);
+  std::vector<double> x = search.StartX, lower, upper;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    lower.push_back(XBounds(search.Problem, k).Lower);
+    upper.push_back(XBounds(search.Problem, k).Upper);
+  }
+  const BoundedSearchSummary summary =
+      MinimizeInBox(cost, x, lower, upper, BoundedSearchOptions{}, {});
+  EXPECT_FALSE(summary.Unfinished || summary.Failed);
+  const ParamSet fitted = ParamsAt(search.Problem, x.data());
+  for (int s : search.Problem.Slots) EXPECT_NEAR(fitted[s], Truth[s], 1e-6 * Truth[s]) << s;
+  // Trials refused at the start before the first step is taken: the Gauss-Newton step,
+  // and one at 1/64 of its radius; the steps of the radii halved and quartered between
+  // lie within a tenth of the first and are passed over (each one is tried where every
+  // radius is: four refused trials).
+  ASSERT_GE(cost.WithJacobian.size(), 2u);
+  std::size_t refused = 0;
+  while (refused + 2 < cost.WithJacobian.size() && !cost.WithJacobian[refused + 2]) ++refused;
+  EXPECT_EQ(refused, 2u);
 }
 
 }  // namespace
