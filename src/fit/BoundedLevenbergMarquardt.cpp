@@ -27,6 +27,7 @@
 #include "fit/BoundedLevenbergMarquardt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,31 @@ constexpr double InitialRadius = 1e4, MaxRadius = 1e16, MinRadius = 1e-32;
 constexpr double MinRelativeDecrease = 1e-3;
 constexpr double MinDiagonal = 1e-6, MaxDiagonal = 1e32;
 constexpr int MaxInvalidSteps = 5;
+
+// g_j = sum_i J_ij f_i and a_jk = sum_i J_ij J_ik (k <= j, at j * MaxBoundedParameters + k)
+// of the n x P row-major Jacobian, each summed over i in order as a loop of its own would
+// sum it, but all in one pass over the rows, so that the sums advance side by side rather
+// than each waiting on its last addition.
+template <int P>
+void JacobianProducts(int n, const double* jacobian, const double* f, double* g, double* a) {
+  for (int i = 0; i < n; ++i) {
+    const double* row = jacobian + i * P;
+    for (int j = 0; j < P; ++j) {
+      g[j] += row[j] * f[i];
+      for (int k = 0; k <= j; ++k) a[j * MaxBoundedParameters + k] += row[j] * row[k];
+    }
+  }
+}
+void JacobianProducts(int p, int n, const double* jacobian, const double* f, double* g, double* a) {
+  switch (p) {
+    case 1: return JacobianProducts<1>(n, jacobian, f, g, a);
+    case 2: return JacobianProducts<2>(n, jacobian, f, g, a);
+    case 3: return JacobianProducts<3>(n, jacobian, f, g, a);
+    case 4: return JacobianProducts<4>(n, jacobian, f, g, a);
+    case 5: return JacobianProducts<5>(n, jacobian, f, g, a);
+    default: return JacobianProducts<MaxBoundedParameters>(n, jacobian, f, g, a);
+  }
+}
 
 }  // namespace
 
@@ -88,18 +114,16 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
   Square normal(p, p);
   Vector rhs(p);
   const auto prepare = [&] {
+    std::array<double, MaxBoundedParameters> g{};
+    std::array<double, MaxBoundedParameters * MaxBoundedParameters> a{};
+    JacobianProducts(p, n, jacobian.data(), f.data(), g.data(), a.data());
     double gradientNorm = 0.0;
     for (int j = 0; j < p; ++j) {
-      double g = 0.0;
-      for (int i = 0; i < n; ++i) g += jacobian[i * p + j] * f[i];
-      rhs[j] = scale[j] * g;
-      const double projected = std::clamp(x[j] - g, lower[j], upper[j]);
+      rhs[j] = scale[j] * g[j];
+      const double projected = std::clamp(x[j] - g[j], lower[j], upper[j]);
       gradientNorm = std::max(gradientNorm, std::fabs(x[j] - projected));
-      for (int k = 0; k <= j; ++k) {
-        double a = 0.0;
-        for (int i = 0; i < n; ++i) a += jacobian[i * p + j] * jacobian[i * p + k];
-        normal(j, k) = normal(k, j) = scale[j] * a * scale[k];
-      }
+      for (int k = 0; k <= j; ++k)
+        normal(j, k) = normal(k, j) = scale[j] * a[j * MaxBoundedParameters + k] * scale[k];
     }
     return gradientNorm;
   };
