@@ -14,15 +14,17 @@
 //     projected gradient max |x - clamp(x - J^T f)| of at most GradientTolerance ends
 //     the search; otherwise the radius is halved, then quartered, and so on;
 //   every iteration is told to keepGoing; MaxIterations of them end it unfinished.
-// Two rules of its own: a refused step whose model gain m is at most RefusedGainTolerance
-// of the cost ends the search at x. Near the minimum the Jacobian's slope and the
-// residuals' own can differ in the last digits (an exact slope beside an approximate
-// well function, or differences), and the general solver then refuses one ever shorter
-// step after another at the same x until the tests of change end it. And a step within
-// a tenth (in the norm D d) of the one last refused at the same x is refused without an
-// evaluation: from a far start the first step is often the Gauss-Newton one, which a
-// large radius hardly shortens, and the general solver evaluates it again and again
-// while the radius comes down. The radii and the course of the search are its own.
+// Rules of its own. A step whose model gain m is at most RefusedGainTolerance of the
+// cost ends the search at x, whether it was refused or is yet to be tried: near the
+// minimum the Jacobian's slope and the residuals' own can differ in the last digits (an
+// exact slope beside an approximate well function, or differences), and the general
+// solver then refuses one ever shorter step after another at the same x until the tests
+// of change end it; a step that promises no more than that fraction would only confirm
+// x, at one evaluation. And a step within a tenth (in the norm D d) of the one last
+// refused at the same x is refused without an evaluation: from a far start the first
+// step is often the Gauss-Newton one, which a large radius hardly shortens, and the
+// general solver evaluates it again and again while the radius comes down. The radii
+// and the course of the search are otherwise the general solver's.
 
 #include "fit/BoundedLevenbergMarquardt.h"
 
@@ -174,6 +176,9 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       continue;
     }
     invalid = 0;
+    // A step whose model gain is at most this fraction of the cost could only confirm x, as
+    // a refused one of that gain does.
+    if (gain <= options.RefusedGainTolerance * xCost) return summary;
     // While the radius is large the step hardly changes with it: a step within a tenth of
     // the one just refused at this x would be refused in turn, and is passed over without
     // an evaluation, the radius shrinking on as if it had been.

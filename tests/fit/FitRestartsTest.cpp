@@ -193,5 +193,32 @@ TEST(BoundedSearch, StepsThatTheRadiusHardlyShortensAreRefusedUntried) {
   EXPECT_EQ(refused, 2u);
 }
 
+// From the minimum of a noisy record the model sees nothing to gain: the search ends on
+// the residuals and Jacobian there, without a trial.
+TEST(BoundedSearch, AtTheMinimumNoTrialIsEvaluated) {
+  const WellObservations well =
+      WithNoise(SyntheticWell(model::DischargeBoundary, Truth, 20.0, 35), 0.01, 3);
+  const Search search = SearchFor(model::DischargeBoundary, Truth, {well});
+  std::vector<double> x = search.StartX, lower, upper;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    lower.push_back(XBounds(search.Problem, k).Lower);
+    upper.push_back(XBounds(search.Problem, k).Upper);
+  }
+  const std::unique_ptr<ceres::CostFunction> first =
+      MakeCostFunction(search.Problem, ceres::FORWARD);
+  const BoundedSearchSummary found =
+      MinimizeInBox(*first, x, lower, upper, BoundedSearchOptions{}, {});
+  ASSERT_FALSE(found.Unfinished || found.Failed);
+  const std::unique_ptr<ceres::CostFunction> inner =
+      MakeCostFunction(search.Problem, ceres::FORWARD);
+  const RecordingCost cost(*inner);
+  const std::vector<double> minimum = x;
+  const BoundedSearchSummary again =
+      MinimizeInBox(cost, x, lower, upper, BoundedSearchOptions{}, {});
+  EXPECT_EQ(x, minimum);
+  EXPECT_EQ(again.Cost, found.Cost);
+  EXPECT_EQ(cost.WithJacobian, std::vector<bool>{true});
+}
+
 }  // namespace
 }  // namespace kelmo::fit
