@@ -18,6 +18,7 @@
 #include "fit/FitCosts.h"
 #include "fit/StartEstimate.h"
 #include "fit/SyntheticData.h"
+#include "solutions/Superposition.h"
 
 namespace kelmo::fit {
 namespace {
@@ -218,6 +219,29 @@ TEST(BoundedSearch, AtTheMinimumNoTrialIsEvaluated) {
   EXPECT_EQ(x, minimum);
   EXPECT_EQ(again.Cost, found.Cost);
   EXPECT_EQ(cost.WithJacobian, std::vector<bool>{true});
+}
+
+// Theis and the one-image solutions, at one rate and under a pumping and recovery
+// schedule: the search hands back the model drawdowns its cost kept at the point it
+// left, the values ReportedDrawdowns forms there to the last bit.
+TEST(FitRestarts, TheModelKeptAtTheSearchsPointIsTheReportedOne) {
+  const model::Schedule recovery = {{0.0, 200.0}, {0.5, 0.0}};
+  for (const model::Schedule& schedule : {model::Schedule{}, recovery})
+    for (const model::SolutionType solution :
+         {model::Theis, model::DischargeBoundary, model::RechargeBoundary, model::Semibounded}) {
+      SCOPED_TRACE(testing::Message() << solution << (schedule.empty() ? "" : ", recovery"));
+      WellObservations well = SyntheticWell(solution, Truth, 20.0, 35);
+      for (Observation& point : well.Points)
+        point.Drawdown =
+            solutions::ScheduledDrawdown(solution, Truth, well.Distance, point.Time, schedule);
+      well = WithNoise(well, 0.01, 5);
+      Search search = SearchFor(solution, Away(solution, 1.5), {well});
+      search.Problem.Schedule = schedule;
+      const SearchResult result = SearchMinimum(search.Problem, {well}, search.StartX);
+      ASSERT_EQ(result.Models.size(), search.Problem.Points.size());
+      EXPECT_EQ(result.Models,
+                ReportedDrawdowns(search.Problem, ParamsAt(search.Problem, result.X.data())));
+    }
 }
 
 }  // namespace
