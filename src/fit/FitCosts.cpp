@@ -139,6 +139,9 @@ class ClosedFormCost final : public ceres::CostFunction {
       for (std::size_t j = 0; j < schedule.size(); ++j) {
         Steps_[j].Change = schedule[j].Rate - previous;
         previous = schedule[j].Rate;
+        Steps_[j].Points.reserve(problem.Points.size());
+        Steps_[j].R.reserve(problem.Points.size());
+        Steps_[j].Elapsed.reserve(problem.Points.size());
       }
       for (std::size_t i = 0; i < problem.Points.size(); ++i) {
         const FitPoint& point = problem.Points[i];
