@@ -20,11 +20,12 @@
 // exact slope beside an approximate well function, or differences), and the general
 // solver then refuses one ever shorter step after another at the same x until the tests
 // of change end it; a step that promises no more than that fraction would only confirm
-// x, at one evaluation. And a step within a tenth (in the norm D d) of the one last
-// refused at the same x is refused without an evaluation: from a far start the first
-// step is often the Gauss-Newton one, which a large radius hardly shortens, and the
-// general solver evaluates it again and again while the radius comes down. The radii
-// and the course of the search are otherwise the general solver's.
+// x, at one evaluation. And a step along the one last refused at the same x, at a
+// length where the parabola of the cost along that one (through the cost and slope at x
+// and the cost of its trial) does not fall, is refused without an evaluation: from a far
+// start the first step is often the Gauss-Newton one, which a large radius hardly
+// shortens, and the general solver evaluates it again and again while the radius comes
+// down. The radii and the course of the search are otherwise the general solver's.
 
 #include "fit/BoundedLevenbergMarquardt.h"
 
@@ -156,6 +157,21 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       sum += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) * d[k] * d[k];
     return std::sqrt(sum);
   };
+  // Whether the step d lies along the refused one and the parabola says the cost does
+  // not fall there.
+  double refusedSlope = 0.0, refusedRise = 0.0;  // of the cost along the refused step
+  const auto passOver = [&](const Vector& d) {
+    double along = 0.0, squares = 0.0;
+    for (int k = 0; k < p; ++k) {
+      const double weight = std::clamp(normal(k, k), MinDiagonal, MaxDiagonal);
+      along += weight * d[k] * refused[k];
+      squares += weight * refused[k] * refused[k];
+    }
+    if (!(squares > 0.0)) return false;
+    const double alpha = along / squares;
+    if (!(alpha > 0.0) || length(d - alpha * refused) > 0.25 * length(d)) return false;
+    return alpha * refusedSlope + alpha * alpha * (refusedRise - refusedSlope) >= 0.0;
+  };
   const auto refuse = [&] {
     radius /= decreaseFactor;
     decreaseFactor *= 2.0;
@@ -179,10 +195,12 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
     // A step whose model gain is at most this fraction of the cost could only confirm x, as
     // a refused one of that gain does.
     if (gain <= options.RefusedGainTolerance * xCost) return summary;
-    // While the radius is large the step hardly changes with it: a step within a tenth of
-    // the one just refused at this x would be refused in turn, and is passed over without
-    // an evaluation, the radius shrinking on as if it had been.
-    if (hasRefused && length(d - refused) <= 0.1 * length(refused)) {
+    // While the radius is large the step hardly changes with it. A step along the one
+    // just refused at this x (within a quarter of its own length of alpha times it),
+    // where the parabola of the cost along that one (through the cost and slope at x and
+    // the cost of its trial) does not fall, is refused in turn without an evaluation, the
+    // radius shrinking on as if it had been.
+    if (hasRefused && refusedSlope < 0.0 && passOver(d)) {
       refuse();
       if (keepGoing && !keepGoing(xCost)) return summary;
       continue;
@@ -220,6 +238,8 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       // steps that would follow only confirm it (each one evaluation).
       if (gain <= options.RefusedGainTolerance * xCost) return summary;
       refused = d;
+      refusedSlope = d.dot(rhs);
+      refusedRise = trialCost - xCost;
       hasRefused = true;
       refuse();
     }

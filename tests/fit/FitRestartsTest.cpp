@@ -184,14 +184,15 @@ TEST(BoundedSearch, StepsThatTheRadiusHardlyShortensAreRefusedUntried) {
   EXPECT_FALSE(summary.Unfinished || summary.Failed);
   const ParamSet fitted = ParamsAt(search.Problem, x.data());
   for (int s : search.Problem.Slots) EXPECT_NEAR(fitted[s], Truth[s], 1e-6 * Truth[s]) << s;
-  // Trials refused at the start before the first step is taken: the Gauss-Newton step,
-  // and one at 1/64 of its radius; the steps of the radii halved and quartered between
-  // lie within a tenth of the first and are passed over (each one is tried where every
-  // radius is: four refused trials).
+  // Trials refused at the start before the first step is taken: the Gauss-Newton step
+  // alone. The steps of the radius halved, quartered and divided by eight lie along it,
+  // where the cost along it (its parabola through the cost and slope at the start and
+  // the cost of its trial) only rises, and are passed over; the next, at 1/1024 of the first
+  // radius, is taken. (Each is tried where every radius is: four refused trials.)
   ASSERT_GE(cost.WithJacobian.size(), 2u);
   std::size_t refused = 0;
   while (refused + 2 < cost.WithJacobian.size() && !cost.WithJacobian[refused + 2]) ++refused;
-  EXPECT_EQ(refused, 2u);
+  EXPECT_EQ(refused, 1u);
 }
 
 // From the minimum of a noisy record the model sees nothing to gain: the search ends on
