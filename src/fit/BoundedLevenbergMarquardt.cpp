@@ -14,15 +14,23 @@
 //     projected gradient max |x - clamp(x - J^T f)| of at most GradientTolerance ends
 //     the search; otherwise the radius is halved, then quartered, and so on;
 //   every iteration is told to keepGoing; MaxIterations of them end it unfinished.
-// One rule of its own: a refused step whose model gain m is at most RefusedGainTolerance
-// of the cost ends the search at x. Near the minimum the Jacobian's slope and the
-// residuals' own can differ in the last digits (an exact slope beside an approximate
-// well function, or differences), and the general solver then refuses one ever shorter
-// step after another at the same x until the tests of change end it.
+// Rules of its own. A step whose model gain m is at most RefusedGainTolerance of the
+// cost ends the search at x, whether it was refused or is yet to be tried: near the
+// minimum the Jacobian's slope and the residuals' own can differ in the last digits (an
+// exact slope beside an approximate well function, or differences), and the general
+// solver then refuses one ever shorter step after another at the same x until the tests
+// of change end it; a step that promises no more than that fraction would only confirm
+// x, at one evaluation. And a step along the one last refused at the same x, at a
+// length where the parabola of the cost along that one (through the cost and slope at x
+// and the cost of its trial) does not fall, is refused without an evaluation: from a far
+// start the first step is often the Gauss-Newton one, which a large radius hardly
+// shortens, and the general solver evaluates it again and again while the radius comes
+// down. The radii and the course of the search are otherwise the general solver's.
 
 #include "fit/BoundedLevenbergMarquardt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +49,31 @@ constexpr double InitialRadius = 1e4, MaxRadius = 1e16, MinRadius = 1e-32;
 constexpr double MinRelativeDecrease = 1e-3;
 constexpr double MinDiagonal = 1e-6, MaxDiagonal = 1e32;
 constexpr int MaxInvalidSteps = 5;
+
+// g_j = sum_i J_ij f_i and a_jk = sum_i J_ij J_ik (k <= j, at j * MaxBoundedParameters + k)
+// of the n x P row-major Jacobian, each summed over i in order as a loop of its own would
+// sum it, but all in one pass over the rows, so that the sums advance side by side rather
+// than each waiting on its last addition.
+template <int P>
+void JacobianProducts(int n, const double* jacobian, const double* f, double* g, double* a) {
+  for (int i = 0; i < n; ++i) {
+    const double* row = jacobian + i * P;
+    for (int j = 0; j < P; ++j) {
+      g[j] += row[j] * f[i];
+      for (int k = 0; k <= j; ++k) a[j * MaxBoundedParameters + k] += row[j] * row[k];
+    }
+  }
+}
+void JacobianProducts(int p, int n, const double* jacobian, const double* f, double* g, double* a) {
+  switch (p) {
+    case 1: return JacobianProducts<1>(n, jacobian, f, g, a);
+    case 2: return JacobianProducts<2>(n, jacobian, f, g, a);
+    case 3: return JacobianProducts<3>(n, jacobian, f, g, a);
+    case 4: return JacobianProducts<4>(n, jacobian, f, g, a);
+    case 5: return JacobianProducts<5>(n, jacobian, f, g, a);
+    default: return JacobianProducts<MaxBoundedParameters>(n, jacobian, f, g, a);
+  }
+}
 
 }  // namespace
 
@@ -84,18 +117,16 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
   Square normal(p, p);
   Vector rhs(p);
   const auto prepare = [&] {
+    std::array<double, MaxBoundedParameters> g{};
+    std::array<double, MaxBoundedParameters * MaxBoundedParameters> a{};
+    JacobianProducts(p, n, jacobian.data(), f.data(), g.data(), a.data());
     double gradientNorm = 0.0;
     for (int j = 0; j < p; ++j) {
-      double g = 0.0;
-      for (int i = 0; i < n; ++i) g += jacobian[i * p + j] * f[i];
-      rhs[j] = scale[j] * g;
-      const double projected = std::clamp(x[j] - g, lower[j], upper[j]);
+      rhs[j] = scale[j] * g[j];
+      const double projected = std::clamp(x[j] - g[j], lower[j], upper[j]);
       gradientNorm = std::max(gradientNorm, std::fabs(x[j] - projected));
-      for (int k = 0; k <= j; ++k) {
-        double a = 0.0;
-        for (int i = 0; i < n; ++i) a += jacobian[i * p + j] * jacobian[i * p + k];
-        normal(j, k) = normal(k, j) = scale[j] * a * scale[k];
-      }
+      for (int k = 0; k <= j; ++k)
+        normal(j, k) = normal(k, j) = scale[j] * a[j * MaxBoundedParameters + k] * scale[k];
     }
     return gradientNorm;
   };
@@ -103,7 +134,44 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
   if (keepGoing && !keepGoing(xCost)) return summary;
 
   double radius = InitialRadius, decreaseFactor = 2.0;
+  Vector refused(p);  // the last step refused at x, where hasRefused
+  bool hasRefused = false;
   int invalid = 0;
+  // The step of the radius r and its model gain m; false where the system cannot be
+  // solved or the step gains nothing.
+  const auto solve = [&](double r, Vector& d, double& gain) {
+    Square system = normal;
+    for (int k = 0; k < p; ++k)
+      system(k, k) += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) / r;
+    const Eigen::LLT<Square> cholesky(system);
+    if (cholesky.info() != Eigen::Success) return false;
+    d = cholesky.solve(-rhs);
+    // m = -(J'd)^T (f + J'd/2) = -(d^T J'^T f + d^T J'^T J' d / 2)
+    gain = -(d.dot(rhs) + 0.5 * d.dot(normal * d));
+    return d.allFinite() && gain > 0.0;
+  };
+  // The length of a step in the norm of the regularisation, D d.
+  const auto length = [&](const Vector& d) {
+    double sum = 0.0;
+    for (int k = 0; k < p; ++k)
+      sum += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) * d[k] * d[k];
+    return std::sqrt(sum);
+  };
+  // Whether the step d lies along the refused one and the parabola says the cost does
+  // not fall there.
+  double refusedSlope = 0.0, refusedRise = 0.0;  // of the cost along the refused step
+  const auto passOver = [&](const Vector& d) {
+    double along = 0.0, squares = 0.0;
+    for (int k = 0; k < p; ++k) {
+      const double weight = std::clamp(normal(k, k), MinDiagonal, MaxDiagonal);
+      along += weight * d[k] * refused[k];
+      squares += weight * refused[k] * refused[k];
+    }
+    if (!(squares > 0.0)) return false;
+    const double alpha = along / squares;
+    if (!(alpha > 0.0) || length(d - alpha * refused) > 0.25 * length(d)) return false;
+    return alpha * refusedSlope + alpha * alpha * (refusedRise - refusedSlope) >= 0.0;
+  };
   const auto refuse = [&] {
     radius /= decreaseFactor;
     decreaseFactor *= 2.0;
@@ -114,19 +182,9 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       return summary;
     }
     if (radius < MinRadius) return summary;
-    Square system = normal;
-    for (int k = 0; k < p; ++k)
-      system(k, k) += std::clamp(normal(k, k), MinDiagonal, MaxDiagonal) / radius;
-    const Eigen::LLT<Square> cholesky(system);
     Vector d(p);
-    bool valid = cholesky.info() == Eigen::Success;
     double gain = 0.0;
-    if (valid) {
-      d = cholesky.solve(-rhs);
-      // m = -(J'd)^T (f + J'd/2) = -(d^T J'^T f + d^T J'^T J' d / 2)
-      gain = -(d.dot(rhs) + 0.5 * d.dot(normal * d));
-      valid = d.allFinite() && gain > 0.0;
-    }
+    bool valid = solve(radius, d, gain);
     if (!valid) {
       if (++invalid > MaxInvalidSteps) return summary;
       refuse();
@@ -134,6 +192,19 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       continue;
     }
     invalid = 0;
+    // A step whose model gain is at most this fraction of the cost could only confirm x, as
+    // a refused one of that gain does.
+    if (gain <= options.RefusedGainTolerance * xCost) return summary;
+    // While the radius is large the step hardly changes with it. A step along the one
+    // just refused at this x (within a quarter of its own length of alpha times it),
+    // where the parabola of the cost along that one (through the cost and slope at x and
+    // the cost of its trial) does not fall, is refused in turn without an evaluation, the
+    // radius shrinking on as if it had been.
+    if (hasRefused && refusedSlope < 0.0 && passOver(d)) {
+      refuse();
+      if (keepGoing && !keepGoing(xCost)) return summary;
+      continue;
+    }
     double stepNorm = 0.0, xNorm = 0.0;
     for (int k = 0; k < p; ++k) {
       const double step = scale[k] * d[k];
@@ -159,12 +230,17 @@ BoundedSearchSummary Minimize(const ceres::CostFunction& cost, std::vector<doubl
       radius =
           std::min(MaxRadius, radius / std::max(1.0 / 3.0, 1.0 - std::pow(2.0 * rho - 1.0, 3.0)));
       decreaseFactor = 2.0;
+      hasRefused = false;
       if (!(prepare() > options.GradientTolerance)) return summary;
     } else {
       // The model sees no more to gain than this fraction of the cost, yet the step it
       // asked for was refused: x is the minimum to within that fraction, and the smaller
       // steps that would follow only confirm it (each one evaluation).
       if (gain <= options.RefusedGainTolerance * xCost) return summary;
+      refused = d;
+      refusedSlope = d.dot(rhs);
+      refusedRise = trialCost - xCost;
+      hasRefused = true;
       refuse();
     }
     if (keepGoing && !keepGoing(xCost)) return summary;

@@ -21,8 +21,8 @@ struct BoundedSearchOptions {
   double FunctionTolerance = 1e-12;  // relative change of the cost that ends the search
   double ParameterTolerance = 1e-12;
   double GradientTolerance = 1e-16;  // of the projected gradient, max norm
-  // A refused step whose predicted decrease is at most this fraction of the cost ends the
-  // search where it stands.
+  // A step (refused, or about to be tried) whose predicted decrease is at most this
+  // fraction of the cost ends the search where it stands.
   double RefusedGainTolerance = 1e-9;
 };
 

@@ -166,7 +166,13 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
   result.StoppedAtBudget = search.StoppedAtBudget;
   // The model at the fit, once for its misfit and its residual statistics (which take it
   // at x: the same values unless the start, as given, was kept).
-  const std::vector<double> models = ReportedDrawdowns(problem, result.Params);
+  // The search's cost keeps them where it formed them in one pass at the point it left,
+  // if that is where the parameters are (a start kept as given may differ from it in the
+  // last bit).
+  const bool kept = search.Models.size() == problem.Points.size() && x == search.X &&
+                    ParamsAt(problem, x.data()) == result.Params;
+  const std::vector<double> models =
+      kept ? search.Models : ReportedDrawdowns(problem, result.Params);
   fillMisfit(GoodnessOfFitOfModel(request.Wells, models));
   const bool modelsAtX = ParamsAt(problem, x.data()) == result.Params;
   if (request.Weights == Weighting::Variance)

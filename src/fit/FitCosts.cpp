@@ -75,6 +75,7 @@ struct CachedPoint {
   std::vector<solutions::SingleImagePoint> Terms;  // per point (and per step of a schedule)
   std::vector<ParamSet> StepParams;                // per step: DischRate its change of rate
   std::vector<double> StepDrawdowns;  // other solutions under a schedule: per point and step
+  std::vector<double> Models;         // Theis and one image: the model drawdown per point
   bool Ok = false;
 };
 class ResidualCache {
@@ -93,6 +94,12 @@ class ResidualCache {
     return false;
   }
   CachedPoint& First() { return Entries_[0]; }
+  // The entry of x, as it stands; null when x is not among them.
+  const CachedPoint* Kept(const double* x, std::size_t p) const {
+    for (const CachedPoint& entry : Entries_)
+      if (entry.Ok && std::equal(x, x + p, entry.X.begin(), entry.X.end())) return &entry;
+    return nullptr;
+  }
 
  private:
   std::array<CachedPoint, 4> Entries_;
@@ -132,6 +139,9 @@ class ClosedFormCost final : public ceres::CostFunction {
       for (std::size_t j = 0; j < schedule.size(); ++j) {
         Steps_[j].Change = schedule[j].Rate - previous;
         previous = schedule[j].Rate;
+        Steps_[j].Points.reserve(problem.Points.size());
+        Steps_[j].R.reserve(problem.Points.size());
+        Steps_[j].Elapsed.reserve(problem.Points.size());
       }
       for (std::size_t i = 0; i < problem.Points.size(); ++i) {
         const FitPoint& point = problem.Points[i];
@@ -150,6 +160,13 @@ class ClosedFormCost final : public ceres::CostFunction {
       step.Offset = offset;
       offset += step.Points.size();
     }
+  }
+  // The model drawdowns of the one-pass residuals last evaluated at x, if still kept.
+  std::vector<double> KeptModels(const std::vector<double>& x) const {
+    const CachedPoint* entry =
+        x.size() == Problem_.Slots.size() ? Cache_.Kept(x.data(), x.size()) : nullptr;
+    return entry != nullptr && (SingleImage_ || ScheduledImage_) ? entry->Models
+                                                                 : std::vector<double>{};
   }
   bool Evaluate(double const* const* x, double* residuals, double** jacobians) const override {
     const std::size_t n = Problem_.Points.size(), p = Problem_.Slots.size();
@@ -221,10 +238,12 @@ class ClosedFormCost final : public ceres::CostFunction {
         else Drawdowns_[step.Points[m]] -= terms[m].Drawdown;
       }
     }
+    at.Models.resize(n);
     for (std::size_t i = 0; i < n && ok; ++i) {
       const FitPoint& point = Problem_.Points[i];
       double drawdown = Drawdowns_[i];
       if (!std::isfinite(drawdown)) drawdown = std::numeric_limits<double>::quiet_NaN();
+      at.Models[i] = drawdown;
       const double residual = point.SqrtWeight * (point.Drawdown - drawdown);
       ok = std::isfinite(residual);
       at.Residuals[i] = residual;
@@ -482,6 +501,11 @@ std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem,
     case ceres::FORWARD:
     default: return std::make_unique<ForwardDifferenceCost>(problem);
   }
+}
+
+std::vector<double> KeptDrawdowns(const ceres::CostFunction& cost, const std::vector<double>& x) {
+  const auto* closedForm = dynamic_cast<const ClosedFormCost*>(&cost);
+  return closedForm != nullptr ? closedForm->KeptModels(x) : std::vector<double>{};
 }
 
 double SumOfSquares(const ceres::CostFunction& cost, const std::vector<double>& x) {

@@ -68,6 +68,11 @@ bool ClosedFormJacobian(const FitProblem& problem);
 std::unique_ptr<ceres::CostFunction> MakeCostFunction(const FitProblem& problem,
                                                       ceres::NumericDiffMethodType method);
 
+// The model drawdown at every point of problem at x, the values ReportedDrawdowns gives
+// there, where cost (one of MakeCostFunction's for problem) evaluated Theis or a one-image
+// solution at x in one pass and keeps those residuals still; empty otherwise.
+std::vector<double> KeptDrawdowns(const ceres::CostFunction& cost, const std::vector<double>& x);
+
 // Sum of squared (weighted) residuals at x, or infinity where the model is undefined.
 double SumOfSquares(const FitProblem& problem, const std::vector<double>& x);
 // The same by cost, one of MakeCostFunction's for the problem, which keeps the residuals

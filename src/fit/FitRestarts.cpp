@@ -394,7 +394,9 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
     }
   }
   const bool stopped = best.Unfinished || (budgetCut && Doubtful(problem, best, largeSsr));
-  return SearchResult{std::move(best.X), best.Ssr, stopped, used, runs};
+  std::vector<double> models =
+      smallCost ? KeptDrawdowns(*smallCost, best.X) : std::vector<double>{};
+  return SearchResult{std::move(best.X), best.Ssr, stopped, used, runs, std::move(models)};
 }
 
 SearchResult SearchWithVarianceWeights(FitProblem& problem, const std::vector<int>& wellOfPoint,

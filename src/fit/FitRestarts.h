@@ -24,6 +24,9 @@ struct SearchResult {
   bool StoppedAtBudget;   // the kept run, or the restarts, ended on the budget
   int Evaluations;        // used of FitEvaluationBudget
   int Runs;               // solver runs, the first included
+  // The model drawdown at every point at X (KeptDrawdowns), where the search's cost kept
+  // them; empty otherwise.
+  std::vector<double> Models = {};
 };
 
 // startX: the start values of the free slots as x. wells: the observations the points

@@ -223,12 +223,13 @@ bool SingleImageGradient(model::SolutionType solution, const model::ParamSet& pa
                            slots, gradient);
 }
 
-bool SingleImageDrawdowns(model::SolutionType solution, const model::ParamSet& params,
-                          std::span<const double> r, std::span<const double> t,
-                          std::span<SingleImagePoint> points, model::WellFunctions functions) {
-  const auto W = functions == model::WellFunctions::Exact ? special::ExactTheisWellFunction
-                                                          : special::TheisWellFunction;
-  if (!SingleImageSolution(solution)) return false;
+namespace {
+
+// SingleImageDrawdowns with the well function W.
+template <class WellFunction>
+void DrawdownsWith(model::SolutionType solution, const model::ParamSet& params,
+                   std::span<const double> r, std::span<const double> t,
+                   std::span<SingleImagePoint> points, WellFunction W) {
   const std::size_t n = std::min({r.size(), t.size(), points.size()});
   const double T = params[slot::Trans], S = params[slot::Storage], Q = params[slot::DischRate];
   if (T == 0.0 ||
@@ -237,7 +238,7 @@ bool SingleImageDrawdowns(model::SolutionType solution, const model::ParamSet& p
       points[i] = SingleImagePoint{};
       points[i].Drawdown = NaN;
     }
-    return true;
+    return;
   }
   // The expressions of SingleImageDrawdown, with its factors 4 T and 4 pi T (formed there
   // first, as here) taken once.
@@ -267,6 +268,20 @@ bool SingleImageDrawdowns(model::SolutionType solution, const model::ParamSet& p
     if (t[i] == 0.0) points[i] = SingleImagePoint{};
     if (t[i] == 0.0 || !std::isfinite(points[i].Drawdown)) points[i].Drawdown = NaN;
   }
+}
+
+}  // namespace
+
+bool SingleImageDrawdowns(model::SolutionType solution, const model::ParamSet& params,
+                          std::span<const double> r, std::span<const double> t,
+                          std::span<SingleImagePoint> points, model::WellFunctions functions) {
+  if (!SingleImageSolution(solution)) return false;
+  // The specified W inlined into the loops (the same values as TheisWellFunction).
+  if (functions == model::WellFunctions::Exact)
+    DrawdownsWith(solution, params, r, t, points, special::ExactTheisWellFunction);
+  else
+    DrawdownsWith(solution, params, r, t, points,
+                  [](double u) { return special::detail::InlineTheisWellFunction(u); });
   return true;
 }
 

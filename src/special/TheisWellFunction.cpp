@@ -11,7 +11,7 @@
 // downstream can see less). A NaN argument (an overflowed u such as inf/inf) has no
 // well-function value and gives NaN, which the solutions pass on as "no drawdown".
 // The curves, the strip series' stopping rule and the exported tables rest on these
-// exact values, so the order of evaluation below is kept as written.
+// exact values, so the order of evaluation (in TheisWellFunction.h) is kept as written.
 
 #include "special/TheisWellFunction.h"
 
@@ -19,24 +19,9 @@
 
 namespace kelmo::special {
 
-namespace {
-// A&S 5.1.53 coefficients, in order of increasing power of u.
-constexpr double A0 = -0.57721566, A1 = 0.99999193, A2 = -0.24991055, A3 = 0.05519968,
-                 A4 = -0.00976004, A5 = 0.00107857;
-// A&S 5.1.54 coefficients of the numerator and the denominator.
-constexpr double N1 = 2.334733, N0 = 0.250621, D1 = 3.330657, D0 = 1.681534;
-}  // namespace
-
-double TheisWellFunction(double u) {
-  if (std::isnan(u)) return u;
-  if (!(u > 0.0)) u = 1e-35;
-  if (u > 80.0) return 0.0;
-  const double u2 = u * u;
-  const double u3 = u2 * u;
-  const double u4 = u2 * u2;
-  const double u5 = u2 * u3;
-  if (u < 1.0) return -std::log(u) + A0 + A1 * u + A2 * u2 + A3 * u3 + A4 * u4 + A5 * u5;
-  return 1.0 / (u * std::exp(u)) * (u2 + N1 * u + N0) / (u2 + D1 * u + D0);
-}
+// The expressions are those of detail::InlineTheisWellFunction (TheisWellFunction.h):
+//   W = -ln u + A0 + A1 u + A2 u^2 + A3 u^3 + A4 u^4 + A5 u^5            (u < 1)
+//   W = 1/(u e^u) (u^2 + N1 u + N0) / (u^2 + D1 u + D0)                   (u >= 1)
+double TheisWellFunction(double u) { return detail::InlineTheisWellFunction(u); }
 
 }  // namespace kelmo::special

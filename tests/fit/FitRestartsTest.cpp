@@ -6,13 +6,19 @@
 #include "fit/FitRestarts.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fit/BoundedLevenbergMarquardt.h"
 #include "fit/Fit.h"
+#include "fit/FitCosts.h"
+#include "fit/StartEstimate.h"
 #include "fit/SyntheticData.h"
+#include "solutions/Superposition.h"
 
 namespace kelmo::fit {
 namespace {
@@ -132,6 +138,111 @@ TEST(FitRestarts, ARunThatStallsAboveTheScatterOfTheDataIsFollowedByRestarts) {
       EXPECT_LT(std::fabs(result.Params[s] - Truth[s]), 3.0 * *result.StdError[s]);
     }
   }
+}
+
+// The small search from a far start, whose first Gauss-Newton step overshoots: the cost
+// function records every point it is asked for. The steps that a large radius hardly
+// shortens are refused without being tried again one by one, and the search still
+// ends at the truth of noise-free data.
+class RecordingCost final : public ceres::CostFunction {
+ public:
+  explicit RecordingCost(const ceres::CostFunction& inner) : Inner_(inner) {
+    set_num_residuals(inner.num_residuals());
+    *mutable_parameter_block_sizes() = inner.parameter_block_sizes();
+  }
+  bool Evaluate(double const* const* x, double* residuals, double** jacobians) const override {
+    WithJacobian.push_back(jacobians != nullptr);
+    return Inner_.Evaluate(x, residuals, jacobians);
+  }
+  mutable std::vector<bool> WithJacobian;  // per evaluation, in order
+
+ private:
+  const ceres::CostFunction& Inner_;
+};
+
+TEST(BoundedSearch, StepsThatTheRadiusHardlyShortensAreRefusedUntried) {
+  // T and S from the straight line of the whole record, the boundary and T2 a factor of
+  // 3 away: the start the fit's first run takes.
+  const WellObservations well = SyntheticWell(model::Semibounded, Truth, 20.0, 35);
+  const std::optional<StraightLineEstimate> line =
+      EstimateStraightLine(well.Points, well.Distance, Truth[slot::DischRate]);
+  ASSERT_TRUE(line);
+  ParamSet start = Away(model::Semibounded, 3.0);
+  start[slot::Trans] = line->Trans;
+  start[slot::Storage] = line->Storage;
+  const Search search = SearchFor(model::Semibounded, start, {well});
+  const std::unique_ptr<ceres::CostFunction> inner =
+      MakeCostFunction(search.Problem, ceres::FORWARD);
+  const RecordingCost cost(*inner);
+  std::vector<double> x = search.StartX, lower, upper;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    lower.push_back(XBounds(search.Problem, k).Lower);
+    upper.push_back(XBounds(search.Problem, k).Upper);
+  }
+  const BoundedSearchSummary summary =
+      MinimizeInBox(cost, x, lower, upper, BoundedSearchOptions{}, {});
+  EXPECT_FALSE(summary.Unfinished || summary.Failed);
+  const ParamSet fitted = ParamsAt(search.Problem, x.data());
+  for (int s : search.Problem.Slots) EXPECT_NEAR(fitted[s], Truth[s], 1e-6 * Truth[s]) << s;
+  // Trials refused at the start before the first step is taken: the Gauss-Newton step
+  // alone. The steps of the radius halved, quartered and divided by eight lie along it,
+  // where the cost along it (its parabola through the cost and slope at the start and
+  // the cost of its trial) only rises, and are passed over; the next, at 1/1024 of the first
+  // radius, is taken. (Each is tried where every radius is: four refused trials.)
+  ASSERT_GE(cost.WithJacobian.size(), 2u);
+  std::size_t refused = 0;
+  while (refused + 2 < cost.WithJacobian.size() && !cost.WithJacobian[refused + 2]) ++refused;
+  EXPECT_EQ(refused, 1u);
+}
+
+// From the minimum of a noisy record the model sees nothing to gain: the search ends on
+// the residuals and Jacobian there, without a trial.
+TEST(BoundedSearch, AtTheMinimumNoTrialIsEvaluated) {
+  const WellObservations well =
+      WithNoise(SyntheticWell(model::DischargeBoundary, Truth, 20.0, 35), 0.01, 3);
+  const Search search = SearchFor(model::DischargeBoundary, Truth, {well});
+  std::vector<double> x = search.StartX, lower, upper;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    lower.push_back(XBounds(search.Problem, k).Lower);
+    upper.push_back(XBounds(search.Problem, k).Upper);
+  }
+  const std::unique_ptr<ceres::CostFunction> first =
+      MakeCostFunction(search.Problem, ceres::FORWARD);
+  const BoundedSearchSummary found =
+      MinimizeInBox(*first, x, lower, upper, BoundedSearchOptions{}, {});
+  ASSERT_FALSE(found.Unfinished || found.Failed);
+  const std::unique_ptr<ceres::CostFunction> inner =
+      MakeCostFunction(search.Problem, ceres::FORWARD);
+  const RecordingCost cost(*inner);
+  const std::vector<double> minimum = x;
+  const BoundedSearchSummary again =
+      MinimizeInBox(cost, x, lower, upper, BoundedSearchOptions{}, {});
+  EXPECT_EQ(x, minimum);
+  EXPECT_EQ(again.Cost, found.Cost);
+  EXPECT_EQ(cost.WithJacobian, std::vector<bool>{true});
+}
+
+// Theis and the one-image solutions, at one rate and under a pumping and recovery
+// schedule: the search hands back the model drawdowns its cost kept at the point it
+// left, the values ReportedDrawdowns forms there to the last bit.
+TEST(FitRestarts, TheModelKeptAtTheSearchsPointIsTheReportedOne) {
+  const model::Schedule recovery = {{0.0, 200.0}, {0.5, 0.0}};
+  for (const model::Schedule& schedule : {model::Schedule{}, recovery})
+    for (const model::SolutionType solution :
+         {model::Theis, model::DischargeBoundary, model::RechargeBoundary, model::Semibounded}) {
+      SCOPED_TRACE(testing::Message() << solution << (schedule.empty() ? "" : ", recovery"));
+      WellObservations well = SyntheticWell(solution, Truth, 20.0, 35);
+      for (Observation& point : well.Points)
+        point.Drawdown =
+            solutions::ScheduledDrawdown(solution, Truth, well.Distance, point.Time, schedule);
+      well = WithNoise(well, 0.01, 5);
+      Search search = SearchFor(solution, Away(solution, 1.5), {well});
+      search.Problem.Schedule = schedule;
+      const SearchResult result = SearchMinimum(search.Problem, {well}, search.StartX);
+      ASSERT_EQ(result.Models.size(), search.Problem.Points.size());
+      EXPECT_EQ(result.Models,
+                ReportedDrawdowns(search.Problem, ParamsAt(search.Problem, result.X.data())));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <boost/math/special_functions/expint.hpp>
 #include <gtest/gtest.h>
@@ -55,6 +56,33 @@ TEST(TheisWellFunction, WithinHandbookBoundsOfExponentialIntegral) {
   worstRelative = std::max(worstRelative, std::fabs(TheisWellFunction(80.0) / E1(80.0) - 1.0));
   EXPECT_LT(worstAbsolute, 2.5e-7);
   EXPECT_LT(worstRelative, 5.2e-5);
+}
+
+// The inlined body that the batched drawdowns use gives TheisWellFunction's values to the
+// last bit: both branches, their border, the clamps, the cut-off and a log-even sweep.
+TEST(TheisWellFunction, InlinedBodyGivesTheSameBits) {
+  std::vector<double> arguments = {std::numeric_limits<double>::quiet_NaN(),
+                                   -std::numeric_limits<double>::infinity(),
+                                   -1.0,
+                                   0.0,
+                                   1e-300,
+                                   1e-35,
+                                   0.5,
+                                   std::nextafter(1.0, 0.0),
+                                   1.0,
+                                   std::nextafter(1.0, 2.0),
+                                   79.9,
+                                   80.0,
+                                   std::nextafter(80.0, 81.0),
+                                   std::numeric_limits<double>::infinity()};
+  for (int i = 0; i <= 4000; ++i) arguments.push_back(1e-12 * std::pow(1e14, i / 4000.0));
+  for (double u : arguments) {
+    SCOPED_TRACE(u);
+    const double inlined = detail::InlineTheisWellFunction(u);
+    const double called = TheisWellFunction(u);
+    if (std::isnan(called)) EXPECT_TRUE(std::isnan(inlined));
+    else EXPECT_EQ(inlined, called);
+  }
 }
 
 }  // namespace
