@@ -55,6 +55,18 @@ double I0MinusOneOverC(double beta, double i0, double c) {
   return 4.0 / (3.75 * 3.75) * p;
 }
 
+// TheisWellFunction(u) for 0 < u < 1 (A&S 5.1.53 with its coefficients and its order of
+// evaluation), from ln u as the bracket has it: the same double, one logarithm fewer.
+double SmallTheis(double u, double logU) {
+  constexpr double A0 = -0.57721566, A1 = 0.99999193, A2 = -0.24991055, A3 = 0.05519968,
+                   A4 = -0.00976004, A5 = 0.00107857;
+  const double u2 = u * u;
+  const double u3 = u2 * u;
+  const double u4 = u2 * u2;
+  const double u5 = u2 * u3;
+  return -logU + A0 + A1 * u + A2 * u2 + A3 * u3 + A4 * u4 + A5 * u5;
+}
+
 // What depends on beta alone, K0(beta), I0(beta) and (I0 - 1)/c, for the last beta seen on
 // this thread: a fit or a curve asks at one beta for every point and change of rate. Keyed on
 // beta's exact bits and formed by the same calls as without it, so W stays a function of
@@ -94,7 +106,10 @@ double LeakyWellFunction(double u, double beta) {
   const BetaTerms& terms = TermsOf(beta);
   const double q = beta2 * 0.25 / u;
   const double steady = 2.0 * terms.K0 - terms.I0 * TheisWellFunction(q);
-  double bracket = ((std::log(u) + 0.5772) + TheisWellFunction(u)) - u;
+  const double logU = std::log(u);
+  // u = 0 and NaN (beta = 0 alone leads here) as TheisWellFunction takes them.
+  const double theis = u > 0.0 ? SmallTheis(u, logU) : TheisWellFunction(u);
+  double bracket = ((logU + 0.5772) + theis) - u;
   bracket = bracket + u * terms.I0Quotient;
   bracket = bracket - u * u * LeakyDoubleSeries(u, beta);
   return steady + std::exp(-q) * bracket;
