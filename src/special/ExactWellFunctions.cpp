@@ -134,13 +134,16 @@ struct LeakyMemoEntry {
   double U = -1.0, Beta = -1.0;
   LeakyPair Pair{};
 };
-constexpr std::size_t LeakyMemoSize = 128;
+// A record's points times its changes of rate; a power of two, indexed by a hash's top bits.
+constexpr std::size_t LeakyMemoSize = 512;
+static_assert(std::has_single_bit(LeakyMemoSize));
 
 LeakyPair LeakyPairOf(double u, double beta) {
   thread_local std::array<LeakyMemoEntry, LeakyMemoSize> memo{};
   const std::uint64_t key =
       std::bit_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<std::uint64_t>(beta);
-  LeakyMemoEntry& entry = memo[(key * 0xBF58476D1CE4E5B9ull) >> 57];
+  LeakyMemoEntry& entry =
+      memo[(key * 0xBF58476D1CE4E5B9ull) >> (64 - std::countr_zero(LeakyMemoSize))];
   if (entry.U != u || entry.Beta != beta) entry = {u, beta, ComputeLeakyPair(u, beta)};
   return entry.Pair;
 }
