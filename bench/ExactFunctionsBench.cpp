@@ -51,7 +51,8 @@ void BM_ExactLateStripCurve(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactLateStripCurve)->Unit(benchmark::kMicrosecond);
 
-// One exact W(u, beta) in each of the handbook's three regions.
+// One exact W(u, beta) in each of the handbook's three regions, asked again at the same
+// arguments (the pass kept from the call before is found).
 void BM_ExactLeakyWellFunction(benchmark::State& state) {
   struct Args {
     double u, beta;
@@ -68,6 +69,28 @@ void BM_ExactLeakyWellFunction(benchmark::State& state) {
                                        : "u >= beta^2");
 }
 BENCHMARK(BM_ExactLeakyWellFunction)->DenseRange(1, 3);
+
+// The same, at a beta not asked before on every call (one ulp up each time), so that no pass
+// kept from an earlier call is found; range(1) = 1 asks dW/dbeta after W at the same point,
+// as the fit's standard errors do.
+void BM_ExactLeakyWellFunctionNewBeta(benchmark::State& state) {
+  struct Args {
+    double u, beta;
+  };
+  constexpr Args ByRegion[] = {{2.0, 0.5}, {0.01, 0.5}, {0.05, 0.2}};
+  const Args args = ByRegion[state.range(0) - 1];
+  double beta = args.beta;
+  for (auto _ : state) {
+    beta = std::nextafter(beta, 1e300);
+    benchmark::DoNotOptimize(special::ExactLeakyWellFunction(args.u, beta));
+    if (state.range(1) == 1)
+      benchmark::DoNotOptimize(special::ExactLeakyWellFunctionByBeta(args.u, beta));
+  }
+  state.SetLabel(state.range(0) == 1   ? "u >= 1"
+                 : state.range(0) == 2 ? "u < beta^2"
+                                       : "u >= beta^2");
+}
+BENCHMARK(BM_ExactLeakyWellFunctionNewBeta)->ArgsProduct({{1, 2, 3}, {0, 1}});
 
 // E1 over u from 1e-6 to 50.
 void BM_ExactTheisWellFunction(benchmark::State& state) {

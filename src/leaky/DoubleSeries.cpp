@@ -9,32 +9,46 @@
 
 #include "leaky/DoubleSeries.h"
 
+#include <array>
 #include <cmath>
 
 namespace kelmo::leaky {
 
-FactorialResult Factorial(int k) {
-  if (k > 7) return {32767, "\nInteger overflow in Factorial function\n"};
-  if (k < 0) return {1, "Negative value in Factorial function\n"};
-  std::int16_t product = 1;
-  for (int i = k; i >= 2; --i) product = static_cast<std::int16_t>(product * i);
-  return {product, {}};
+namespace {
+// The terms' constant factors (-1)^(n+m) (n-m+1)!/((n+2)!)^2, in the order (1,1), (2,1),
+// (2,2), ... (5,5), each formed as the sum's term forms it (the factorials in 16 bits, the
+// square of the outer one in real arithmetic), so that a term is the same double.
+struct SeriesTable {
+  std::array<double, 15> Factor{};
+};
+constexpr SeriesTable MakeSeriesTable() {
+  SeriesTable table;
+  std::size_t k = 0;
+  for (int n = 1; n <= 5; ++n)
+    for (int m = 1; m <= n; ++m) {
+      const double outer = static_cast<double>(Factorial(n + 2).Value);
+      table.Factor[k++] = IntPower(-1.0, n + m) * (Factorial(n - m + 1).Value / (outer * outer));
+    }
+  return table;
 }
-
-double IntPower(double x, int k) {
-  double result = 1.0;
-  for (int i = 1; i <= k; ++i) result = result * x;
-  return result;
-}
+constexpr SeriesTable Series = MakeSeriesTable();
+}  // namespace
 
 double LeakyDoubleSeries(double u, double beta) {
   const double c = beta * beta * 0.25;
+  // c^m and u^k as IntPower forms them: 1 multiplied by x, k times.
+  std::array<double, 6> cPower{}, uPower{};
+  cPower[0] = 1.0;
+  uPower[0] = 1.0;
+  for (std::size_t k = 1; k < 6; ++k) {
+    cPower[k] = cPower[k - 1] * c;
+    uPower[k] = uPower[k - 1] * u;
+  }
   double sum = 0.0;
+  std::size_t k = 0;
   for (int n = 1; n <= 5; ++n) {
     for (int m = 1; m <= n; ++m) {
-      const double outer = static_cast<double>(Factorial(n + 2).Value);
-      const double term = (IntPower(-1.0, n + m) * (Factorial(n - m + 1).Value / (outer * outer))) *
-                          IntPower(c, m) * IntPower(u, n - m);
+      const double term = Series.Factor[k++] * cPower[m] * uPower[n - m];
       sum = sum + term;
       if (std::fabs(term) < 1e-8) return sum;
     }

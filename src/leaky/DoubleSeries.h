@@ -19,9 +19,19 @@ struct FactorialResult {
   std::int16_t Value;
   std::string_view Guard;
 };
-FactorialResult Factorial(int k);
+constexpr FactorialResult Factorial(int k) {
+  if (k > 7) return {32767, "\nInteger overflow in Factorial function\n"};
+  if (k < 0) return {1, "Negative value in Factorial function\n"};
+  std::int16_t product = 1;
+  for (int i = k; i >= 2; --i) product = static_cast<std::int16_t>(product * i);
+  return {product, {}};
+}
 
 // x to the whole power k by k multiplications of 1 by x; k <= 0 gives 1.
-double IntPower(double x, int k);
+constexpr double IntPower(double x, int k) {
+  double result = 1.0;
+  for (int i = 1; i <= k; ++i) result = result * x;
+  return result;
+}
 
 }  // namespace kelmo::leaky

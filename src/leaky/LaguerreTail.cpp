@@ -14,6 +14,7 @@
 
 #include "leaky/LaguerreTail.h"
 
+#include <array>
 #include <cmath>
 
 namespace kelmo::leaky {
@@ -22,13 +23,14 @@ double LeakyTailIntegral(double u, double beta) {
   const double beta2 = beta * beta;
   const bool complement = !(u >= 1.0);
   const double a = complement ? (beta2 * 0.25) * (1.0 / u) : u;
+  if (complement && a > TailCutOff) return 0.0;
+  // The nodes' reciprocals first, apart from the exponentials, so that the divisions need not
+  // wait on them; the terms and their sum as before.
+  std::array<double, 15> q;
+  for (std::size_t i = 0; i < 15; ++i) q[i] = 1.0 / (a + LaguerreNodes[i]);
   double sum = 0.0;
-  for (int i = 0; i < 15; ++i) {
-    double term = 0.0;
-    if (!(complement && a > TailCutOff)) {
-      const double q = 1.0 / (a + LaguerreNodes[i]);
-      term = q * std::exp(-((a + beta2 * q * 0.25) + LaguerreNodes[i]));
-    }
+  for (std::size_t i = 0; i < 15; ++i) {
+    const double term = q[i] * std::exp(-((a + beta2 * q[i] * 0.25) + LaguerreNodes[i]));
     if (!(term > 0.0)) break;
     sum = sum + term * LaguerreScaledWeights[i];
   }

@@ -22,10 +22,14 @@
 // Outside the domain: u > 80 or beta > 80 gives exactly 0. u = 0 with beta > 0 gives the
 // steady state 2 K0(beta); beta = 0 with u < 1 (c = 0) gives NaN.
 // The drawdown guards T = 0, t = 0, B = 0 (before any division) and r = 0 with NaN.
+// K0(beta), I0(beta) and (I0 - 1)/c are kept for the last beta seen on the thread (a fit asks
+// at one beta for all its points); the values are those formed afresh, bit for bit.
 
 #include "leaky/LeakyWellFunction.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "leaky/DoubleSeries.h"
@@ -50,6 +54,38 @@ double I0MinusOneOverC(double beta, double i0, double c) {
   const double p = a[9] + t2 * (a[10] + t2 * (a[11] + t2 * (a[12] + t2 * (a[13] + t2 * a[14]))));
   return 4.0 / (3.75 * 3.75) * p;
 }
+
+// TheisWellFunction(u) for 0 < u < 1 (A&S 5.1.53 with its coefficients and its order of
+// evaluation), from ln u as the bracket has it: the same double, one logarithm fewer.
+double SmallTheis(double u, double logU) {
+  constexpr double A0 = -0.57721566, A1 = 0.99999193, A2 = -0.24991055, A3 = 0.05519968,
+                   A4 = -0.00976004, A5 = 0.00107857;
+  const double u2 = u * u;
+  const double u3 = u2 * u;
+  const double u4 = u2 * u2;
+  const double u5 = u2 * u3;
+  return -logU + A0 + A1 * u + A2 * u2 + A3 * u3 + A4 * u4 + A5 * u5;
+}
+
+// What depends on beta alone, K0(beta), I0(beta) and (I0 - 1)/c, for the last beta seen on
+// this thread: a fit or a curve asks at one beta for every point and change of rate. Keyed on
+// beta's exact bits and formed by the same calls as without it, so W stays a function of
+// (u, beta) alone, to the last bit.
+struct BetaTerms {
+  std::uint64_t Key = 0;
+  bool Formed = false;
+  double K0 = 0.0, I0 = 0.0, I0Quotient = 0.0;
+};
+
+const BetaTerms& TermsOf(double beta) {
+  thread_local BetaTerms last;
+  const std::uint64_t key = std::bit_cast<std::uint64_t>(beta);
+  if (!last.Formed || last.Key != key) {
+    const double i0 = BesselI0(beta);
+    last = {key, true, BesselK0(beta), i0, I0MinusOneOverC(beta, i0, beta * beta * 0.25)};
+  }
+  return last;
+}
 }  // namespace
 
 LeakyMethod ChooseLeakyMethod(double u, double beta) {
@@ -64,15 +100,17 @@ double LeakyWellFunction(double u, double beta) {
   switch (ChooseLeakyMethod(u, beta)) {
     case LeakyMethod::Quadrature: return LeakyTailIntegral(u, beta);
     case LeakyMethod::ComplementQuadrature:
-      return 2.0 * BesselK0(beta) - LeakyTailIntegral(u, beta);
+      return 2.0 * TermsOf(beta).K0 - LeakyTailIntegral(u, beta);
     case LeakyMethod::Series: break;
   }
-  const double c = beta2 * 0.25;
+  const BetaTerms& terms = TermsOf(beta);
   const double q = beta2 * 0.25 / u;
-  const double i0 = BesselI0(beta);
-  const double steady = 2.0 * BesselK0(beta) - i0 * TheisWellFunction(q);
-  double bracket = ((std::log(u) + 0.5772) + TheisWellFunction(u)) - u;
-  bracket = bracket + u * I0MinusOneOverC(beta, i0, c);
+  const double steady = 2.0 * terms.K0 - terms.I0 * TheisWellFunction(q);
+  const double logU = std::log(u);
+  // u = 0 and NaN (beta = 0 alone leads here) as TheisWellFunction takes them.
+  const double theis = u > 0.0 ? SmallTheis(u, logU) : TheisWellFunction(u);
+  double bracket = ((logU + 0.5772) + theis) - u;
+  bracket = bracket + u * terms.I0Quotient;
   bracket = bracket - u * u * LeakyDoubleSeries(u, beta);
   return steady + std::exp(-q) * bracket;
 }

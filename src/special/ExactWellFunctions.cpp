@@ -1,6 +1,9 @@
 #include "special/ExactWellFunctions.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -40,33 +43,110 @@ double ExactTheisWellFunction(double u) {
 
 namespace {
 
-// The integral from t = from to end of weight(t) exp(-(beta cosh t - start)), start being
-// beta cosh(from): panels of at most 2 in t, in which the exponent grows by at most 8 over
-// its value at the start, so that a 20-point Gauss rule integrates e^-x over one to 1e-20
-// (a weight e^(+-t) adds at most 2 to that); the integral ends where the exponential is
-// e^-40 of its value at the start.
-template <class Weight>
-double CoshIntegral(double beta, double start, double from, double end, Weight weight) {
-  const auto integrand = [&](double t) {
-    return weight(t) * std::exp(-(beta * std::cosh(t) - start));
-  };
-  double sum = 0.0;
-  double t = from;
-  double rise = 0.0;  // the exponent's growth at t
-  while (t < end) {
-    const double target = std::min(rise + 8.0, 40.0);
-    const double byRise = std::acosh((start + target) / beta);
-    const double next = std::min({t + 2.0, byRise, end});
-    if (!(next > t)) break;
-    sum += boost::math::quadrature::gauss<double, 20>::integrate(integrand, t, next);
-    if (next == byRise && target == 40.0) break;
-    rise = beta * std::cosh(next) - start;
-    t = next;
+// The integrals of exp(-(y + c/y - start)) and of the same times e^(side tau) over tau from 0
+// to end, with y = y0 e^tau and start = y0 + c/y0, y0 >= sqrt(c) (with y = (beta/2) e^t this
+// is exp(-(beta cosh t - beta cosh t0)), t = t0 + tau). The exponent rises from 0 at tau = 0,
+// so the integrand is largest there; the sum ends where the exponent has risen by 36 (e^-36
+// = 2.3e-16 of the integrand at 0, less of the integral), in 30-point Gauss-Legendre panels
+// at most 6 long in tau (within the integrand's strip of analyticity, |Im tau| < pi/2, by a
+// margin). Measured against exp-sinh quadrature in long double over u from 1e-12 to 700 and
+// beta from 1e-7 to 1400: within 6e-16 of W and 4e-15 of dW/dbeta, relative. Per pair of
+// nodes one exponential gives both e^tau (the panel's middle times and over e^(h x)), per
+// node one more the integrand.
+struct CoshSums {
+  double Plain = 0.0, Weighted = 0.0;
+};
+
+constexpr double TotalRise = 36.0, PanelLength = 6.0;
+
+CoshSums CoshIntegral(double y0, double c, double end, int side) {
+  using Rule = boost::math::quadrature::gauss<double, 30>;
+  const auto& x = Rule::abscissa();
+  const auto& w = Rule::weights();
+  // Where the exponent reaches TotalRise: the root above sqrt(c) of y^2 - s y + c = 0.
+  const double s = y0 + c / y0 + TotalRise;
+  const double last = std::min(
+      end,
+      std::log((s + std::sqrt((s - 2.0 * std::sqrt(c)) * (s + 2.0 * std::sqrt(c)))) / (2.0 * y0)));
+  CoshSums sums;
+  for (double tau = 0.0; tau < last;) {
+    const double next = std::min(tau + PanelLength, last);
+    const double h = 0.5 * (next - tau);
+    const double middle = std::exp(tau + h);
+    double plain = 0.0, weighted = 0.0;
+    const auto node = [&](double e, double weight) {
+      const double y = y0 * e;
+      const double f = std::exp(-((y - y0) + (c / y - c / y0)));
+      if (!(f > 0.0)) return;  // beyond the doubles, where e may be infinite
+      plain += weight * f;
+      weighted += weight * f * (side > 0 ? e : 1.0 / e);
+    };
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      const double spread = std::exp(h * x[j]);
+      node(middle * spread, w[j]);
+      node(middle / spread, w[j]);
+    }
+    sums.Plain += h * plain;
+    sums.Weighted += h * weighted;
+    tau = next;
   }
-  return sum;
+  return sums;
 }
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+struct LeakyPair {
+  double Value, ByBeta;
+};
+
+// W(u, beta) and dW/dbeta, beta > 0, u <= LargestU, beta <= 2 LargestU, from one pass over the
+// same nodes. With y = (beta/2) e^t, W = integral from a to infinity of exp(-beta cosh t) dt,
+// a = ln(2u/beta), and the same from 0 is K0(beta) (A&S 9.6.24); under the integral sign
+// dW/dbeta = -(beta/2) integral from u of exp(-y - beta^2/(4y)) / y^2 dy, which is
+// -(integral from a to infinity of e^-t exp(-beta cosh t) dt).
+LeakyPair ComputeLeakyPair(double u, double beta) {
+  const double c = beta * beta / 4.0;
+  if (2.0 * u > beta) {
+    // From a > 0 (y from u), where the integrand falls from its value at a; e^-t = e^-a
+    // e^-(t - a), e^-a = beta / (2u); beta cosh(a) is u + c/u.
+    const double scale = std::exp(-(u + c / u));
+    const CoshSums sums = CoshIntegral(u, c, Infinity, -1);
+    return {sums.Plain * scale, -(beta / (2.0 * u)) * sums.Weighted * scale};
+  }
+  // a <= 0: K0(beta) plus the integral from 0 to -a (y from beta/2); for the derivative the
+  // part from a to 0 is turned over as the integral from 0 to -a of e^t exp(-beta cosh t),
+  // and the part from 0, by e^-t = cosh t - sinh t, is K1(beta) - e^-beta / beta (A&S
+  // 9.6.24), which loses about 1e-16 / beta^2 of itself: below beta = 0.01 the quadrature.
+  const double a = std::log(2.0 * u / beta);
+  const double scale = std::exp(-beta);
+  const CoshSums sums = CoshIntegral(0.5 * beta, c, -a, +1);
+  const double fromZero = beta >= 0.01 ? boost::math::cyl_bessel_k(1, beta, Quiet()) - scale / beta
+                                       : CoshIntegral(0.5 * beta, c, Infinity, -1).Weighted * scale;
+  return {boost::math::cyl_bessel_k(0, beta, Quiet()) + sums.Plain * scale,
+          -(fromZero + sums.Weighted * scale)};
+}
+
+// The fit asks for W at every point and then, for the Jacobian, for dW/dbeta at the same
+// points: the last pairs computed are kept per thread, by their exact arguments, so that the
+// second call finds the first's pass. A pure function still: an entry holds what
+// ComputeLeakyPair gives for its arguments.
+struct LeakyMemoEntry {
+  double U = -1.0, Beta = -1.0;
+  LeakyPair Pair{};
+};
+// A record's points times its changes of rate; a power of two, indexed by a hash's top bits.
+constexpr std::size_t LeakyMemoSize = 512;
+static_assert(std::has_single_bit(LeakyMemoSize));
+
+LeakyPair LeakyPairOf(double u, double beta) {
+  thread_local std::array<LeakyMemoEntry, LeakyMemoSize> memo{};
+  const std::uint64_t key =
+      std::bit_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<std::uint64_t>(beta);
+  LeakyMemoEntry& entry =
+      memo[(key * 0xBF58476D1CE4E5B9ull) >> (64 - std::countr_zero(LeakyMemoSize))];
+  if (entry.U != u || entry.Beta != beta) entry = {u, beta, ComputeLeakyPair(u, beta)};
+  return entry.Pair;
+}
 
 }  // namespace
 
@@ -74,45 +154,13 @@ double ExactLeakyWellFunction(double u, double beta) {
   if (!(u > 0) || !(beta >= 0) || !std::isfinite(beta)) return NaN;
   if (beta == 0) return ExactTheisWellFunction(u);
   if (u > LargestU || beta > 2 * LargestU) return 0.0;
-  // With y = (beta/2) e^t the integral is W = integral from a to infinity of
-  // exp(-beta cosh t) dt, a = ln(2u/beta), and the same from 0 is K0(beta) (A&S 9.6.24).
-  // So for u <= beta/2, W = K0(beta) + the integral from 0 to -a, both positive; above,
-  // the integral from a itself, whose integrand falls from its value at a.
-  const double a = std::log(2.0 * u / beta);
-  const auto one = [](double) { return 1.0; };
-  if (a > 0) {
-    // beta cosh(a), exactly as u + beta^2/(4u).
-    const double start = u + beta * beta / (4.0 * u);
-    return CoshIntegral(beta, start, a, Infinity, one) * std::exp(-start);
-  }
-  return boost::math::cyl_bessel_k(0, beta, Quiet()) +
-         CoshIntegral(beta, beta, 0.0, -a, one) * std::exp(-beta);
+  return LeakyPairOf(u, beta).Value;
 }
 
 double ExactLeakyWellFunctionByBeta(double u, double beta) {
   if (!(u > 0) || !(beta >= 0) || !std::isfinite(beta)) return NaN;
   if (beta == 0 || u > LargestU || beta > 2 * LargestU) return 0.0;
-  // Under the integral sign, dW/dbeta = -(beta/2) integral from u of exp(-y - beta^2/(4y))
-  // / y^2 dy, which with y = (beta/2) e^t is -(integral from a to infinity of
-  // e^-t exp(-beta cosh t) dt), a = ln(2u/beta). For a <= 0 it is split at 0, the part
-  // from a to 0 turned over as the integral from 0 to -a of e^t exp(-beta cosh t).
-  const double a = std::log(2.0 * u / beta);
-  if (a > 0) {
-    const double start = u + beta * beta / (4.0 * u);
-    // e^-t = e^-a e^-(t - a), e^-a = beta / (2u).
-    const double tail =
-        CoshIntegral(beta, start, a, Infinity, [a](double t) { return std::exp(a - t); });
-    return -(beta / (2.0 * u)) * tail * std::exp(-start);
-  }
-  // From 0, e^-t = cosh t - sinh t gives K1(beta) - e^-beta / beta (A&S 9.6.24), which
-  // loses about 1e-16 / beta^2 of itself: below beta = 0.01 the quadrature instead.
-  const double fromZero = beta >= 0.01
-                              ? boost::math::cyl_bessel_k(1, beta, Quiet()) - std::exp(-beta) / beta
-                              : CoshIntegral(beta, beta, 0.0, Infinity, [](double t) {
-                                  return std::exp(-t);
-                                }) * std::exp(-beta);
-  const double toZero = CoshIntegral(beta, beta, 0.0, -a, [](double t) { return std::exp(t); });
-  return -(fromZero + toZero * std::exp(-beta));
+  return LeakyPairOf(u, beta).ByBeta;
 }
 
 }  // namespace kelmo::special

@@ -4,13 +4,18 @@
 
 #include "leaky/LeakyWellFunction.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "special/Bessel.h"
+#include "leaky/DoubleSeries.h"
+#include "leaky/LaguerreTail.h"
 #include "leaky/LeakyReference.h"
+#include "special/Bessel.h"
+#include "special/TheisWellFunction.h"
 #include "support/SignificantFigures.h"
 
 namespace kelmo::leaky {
@@ -50,6 +55,42 @@ TEST(LeakyWellFunction, HandbookValuesByMethod) {
     EXPECT_TRUE(testing::RoundsTo(w, c.w));
     EXPECT_NEAR(w, ExactLeakyWellFunction(c.u, c.beta), 0.005 * w);
   }
+}
+
+// W as the three methods write it, from their parts called afresh: the values the function
+// gives must be these bits whichever beta it was last asked at (it keeps what depends on beta
+// alone between calls).
+double ByTheMethods(double u, double beta) {
+  switch (ChooseLeakyMethod(u, beta)) {
+    case LeakyMethod::Quadrature: return LeakyTailIntegral(u, beta);
+    case LeakyMethod::ComplementQuadrature:
+      return 2.0 * BesselK0(beta) - LeakyTailIntegral(u, beta);
+    case LeakyMethod::Series: break;
+  }
+  const double c = beta * beta * 0.25, q = beta * beta * 0.25 / u;
+  const double i0 = special::BesselI0(beta);
+  const double steady = 2.0 * BesselK0(beta) - i0 * special::TheisWellFunction(q);
+  double bracket = ((std::log(u) + 0.5772) + special::TheisWellFunction(u)) - u;
+  bracket = bracket + u * ((i0 - 1.0) / c);
+  bracket = bracket - u * u * LeakyDoubleSeries(u, beta);
+  return steady + std::exp(-q) * bracket;
+}
+
+TEST(LeakyWellFunction, TheSameBitsWhateverBetaWasAskedBefore) {
+  const double Us[] = {1e-4, 0.005, 0.3, 0.99, 2.5, 30};
+  const double Betas[] = {1e-3, 0.1, std::nextafter(0.1, 1.0), 0.7, 3};
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  // A new beta on every call, then the same beta for a run of calls.
+  for (const double u : Us)
+    for (const double beta : Betas) {
+      SCOPED_TRACE(::testing::Message() << "u " << u << ", r/B " << beta);
+      EXPECT_EQ(bits(LeakyWellFunction(u, beta)), bits(ByTheMethods(u, beta)));
+    }
+  for (const double beta : Betas)
+    for (const double u : Us) {
+      SCOPED_TRACE(::testing::Message() << "u " << u << ", r/B " << beta);
+      EXPECT_EQ(bits(LeakyWellFunction(u, beta)), bits(ByTheMethods(u, beta)));
+    }
 }
 
 TEST(LeakyWellFunction, MethodBoundariesAndCutOffs) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <boost/math/quadrature/exp_sinh.hpp>
 #include <boost/math/special_functions/bessel.hpp>
@@ -68,6 +71,55 @@ TEST(ExactWellFunctions, LeakyDerivativeInBetaAgreesWithAnIndependentQuadrature)
     }
   EXPECT_EQ(ExactLeakyWellFunctionByBeta(1.0, 0.0), 0.0);
   EXPECT_TRUE(std::isnan(ExactLeakyWellFunctionByBeta(-1.0, 1.0)));
+}
+
+// W and dW/dbeta in 50 digits (exp-sinh quadrature of both integrals in y on [u, infinity)),
+// at points of both branches (from the peak y = beta/2 or from u beyond it), at the peak
+// itself, and where the sum takes several panels (small beta).
+TEST(ExactWellFunctions, LeakyAndItsDerivativeAgreeWithFiftyDigitQuadrature) {
+  struct Case {
+    double u, beta;
+  };
+  constexpr Case Cases[] = {{1e-8, 1e-4}, {1e-6, 0.01},  {1e-4, 0.5}, {0.01, 0.2},
+                            {0.05, 0.1},  {0.0501, 0.1}, {0.3, 1e-4}, {0.3, 1e-7},
+                            {0.7433, 2},  {2, 0.5},      {5, 10},     {50, 3}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(::testing::Message() << "u " << c.u << ", r/B " << c.beta);
+    const Fifty q = Fifty(c.beta) * c.beta / 4;
+    const auto f = [&](Fifty y) { return exp(-y - q / y) / y; };
+    const auto g = [&](Fifty y) { return exp(-y - q / y) / (y * y); };
+    boost::math::quadrature::exp_sinh<Fifty> rule;
+    const Fifty infinity = std::numeric_limits<Fifty>::infinity();
+    const double w = static_cast<double>(rule.integrate(f, Fifty(c.u), infinity, Fifty(1e-25)));
+    const double d = static_cast<double>(-Fifty(c.beta) / 2 *
+                                         rule.integrate(g, Fifty(c.u), infinity, Fifty(1e-25)));
+    ExpectExact(ExactLeakyWellFunction(c.u, c.beta), w);
+    ExpectExact(ExactLeakyWellFunctionByBeta(c.u, c.beta), d);
+  }
+}
+
+// Each value is that of its arguments alone: the same bits whichever of the two functions
+// is asked first, again at once, and after a few hundred other arguments in between.
+TEST(ExactWellFunctions, LeakyValuesDoNotDependOnWhatWasAskedBefore) {
+  struct Args {
+    double u, beta;
+  };
+  std::vector<Args> args;
+  for (const double u : {1e-6, 0.004, 0.05, 0.7, 3.0})
+    for (const double beta : {1e-3, 0.1, 0.1 + 1e-15, 2.0}) args.push_back({u, beta});
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  std::vector<std::uint64_t> w, d;
+  for (const Args& a : args) {
+    d.push_back(bits(ExactLeakyWellFunctionByBeta(a.u, a.beta)));
+    w.push_back(bits(ExactLeakyWellFunction(a.u, a.beta)));
+  }
+  for (int i = 0; i < 400; ++i) ExactLeakyWellFunction(1e-3 * (1 + i), 0.1 * (1 + i % 7));
+  for (std::size_t k = args.size(); k-- > 0;) {
+    SCOPED_TRACE(::testing::Message() << "u " << args[k].u << ", r/B " << args[k].beta);
+    EXPECT_EQ(bits(ExactLeakyWellFunction(args[k].u, args[k].beta)), w[k]);
+    EXPECT_EQ(bits(ExactLeakyWellFunctionByBeta(args[k].u, args[k].beta)), d[k]);
+    EXPECT_EQ(bits(ExactLeakyWellFunction(args[k].u, args[k].beta)), w[k]);
+  }
 }
 
 // Its limits and Hantush's identity W(u, b) + W(b^2/(4u), b) = 2 K0(b).
