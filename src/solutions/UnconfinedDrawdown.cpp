@@ -226,6 +226,13 @@ Complex Divide(Complex a, Complex b) {
           (a.imag() * b.real() - a.real() * b.imag()) * n};
 }
 
+// a / b, by Divide where |b|^2 stays inside the double range, else the library's.
+Complex SafeDivide(Complex a, Complex b) {
+  const double n = std::norm(b);
+  if (n > 1e-290 && n < 1e290) return Divide(a, b);
+  return a / b;
+}
+
 // On the inversion's line W lies right of the imaginary axis, where W / eps does too, so
 // that the root of strip n is eps = n pi + delta with 0 <= Re delta <= pi/2 (atan of a
 // right half-plane value): Newton's method on (n pi + delta) sin delta - W cos delta (the
@@ -344,14 +351,23 @@ Complex HermiteScaledK0(Complex z, double size) {
   return {re, im};
 }
 
+// e^-q for Re q >= 0, from RealSinCos (the library's complex exponential takes the
+// library's sincos).
+Complex ExpMinus(Complex q) {
+  double s, c;
+  RealSinCos(q.imag(), s, c);
+  const double e = std::exp(-q.real());
+  return {e * c, -e * s};
+}
+
 // K0(q) for the transform's modes: by HermiteScaledK0 in its range, by the library's
 // elsewhere; e^-q underflows before K0 would.
 Complex ModeK0(Complex q) {
   const double size = std::sqrt(std::norm(q));
   if (size >= 4 && size < 200 && q.real() >= std::cos(1.2) * size)
-    return HermiteScaledK0(q, size) * std::exp(-q);
+    return HermiteScaledK0(q, size) * ExpMinus(q);
   const laplace::NaturalBesselK0 bessel = laplace::NaturalComplexBesselK0(q);
-  return bessel.Scaled ? bessel.K0 * std::exp(-q) : bessel.K0;
+  return bessel.Scaled ? bessel.K0 * ExpMinus(q) : bessel.K0;
 }
 
 // The average of cos(eps x) over heights mid - half .. mid + half above the base: cos(eps
@@ -443,7 +459,7 @@ DeHoogLine MakeLine(const Complex (&transforms)[LinePoints], double tau, double 
       line.zero = true;
       return line;
     }
-    q[i] = a[i + 1] / a[i];
+    q[i] = SafeDivide(a[i + 1], a[i]);
     e[i] = 0.0;
   }
   line.d[0] = a[0];
@@ -458,7 +474,7 @@ DeHoogLine MakeLine(const Complex (&transforms)[LinePoints], double tau, double 
         line.failed = true;
         return line;
       }
-      q[i] = q[i + 1] * e[i + 1] / e[i];
+      q[i] = SafeDivide(q[i + 1] * e[i + 1], e[i]);
     }
     line.d[2 * r + 1] = -q[0];
   }
@@ -477,15 +493,16 @@ double InverseOnLine(const DeHoogLine& line, double t) {
     A1 = A2;
     B1 = B2;
     // Rescaled, the recurrence's values grow without bound.
-    const double scale = std::abs(B1);
-    if (scale > 1e100 || (scale < 1e-100 && scale > 0)) {
+    const double size2 = std::norm(B1);
+    if (size2 > 1e200 || (size2 < 1e-200 && size2 > 0)) {
+      const double scale = std::sqrt(size2);
       A0 /= scale;
       B0 /= scale;
       A1 /= scale;
       B1 /= scale;
     }
   }
-  const double f = std::exp(line.gamma * t) / line.tau * (A1 / B1).real();
+  const double f = std::exp(line.gamma * t) / line.tau * SafeDivide(A1, B1).real();
   return std::isfinite(f) ? f : NaN;
 }
 
