@@ -236,29 +236,35 @@ Complex SafeDivide(Complex a, Complex b) {
 // On the inversion's line W lies right of the imaginary axis, where W / eps does too, so
 // that the root of strip n is eps = n pi + delta with 0 <= Re delta <= pi/2 (atan of a
 // right half-plane value): Newton's method on (n pi + delta) sin delta - W cos delta (the
-// root function over (-1)^n, which keeps delta's digits) from a start that holds for
-// |W| small and large against n pi. n = 0 starts as FirstRoot does. False where the
-// iterate leaves the strip or does not settle (the general roots then serve).
+// root function over (-1)^n, which keeps delta's digits) from a start: LineStart's, which
+// holds for |W| small and large against n pi, or the root of the transform before on the
+// line. False where the iterate leaves the strip or does not settle within the steps
+// allowed (another start or the general roots then serve).
 // ends holds sin delta and cos delta at the root (from the last step's, by the angle
 // difference with cos h = 1 - h^2/2, sin h = h, whose errors h^4/24 and h^3/6 for a last
 // step |h| <= 1e-8 |eps| lie far below the rounding).
-bool LineRoot(int n, Complex W, Complex& delta, SinCos& ends) {
+
+// The start: as FirstRoot's for n = 0, else from the forms for |W| small and large.
+Complex LineStart(int n, Complex W) {
+  const double centre = n * Pi;
+  if (n == 0)
+    return std::norm(W) < 1 ? std::sqrt(W * (1.0 - W / 3.0)) : Divide(Pi / 2 * W, W + 1.0);
+  // tan delta = W / (n pi + delta), delta ~ W / (n pi + W / (n pi)).
+  if (std::norm(W) < centre * centre) return Divide(W, centre + W / centre);
+  // delta = pi/2 - eta, eps cot eta = W, eta ~ (n pi + pi/2) / W.
+  return Pi / 2 - Divide(Complex(centre + Pi / 2), W + 1.0);
+}
+
+// delta holds the start, at most steps are taken; slope, unless null, receives d delta /
+// dW at the root, cos delta / f' by the implicit function theorem, for the next start.
+bool LineRoot(int n, Complex W, Complex& delta, SinCos& ends, int most, Complex* slope) {
   const double centre = n * Pi;
   if (W == 0.0) {
     delta = 0.0;
     ends = {0.0, 1.0};
     return true;
   }
-  if (n == 0) {
-    delta = std::norm(W) < 1 ? std::sqrt(W * (1.0 - W / 3.0)) : Divide(Pi / 2 * W, W + 1.0);
-  } else if (std::norm(W) < centre * centre) {
-    // tan delta = W / (n pi + delta), delta ~ W / (n pi + W / (n pi)).
-    delta = Divide(W, centre + W / centre);
-  } else {
-    // delta = pi/2 - eta, eps cot eta = W, eta ~ (n pi + pi/2) / W.
-    delta = Pi / 2 - Divide(Complex(centre + Pi / 2), W + 1.0);
-  }
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < most; ++i) {
     if (!(std::fabs(delta.imag()) < 20)) return false;
     const SinCos sc = ComplexSinCos(delta);
     const Complex eps = centre + delta;
@@ -271,6 +277,7 @@ bool LineRoot(int n, Complex W, Complex& delta, SinCos& ends) {
     if (std::norm(step) <= 1e-16 * std::norm(centre + delta)) {
       const Complex c = 1.0 - step * step / 2.0;
       ends = {sc.sin * c - sc.cos * step, sc.cos * c + sc.sin * step};
+      if (slope != nullptr) *slope = Divide(sc.cos, df);
       return delta.real() >= -1e-9 && delta.real() <= Pi / 2 + 1e-9;
     }
   }
@@ -554,6 +561,19 @@ bool SameGroups(const UnconfinedGroups& a, const UnconfinedGroups& b) {
          SameBits(a.piezometerBottom, b.piezometerBottom);
 }
 
+// The roots eps_n = n pi + delta_n of one transform on a line and their slopes d delta /
+// dW, the start of the next transform's: the nodes of a line lie close in p, and W with
+// them (for Moench's drainage W tends to a constant along the line), so that one Newton
+// step from there settles where the asymptotic starts take two or three.
+constexpr int HintModes = 64;
+struct RootHints {
+  int count = 0;  // modes 0 to count - 1 held
+  Complex W = 0.0;
+  Complex delta[HintModes], slope[HintModes];
+};
+
+Complex TransformOnLine(const UnconfinedGroups& g, Complex p, RootHints* hints);
+
 const LineMemoEntry& LinesOf(const UnconfinedGroups& g, const Rung& rung) {
   for (const LineMemoEntry& entry : Memo.entries)
     if (entry.used && entry.rung == rung.index && SameGroups(entry.groups, g)) return entry;
@@ -562,9 +582,10 @@ const LineMemoEntry& LinesOf(const UnconfinedGroups& g, const Rung& rung) {
   const double tau = rung.tau;
   const double gamma = -std::log(DeHoogTolerance) / (2 * tau);
   Complex transforms[LinePoints], derivatives[LinePoints];
+  RootHints hints;
   for (int k = 0; k < LinePoints; ++k) {
     const Complex p(gamma, k * Pi / tau);
-    transforms[k] = UnconfinedTransform(g, p);
+    transforms[k] = TransformOnLine(g, p, &hints);
     derivatives[k] = p * transforms[k];
   }
   entry.used = true;
@@ -733,6 +754,12 @@ UnconfinedGroups MakeUnconfinedGroups(const UnconfinedAquifer& a, double r) {
 }
 
 Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
+  return TransformOnLine(g, p, nullptr);
+}
+
+namespace {
+
+Complex TransformOnLine(const UnconfinedGroups& g, Complex p, RootHints* hints) {
   if (!GroupsValid(g)) return {NaN, NaN};
   // The water table's coefficient: eps tan eps = W (Moench's condition in the Laplace
   // domain; alphaD infinite is Neuman's, zero or Sy = 0 a no-flow top).
@@ -750,6 +777,15 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
   // Right of the imaginary axis W stays right of it (Moench's factor alphaD / (p + alphaD)
   // too), where the roots have the cheaper form of LineRoot.
   const bool right = W.real() >= 0;
+  // The roots kept for the next transform: those of modes 0 to found - 1, at W.
+  int found = 0, available = 0;
+  // Neuman's W grows with p along the line, |W| >> n pi for the most part, where the
+  // asymptotic start is as close as the hint: hints for Moench's drainage only.
+  if (W == 0.0 || !std::isfinite(g.alphaD)) hints = nullptr;
+  if (hints != nullptr) {
+    available = hints->count;
+    hints->count = 0;
+  }
   Complex sum = 0.0;
   int small = 0;
   double lastSize = 0, lastQ = 0;
@@ -757,7 +793,23 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
   for (int n = 0; n < MostModes; ++n) {
     Complex delta;
     SinCos ends;  // of delta
-    const bool fast = right && LineRoot(n, W, delta, ends);
+    bool fast = false;
+    if (right) {
+      Complex slope;
+      Complex* const slopeOut = hints != nullptr && n < HintModes ? &slope : nullptr;
+      // From the root of the transform before on the line, moved along the tangent, where
+      // there is one; a hint that does not settle in a few steps is left for the
+      // asymptotic start.
+      for (int start = slopeOut != nullptr && n < available ? 0 : 1; start < 2 && !fast; ++start) {
+        delta = start == 0 ? hints->delta[n] + (W - hints->W) * hints->slope[n] : LineStart(n, W);
+        fast = LineRoot(n, W, delta, ends, start == 0 ? 4 : 20, slopeOut);
+      }
+      if (fast && slopeOut != nullptr && n == found) {
+        hints->delta[n] = delta;
+        hints->slope[n] = slope;
+        ++found;
+      }
+    }
     const Complex eps = fast ? n * Pi + delta : WaterTableEigenvalue(n, W);
     const Complex q = RightSqrt(g.beta * eps * eps + p);
     const Complex k0 = ModeK0(q);
@@ -846,8 +898,14 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
     lastBound = bound2;
     lastQ = q.real();
   }
+  if (hints != nullptr) {
+    hints->count = found;
+    hints->W = W;
+  }
   return 2.0 * sum / p;
 }
+
+}  // namespace
 
 namespace {
 // Ahead of the pressure front: for u = 1 / (4 ts) above 1000 the drawdown is below e^-1000 of
