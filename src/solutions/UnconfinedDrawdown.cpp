@@ -143,7 +143,7 @@ Complex DeflatedRoot(Complex guess, Complex W) {
 // kernels (error below 2^-58). Within 1.5 ulp of the exact values for |x| < 1e3 and 2.5
 // ulp below 1e5, where the library's own serve beyond; the library's sincos saves and
 // restores the rounding mode at every call, which costs more than the arithmetic.
-void RealSinCos(double x, double& s, double& c) {
+inline void RealSinCos(double x, double& s, double& c) {
   if (!(std::fabs(x) < 1e5)) {
     s = std::sin(x);
     c = std::cos(x);
@@ -196,11 +196,12 @@ void RealSinCos(double x, double& s, double& c) {
 }
 
 // sin z and cos z from one sine and cosine of Re z and one exponential of Im z (the
-// library's complex sin and cos each take their own).
+// library's complex sin and cos each take their own). Inline, as RealSinCos and the
+// screens' averages are: called out of line they left the mode loop a fifth slower.
 struct SinCos {
   Complex sin, cos;
 };
-SinCos ComplexSinCos(Complex z) {
+inline SinCos ComplexSinCos(Complex z) {
   const double x = z.real(), y = z.imag();
   double sx, cx;
   RealSinCos(x, sx, cx);
@@ -607,7 +608,7 @@ double InverseAt(const UnconfinedGroups& g, double ts, bool derivative) {
 // The average of cos(eps x) over mid - half .. mid + half (cos(eps mid) at a point) for
 // |Im eps| below ScaleAbove, from one real sine and cosine and one exponential each for
 // eps mid and eps half (ComplexSinCos) instead of the library's complex sin and cos.
-Complex LineScreenAverage(Complex eps, double mid, double half) {
+inline Complex LineScreenAverage(Complex eps, double mid, double half) {
   const Complex c = ComplexSinCos(eps * mid).cos;
   if (half == 0) return c;
   const Complex z = eps * half;
@@ -620,8 +621,8 @@ Complex LineScreenAverage(Complex eps, double mid, double half) {
 // fractions of b): an end at the water table (x = 1) or at the base (x = 0) then takes
 // no sine, a point there no cosine. Where eps (hi - lo) is small the difference would
 // lose digits: the product form serves.
-Complex LineScreenAverage(Complex eps, double top, double bottom, const SinCos& atTop, double mid,
-                          double half) {
+inline Complex LineScreenAverage(Complex eps, double top, double bottom, const SinCos& atTop,
+                                 double mid, double half) {
   const auto sine = [&](double x) {
     if (x == 1) return atTop.sin;
     if (x == 0) return Complex(0.0);
