@@ -340,10 +340,19 @@ HermiteRule MakeHermiteRule(int n) {
   return rule;
 }
 
-Complex HermiteScaledK0(Complex z, double size) {
-  static const HermiteRule Rules[] = {MakeHermiteRule(24), MakeHermiteRule(16),
-                                      MakeHermiteRule(12)};
-  const HermiteRule& rule = Rules[size < 6 ? 0 : size < 9 ? 1 : 2];
+// share2 bounds the squared share of the term in the sum so far: from |z| = 9 the modes far
+// below it take 4, 3 or 2 positive nodes (errors below 1.2e-9, 4.6e-8 and 3.2e-6 there,
+// against the 12-node rule), so that each adds less than 5e-13 of the sum.
+Complex HermiteScaledK0(Complex z, double size, double share2) {
+  static const HermiteRule Rules[] = {MakeHermiteRule(24), MakeHermiteRule(16), MakeHermiteRule(12),
+                                      MakeHermiteRule(8),  MakeHermiteRule(6),  MakeHermiteRule(4)};
+  const int chosen = size < 6             ? 0
+                     : size < 9           ? 1
+                     : !(share2 <= 1e-8)  ? 2
+                     : !(share2 <= 1e-10) ? 3
+                     : !(share2 <= 1e-14) ? 4
+                                          : 5;
+  const HermiteRule& rule = Rules[chosen];
   const Complex twice = 2.0 * z;
   double re = 0, im = 0;
   for (int i = 0; i < rule.count; ++i) {
@@ -370,10 +379,18 @@ Complex ExpMinus(Complex q) {
 
 // K0(q) for the transform's modes: by HermiteScaledK0 in its range, by the library's
 // elsewhere; e^-q underflows before K0 would.
-Complex ModeK0(Complex q) {
+// weightShare2: |weight|^2 / |sum so far|^2 for the term weight K0(q) (infinity: none).
+Complex ModeK0(Complex q, double weightShare2) {
   const double size = std::sqrt(std::norm(q));
-  if (size >= 4 && size < 200 && q.real() >= std::cos(1.2) * size)
-    return HermiteScaledK0(q, size) * ExpMinus(q);
+  if (size >= 4 && size < 200 && q.real() >= std::cos(1.2) * size) {
+    const double e = std::exp(-q.real());
+    // |e^q K0(q)| <= sqrt(pi / (2 |q|)) for Re q >= 0 (in the integral above |u^2 + 2q| >=
+    // 2 |q|): a bound of the term's share before K0 is taken.
+    const double share2 = weightShare2 * (Pi / 2) / size * (e * e);
+    double s, c;
+    RealSinCos(q.imag(), s, c);
+    return HermiteScaledK0(q, size, share2) * Complex(e * c, -e * s);
+  }
   const laplace::NaturalBesselK0 bessel = laplace::NaturalComplexBesselK0(q);
   return bessel.Scaled ? bessel.K0 * ExpMinus(q) : bessel.K0;
 }
@@ -813,7 +830,6 @@ Complex TransformOnLine(const UnconfinedGroups& g, Complex p, RootHints* hints) 
     }
     const Complex eps = fast ? n * Pi + delta : WaterTableEigenvalue(n, W);
     const Complex q = RightSqrt(g.beta * eps * eps + p);
-    const Complex k0 = ModeK0(q);
     Complex weight, norm = NaN;
     if (full && fast) {
       // Over the whole thickness both averages are sin(eps)/eps and the norm 1/2 + sin eps
@@ -837,6 +853,8 @@ Complex TransformOnLine(const UnconfinedGroups& g, Complex p, RootHints* hints) 
     } else {
       weight = ModeWeight(eps, geometry);
     }
+    const Complex k0 = ModeK0(
+        q, n == 0 ? std::numeric_limits<double>::infinity() : std::norm(weight) / std::norm(sum));
     const Complex term = weight * k0;
     if (!std::isfinite(term.real()) || !std::isfinite(term.imag())) return {NaN, NaN};
     sum += term;
