@@ -140,9 +140,10 @@ Complex DeflatedRoot(Complex guess, Complex W) {
 // stay below a few hundred: Cody and Waite's reduction by multiples k of pi/2 (pi/2 in
 // three parts of 33 bits, so that k times each is exact for |k| < 2^20) to |r| <= pi/4,
 // and there the minimax polynomials of degree 13 (sine) and 14 (cosine) of Sun's fdlibm
-// kernels (error below 2^-58). Within 1.5 ulp of the exact values for |x| < 1e3 and 2.5
-// ulp below 1e5, where the library's own serve beyond; the library's sincos saves and
-// restores the rounding mode at every call, which costs more than the arithmetic.
+// kernels (error below 2^-58). Within 1.5 ulp of the exact values for |x| < 40, 1.7 ulp
+// below 1e3 and 2.5 below 1e5 (measured against long double), the library's own beyond;
+// the library's sincos saves and restores the rounding mode at every call, which costs
+// more than the arithmetic.
 inline void RealSinCos(double x, double& s, double& c) {
   if (!(std::fabs(x) < 1e5)) {
     s = std::sin(x);
