@@ -136,14 +136,76 @@ Complex DeflatedRoot(Complex guess, Complex W) {
   return Polish(eps, W);
 }
 
+// sin x and cos x of a real x, for the roots and the screens' averages, whose arguments
+// stay below a few hundred: Cody and Waite's reduction by multiples k of pi/2 (pi/2 in
+// three parts of 33 bits, so that k times each is exact for |k| < 2^20) to |r| <= pi/4,
+// and there the minimax polynomials of degree 13 (sine) and 14 (cosine) of Sun's fdlibm
+// kernels (error below 2^-58). Within 1.5 ulp of the exact values for |x| < 40, 1.7 ulp
+// below 1e3 and 2.5 below 1e5 (measured against long double), the library's own beyond;
+// the library's sincos saves and restores the rounding mode at every call, which costs
+// more than the arithmetic.
+inline void RealSinCos(double x, double& s, double& c) {
+  if (!(std::fabs(x) < 1e5)) {
+    s = std::sin(x);
+    c = std::cos(x);
+    return;
+  }
+  constexpr double TwoOverPi = 6.36619772367581382433e-01;
+  constexpr double PiOver2A = 1.57079632673412561417e+00, PiOver2B = 6.07710050630396597660e-11,
+                   PiOver2C = 2.02226624871116645580e-21;
+  // Rounded to an integer by adding and taking away 1.5 * 2^52 (no library call).
+  constexpr double Shift = 6755399441055744.0;
+  const double k = (x * TwoOverPi + Shift) - Shift;
+  const double r = ((x - k * PiOver2A) - k * PiOver2B) - k * PiOver2C;
+  const double z = r * r;
+  const double sine =
+      r + r * z *
+              (-1.66666666666666324348e-01 +
+               z * (8.33333333332248946124e-03 +
+                    z * (-1.98412698298579493134e-04 +
+                         z * (2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 +
+                                                                z * 1.58969099521155010221e-10)))));
+  // 1 - z/2 in two parts, so that the rounding of 1 - z/2 is carried.
+  const double hz = 0.5 * z, w = 1 - hz;
+  const double cosine =
+      w +
+      (((1 - w) - hz) +
+       z * z *
+           (4.16666666666666019037e-02 +
+            z * (-1.38888888888741095749e-03 +
+                 z * (2.48015872894767294178e-05 +
+                      z * (-2.75573143513906633035e-07 +
+                           z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11))))));
+  switch (static_cast<int>(k) & 3) {
+    case 0:
+      s = sine;
+      c = cosine;
+      break;
+    case 1:
+      s = cosine;
+      c = -sine;
+      break;
+    case 2:
+      s = -sine;
+      c = -cosine;
+      break;
+    default:
+      s = -cosine;
+      c = sine;
+      break;
+  }
+}
+
 // sin z and cos z from one sine and cosine of Re z and one exponential of Im z (the
-// library's complex sin and cos each take their own).
+// library's complex sin and cos each take their own). Inline, as RealSinCos and the
+// screens' averages are: called out of line they left the mode loop a fifth slower.
 struct SinCos {
   Complex sin, cos;
 };
-SinCos ComplexSinCos(Complex z) {
+inline SinCos ComplexSinCos(Complex z) {
   const double x = z.real(), y = z.imag();
-  const double sx = std::sin(x), cx = std::cos(x);
+  double sx, cx;
+  RealSinCos(x, sx, cx);
   double ch, sh;
   if (std::fabs(y) < 1e-3) {
     // The difference of exponentials would lose sinh's digits here.
@@ -166,32 +228,45 @@ Complex Divide(Complex a, Complex b) {
           (a.imag() * b.real() - a.real() * b.imag()) * n};
 }
 
+// a / b, by Divide where |b|^2 stays inside the double range, else the library's.
+Complex SafeDivide(Complex a, Complex b) {
+  const double n = std::norm(b);
+  if (n > 1e-290 && n < 1e290) return Divide(a, b);
+  return a / b;
+}
+
 // On the inversion's line W lies right of the imaginary axis, where W / eps does too, so
 // that the root of strip n is eps = n pi + delta with 0 <= Re delta <= pi/2 (atan of a
 // right half-plane value): Newton's method on (n pi + delta) sin delta - W cos delta (the
-// root function over (-1)^n, which keeps delta's digits) from a start that holds for
-// |W| small and large against n pi. n = 0 starts as FirstRoot does. False where the
-// iterate leaves the strip or does not settle (the general roots then serve).
+// root function over (-1)^n, which keeps delta's digits) from a start: LineStart's, which
+// holds for |W| small and large against n pi, or the root of the transform before on the
+// line. False where the iterate leaves the strip or does not settle within the steps
+// allowed (another start or the general roots then serve).
 // ends holds sin delta and cos delta at the root (from the last step's, by the angle
 // difference with cos h = 1 - h^2/2, sin h = h, whose errors h^4/24 and h^3/6 for a last
 // step |h| <= 1e-8 |eps| lie far below the rounding).
-bool LineRoot(int n, Complex W, Complex& delta, SinCos& ends) {
+
+// The start: as FirstRoot's for n = 0, else from the forms for |W| small and large.
+Complex LineStart(int n, Complex W) {
+  const double centre = n * Pi;
+  if (n == 0)
+    return std::norm(W) < 1 ? std::sqrt(W * (1.0 - W / 3.0)) : Divide(Pi / 2 * W, W + 1.0);
+  // tan delta = W / (n pi + delta), delta ~ W / (n pi + W / (n pi)).
+  if (std::norm(W) < centre * centre) return Divide(W, centre + W / centre);
+  // delta = pi/2 - eta, eps cot eta = W, eta ~ (n pi + pi/2) / W.
+  return Pi / 2 - Divide(Complex(centre + Pi / 2), W + 1.0);
+}
+
+// delta holds the start, at most steps are taken; slope, unless null, receives d delta /
+// dW at the root, cos delta / f' by the implicit function theorem, for the next start.
+bool LineRoot(int n, Complex W, Complex& delta, SinCos& ends, int most, Complex* slope) {
   const double centre = n * Pi;
   if (W == 0.0) {
     delta = 0.0;
     ends = {0.0, 1.0};
     return true;
   }
-  if (n == 0) {
-    delta = std::norm(W) < 1 ? std::sqrt(W * (1.0 - W / 3.0)) : Divide(Pi / 2 * W, W + 1.0);
-  } else if (std::norm(W) < centre * centre) {
-    // tan delta = W / (n pi + delta), delta ~ W / (n pi + W / (n pi)).
-    delta = Divide(W, centre + W / centre);
-  } else {
-    // delta = pi/2 - eta, eps cot eta = W, eta ~ (n pi + pi/2) / W.
-    delta = Pi / 2 - Divide(Complex(centre + Pi / 2), W + 1.0);
-  }
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < most; ++i) {
     if (!(std::fabs(delta.imag()) < 20)) return false;
     const SinCos sc = ComplexSinCos(delta);
     const Complex eps = centre + delta;
@@ -204,6 +279,7 @@ bool LineRoot(int n, Complex W, Complex& delta, SinCos& ends) {
     if (std::norm(step) <= 1e-16 * std::norm(centre + delta)) {
       const Complex c = 1.0 - step * step / 2.0;
       ends = {sc.sin * c - sc.cos * step, sc.cos * c + sc.sin * step};
+      if (slope != nullptr) *slope = Divide(sc.cos, df);
       return delta.real() >= -1e-9 && delta.real() <= Pi / 2 + 1e-9;
     }
   }
@@ -265,32 +341,59 @@ HermiteRule MakeHermiteRule(int n) {
   return rule;
 }
 
-Complex HermiteScaledK0(Complex z, double size) {
-  static const HermiteRule Rules[] = {MakeHermiteRule(24), MakeHermiteRule(16),
-                                      MakeHermiteRule(12)};
-  const HermiteRule& rule = Rules[size < 6 ? 0 : size < 9 ? 1 : 2];
+// share2 bounds the squared share of the term in the sum so far: from |z| = 9 the modes far
+// below it take 4, 3 or 2 positive nodes (errors below 1.2e-9, 4.6e-8 and 3.2e-6 there,
+// against the 12-node rule), so that each adds less than 5e-13 of the sum.
+Complex HermiteScaledK0(Complex z, double size, double share2) {
+  static const HermiteRule Rules[] = {MakeHermiteRule(24), MakeHermiteRule(16), MakeHermiteRule(12),
+                                      MakeHermiteRule(8),  MakeHermiteRule(6),  MakeHermiteRule(4)};
+  const int chosen = size < 6             ? 0
+                     : size < 9           ? 1
+                     : !(share2 <= 1e-8)  ? 2
+                     : !(share2 <= 1e-10) ? 3
+                     : !(share2 <= 1e-14) ? 4
+                                          : 5;
+  const HermiteRule& rule = Rules[chosen];
   const Complex twice = 2.0 * z;
   double re = 0, im = 0;
   for (int i = 0; i < rule.count; ++i) {
     // 1 / sqrt(w) = conj(sqrt(w)) / |w|.
+    // With s = 1 / (a r): Re = a^2 s, Im = -Im w s / 2, one division.
     const Complex w(rule.squares[i] + twice.real(), twice.imag());
     const double r = std::sqrt(std::norm(w));
     const double a = std::sqrt((r + w.real()) / 2);
-    const double scale = rule.weights[i] / r;
-    re += scale * a;
-    im -= scale * w.imag() / (2 * a);
+    const double scale = rule.weights[i] / (a * r);
+    re += scale * (a * a);
+    im -= scale * w.imag() / 2;
   }
   return {re, im};
 }
 
+// e^-q for Re q >= 0, from RealSinCos (the library's complex exponential takes the
+// library's sincos).
+Complex ExpMinus(Complex q) {
+  double s, c;
+  RealSinCos(q.imag(), s, c);
+  const double e = std::exp(-q.real());
+  return {e * c, -e * s};
+}
+
 // K0(q) for the transform's modes: by HermiteScaledK0 in its range, by the library's
 // elsewhere; e^-q underflows before K0 would.
-Complex ModeK0(Complex q) {
+// weightShare2: |weight|^2 / |sum so far|^2 for the term weight K0(q) (infinity: none).
+Complex ModeK0(Complex q, double weightShare2) {
   const double size = std::sqrt(std::norm(q));
-  if (size >= 4 && size < 200 && q.real() >= std::cos(1.2) * size)
-    return HermiteScaledK0(q, size) * std::exp(-q);
+  if (size >= 4 && size < 200 && q.real() >= std::cos(1.2) * size) {
+    const double e = std::exp(-q.real());
+    // |e^q K0(q)| <= sqrt(pi / (2 |q|)) for Re q >= 0 (in the integral above |u^2 + 2q| >=
+    // 2 |q|): a bound of the term's share before K0 is taken.
+    const double share2 = weightShare2 * (Pi / 2) / size * (e * e);
+    double s, c;
+    RealSinCos(q.imag(), s, c);
+    return HermiteScaledK0(q, size, share2) * Complex(e * c, -e * s);
+  }
   const laplace::NaturalBesselK0 bessel = laplace::NaturalComplexBesselK0(q);
-  return bessel.Scaled ? bessel.K0 * std::exp(-q) : bessel.K0;
+  return bessel.Scaled ? bessel.K0 * ExpMinus(q) : bessel.K0;
 }
 
 // The average of cos(eps x) over heights mid - half .. mid + half above the base: cos(eps
@@ -382,7 +485,7 @@ DeHoogLine MakeLine(const Complex (&transforms)[LinePoints], double tau, double 
       line.zero = true;
       return line;
     }
-    q[i] = a[i + 1] / a[i];
+    q[i] = SafeDivide(a[i + 1], a[i]);
     e[i] = 0.0;
   }
   line.d[0] = a[0];
@@ -397,7 +500,7 @@ DeHoogLine MakeLine(const Complex (&transforms)[LinePoints], double tau, double 
         line.failed = true;
         return line;
       }
-      q[i] = q[i + 1] * e[i + 1] / e[i];
+      q[i] = SafeDivide(q[i + 1] * e[i + 1], e[i]);
     }
     line.d[2 * r + 1] = -q[0];
   }
@@ -416,15 +519,16 @@ double InverseOnLine(const DeHoogLine& line, double t) {
     A1 = A2;
     B1 = B2;
     // Rescaled, the recurrence's values grow without bound.
-    const double scale = std::abs(B1);
-    if (scale > 1e100 || (scale < 1e-100 && scale > 0)) {
+    const double size2 = std::norm(B1);
+    if (size2 > 1e200 || (size2 < 1e-200 && size2 > 0)) {
+      const double scale = std::sqrt(size2);
       A0 /= scale;
       B0 /= scale;
       A1 /= scale;
       B1 /= scale;
     }
   }
-  const double f = std::exp(line.gamma * t) / line.tau * (A1 / B1).real();
+  const double f = std::exp(line.gamma * t) / line.tau * SafeDivide(A1, B1).real();
   return std::isfinite(f) ? f : NaN;
 }
 
@@ -476,6 +580,19 @@ bool SameGroups(const UnconfinedGroups& a, const UnconfinedGroups& b) {
          SameBits(a.piezometerBottom, b.piezometerBottom);
 }
 
+// The roots eps_n = n pi + delta_n of one transform on a line and their slopes d delta /
+// dW, the start of the next transform's: the nodes of a line lie close in p, and W with
+// them (for Moench's drainage W tends to a constant along the line), so that one Newton
+// step from there settles where the asymptotic starts take two or three.
+constexpr int HintModes = 64;
+struct RootHints {
+  int count = 0;  // modes 0 to count - 1 held
+  Complex W = 0.0;
+  Complex delta[HintModes], slope[HintModes];
+};
+
+Complex TransformOnLine(const UnconfinedGroups& g, Complex p, RootHints* hints);
+
 const LineMemoEntry& LinesOf(const UnconfinedGroups& g, const Rung& rung) {
   for (const LineMemoEntry& entry : Memo.entries)
     if (entry.used && entry.rung == rung.index && SameGroups(entry.groups, g)) return entry;
@@ -484,9 +601,10 @@ const LineMemoEntry& LinesOf(const UnconfinedGroups& g, const Rung& rung) {
   const double tau = rung.tau;
   const double gamma = -std::log(DeHoogTolerance) / (2 * tau);
   Complex transforms[LinePoints], derivatives[LinePoints];
+  RootHints hints;
   for (int k = 0; k < LinePoints; ++k) {
     const Complex p(gamma, k * Pi / tau);
-    transforms[k] = UnconfinedTransform(g, p);
+    transforms[k] = TransformOnLine(g, p, &hints);
     derivatives[k] = p * transforms[k];
   }
   entry.used = true;
@@ -508,7 +626,7 @@ double InverseAt(const UnconfinedGroups& g, double ts, bool derivative) {
 // The average of cos(eps x) over mid - half .. mid + half (cos(eps mid) at a point) for
 // |Im eps| below ScaleAbove, from one real sine and cosine and one exponential each for
 // eps mid and eps half (ComplexSinCos) instead of the library's complex sin and cos.
-Complex LineScreenAverage(Complex eps, double mid, double half) {
+inline Complex LineScreenAverage(Complex eps, double mid, double half) {
   const Complex c = ComplexSinCos(eps * mid).cos;
   if (half == 0) return c;
   const Complex z = eps * half;
@@ -521,8 +639,8 @@ Complex LineScreenAverage(Complex eps, double mid, double half) {
 // fractions of b): an end at the water table (x = 1) or at the base (x = 0) then takes
 // no sine, a point there no cosine. Where eps (hi - lo) is small the difference would
 // lose digits: the product form serves.
-Complex LineScreenAverage(Complex eps, double top, double bottom, const SinCos& atTop, double mid,
-                          double half) {
+inline Complex LineScreenAverage(Complex eps, double top, double bottom, const SinCos& atTop,
+                                 double mid, double half) {
   const auto sine = [&](double x) {
     if (x == 1) return atTop.sin;
     if (x == 0) return Complex(0.0);
@@ -655,6 +773,12 @@ UnconfinedGroups MakeUnconfinedGroups(const UnconfinedAquifer& a, double r) {
 }
 
 Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
+  return TransformOnLine(g, p, nullptr);
+}
+
+namespace {
+
+Complex TransformOnLine(const UnconfinedGroups& g, Complex p, RootHints* hints) {
   if (!GroupsValid(g)) return {NaN, NaN};
   // The water table's coefficient: eps tan eps = W (Moench's condition in the Laplace
   // domain; alphaD infinite is Neuman's, zero or Sy = 0 a no-flow top).
@@ -672,6 +796,15 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
   // Right of the imaginary axis W stays right of it (Moench's factor alphaD / (p + alphaD)
   // too), where the roots have the cheaper form of LineRoot.
   const bool right = W.real() >= 0;
+  // The roots kept for the next transform: those of modes 0 to found - 1, at W.
+  int found = 0, available = 0;
+  // Neuman's W grows with p along the line, |W| >> n pi for the most part, where the
+  // asymptotic start is as close as the hint: hints for Moench's drainage only.
+  if (W == 0.0 || !std::isfinite(g.alphaD)) hints = nullptr;
+  if (hints != nullptr) {
+    available = hints->count;
+    hints->count = 0;
+  }
   Complex sum = 0.0;
   int small = 0;
   double lastSize = 0, lastQ = 0;
@@ -679,10 +812,25 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
   for (int n = 0; n < MostModes; ++n) {
     Complex delta;
     SinCos ends;  // of delta
-    const bool fast = right && LineRoot(n, W, delta, ends);
+    bool fast = false;
+    if (right) {
+      Complex slope;
+      Complex* const slopeOut = hints != nullptr && n < HintModes ? &slope : nullptr;
+      // From the root of the transform before on the line, moved along the tangent, where
+      // there is one; a hint that does not settle in a few steps is left for the
+      // asymptotic start.
+      for (int start = slopeOut != nullptr && n < available ? 0 : 1; start < 2 && !fast; ++start) {
+        delta = start == 0 ? hints->delta[n] + (W - hints->W) * hints->slope[n] : LineStart(n, W);
+        fast = LineRoot(n, W, delta, ends, start == 0 ? 4 : 20, slopeOut);
+      }
+      if (fast && slopeOut != nullptr && n == found) {
+        hints->delta[n] = delta;
+        hints->slope[n] = slope;
+        ++found;
+      }
+    }
     const Complex eps = fast ? n * Pi + delta : WaterTableEigenvalue(n, W);
     const Complex q = RightSqrt(g.beta * eps * eps + p);
-    const Complex k0 = ModeK0(q);
     Complex weight, norm = NaN;
     if (full && fast) {
       // Over the whole thickness both averages are sin(eps)/eps and the norm 1/2 + sin eps
@@ -706,6 +854,8 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
     } else {
       weight = ModeWeight(eps, geometry);
     }
+    const Complex k0 = ModeK0(
+        q, n == 0 ? std::numeric_limits<double>::infinity() : std::norm(weight) / std::norm(sum));
     const Complex term = weight * k0;
     if (!std::isfinite(term.real()) || !std::isfinite(term.imag())) return {NaN, NaN};
     sum += term;
@@ -755,16 +905,27 @@ Complex UnconfinedTransform(const UnconfinedGroups& g, Complex p) {
     // Or the bounds of all the terms to come, as for whole screens: the envelope does not
     // grow and K0 falls by e^-(q_n - q_(n-1)) and faster, so that the larger of that
     // factor and of the last two bounds' ratio bounds the ratios to come.
+    // The test holds for the larger ratio only if it holds for the bounds' own: the
+    // exponential only then.
     if (lastBound > 0 && bound2 < lastBound) {
-      const double ratio = std::max(std::sqrt(bound2 / lastBound), std::exp(lastQ - q.real()));
-      const double tail = ratio / (1 - ratio);
-      if (ratio < 1 && bound2 * tail * tail <= tolerance2) break;
+      const auto within = [&](double ratio) {
+        const double tail = ratio / (1 - ratio);
+        return ratio < 1 && bound2 * tail * tail <= tolerance2;
+      };
+      const double ratio = std::sqrt(bound2 / lastBound);
+      if (within(ratio) && within(std::max(ratio, std::exp(lastQ - q.real())))) break;
     }
     lastBound = bound2;
     lastQ = q.real();
   }
+  if (hints != nullptr) {
+    hints->count = found;
+    hints->W = W;
+  }
   return 2.0 * sum / p;
 }
+
+}  // namespace
 
 namespace {
 // Ahead of the pressure front: for u = 1 / (4 ts) above 1000 the drawdown is below e^-1000 of

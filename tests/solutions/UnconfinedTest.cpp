@@ -586,6 +586,34 @@ TEST(Unconfined, TransformOnTheInversionLineIsTheClosedFormInDepth) {
     }
 }
 
+TEST(Unconfined, GradualDrainageAtAPointIsTheTransformInvertedByQuadrature) {
+  // Moench's drainage beside a shallow well at a point piezometer (the example's aquifer:
+  // sigma 6.25e-3, beta 0.556, alphaD 1.04e-2), the inversion of the lines against the
+  // Bromwich integral of the transform taken one p at a time, by quadrature:
+  //   sD(ts) = e^(gamma ts) / pi Int_0^inf Re(sD(gamma + i w) e^(i w ts)) dw,
+  // over half periods pi / ts of the oscillation until the transform's modulus, which
+  // falls as e^-sqrt(w), is below 1e-16 of the result.
+  using boost::math::quadrature::gauss_kronrod;
+  const UnconfinedGroups g = GroupsOf(6.25e-3, 0.556, {0.0, 0.4, 2.0 / 3, 2.0 / 3}, 1.04e-2);
+  for (const double ts : {0.3, 1.0, 3.0, 10.0}) {
+    SCOPED_TRACE(ts);
+    const double gamma = 1 / ts;
+    const auto f = [&](double w) {
+      const std::complex<double> p(gamma, w);
+      return (UnconfinedTransform(g, p) * std::exp(std::complex<double>(0, w * ts))).real();
+    };
+    const double half = Pi / ts;
+    double sum = 0;
+    for (int k = 0; k < 200000; ++k) {
+      sum += gauss_kronrod<double, 31>::integrate(f, k * half, (k + 1) * half, 6, 1e-12);
+      if (std::abs(UnconfinedTransform(g, {gamma, (k + 1) * half})) < 1e-16 * std::fabs(sum)) break;
+    }
+    const double expected = std::exp(gamma * ts) / Pi * sum;
+    // The lines' own error (5e-9) with room: 5e-12 measured.
+    EXPECT_NEAR(UnconfinedWellFunction(g, ts), expected, 1e-8 * expected);
+  }
+}
+
 TEST(Unconfined, ArgumentsOutOfTheirDomainGiveNaN) {
   UnconfinedAquifer good;
   good.T = 100;
