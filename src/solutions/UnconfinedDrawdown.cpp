@@ -136,64 +136,11 @@ Complex DeflatedRoot(Complex guess, Complex W) {
   return Polish(eps, W);
 }
 
-// sin x and cos x of a real x, for the roots and the screens' averages, whose arguments
-// stay below a few hundred: Cody and Waite's reduction by multiples k of pi/2 (pi/2 in
-// three parts of 33 bits, so that k times each is exact for |k| < 2^20) to |r| <= pi/4,
-// and there the minimax polynomials of degree 13 (sine) and 14 (cosine) of Sun's fdlibm
-// kernels (error below 2^-58). Within 1.5 ulp of the exact values for |x| < 40, 1.7 ulp
-// below 1e3 and 2.5 below 1e5 (measured against long double), the library's own beyond;
-// the library's sincos saves and restores the rounding mode at every call, which costs
-// more than the arithmetic.
+// sin x and cos x of a real x, for the roots, the screens' averages and e^-q: one place, so
+// that the compiler pairs them into one call of the library's sincos.
 inline void RealSinCos(double x, double& s, double& c) {
-  if (!(std::fabs(x) < 1e5)) {
-    s = std::sin(x);
-    c = std::cos(x);
-    return;
-  }
-  constexpr double TwoOverPi = 6.36619772367581382433e-01;
-  constexpr double PiOver2A = 1.57079632673412561417e+00, PiOver2B = 6.07710050630396597660e-11,
-                   PiOver2C = 2.02226624871116645580e-21;
-  // Rounded to an integer by adding and taking away 1.5 * 2^52 (no library call).
-  constexpr double Shift = 6755399441055744.0;
-  const double k = (x * TwoOverPi + Shift) - Shift;
-  const double r = ((x - k * PiOver2A) - k * PiOver2B) - k * PiOver2C;
-  const double z = r * r;
-  const double sine =
-      r + r * z *
-              (-1.66666666666666324348e-01 +
-               z * (8.33333333332248946124e-03 +
-                    z * (-1.98412698298579493134e-04 +
-                         z * (2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 +
-                                                                z * 1.58969099521155010221e-10)))));
-  // 1 - z/2 in two parts, so that the rounding of 1 - z/2 is carried.
-  const double hz = 0.5 * z, w = 1 - hz;
-  const double cosine =
-      w +
-      (((1 - w) - hz) +
-       z * z *
-           (4.16666666666666019037e-02 +
-            z * (-1.38888888888741095749e-03 +
-                 z * (2.48015872894767294178e-05 +
-                      z * (-2.75573143513906633035e-07 +
-                           z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11))))));
-  switch (static_cast<int>(k) & 3) {
-    case 0:
-      s = sine;
-      c = cosine;
-      break;
-    case 1:
-      s = cosine;
-      c = -sine;
-      break;
-    case 2:
-      s = -sine;
-      c = -cosine;
-      break;
-    default:
-      s = -cosine;
-      c = sine;
-      break;
-  }
+  s = std::sin(x);
+  c = std::cos(x);
 }
 
 // sin z and cos z from one sine and cosine of Re z and one exponential of Im z (the
@@ -369,8 +316,8 @@ Complex HermiteScaledK0(Complex z, double size, double share2) {
   return {re, im};
 }
 
-// e^-q for Re q >= 0, from RealSinCos (the library's complex exponential takes the
-// library's sincos).
+// e^-q for Re q >= 0 from one real exponential and RealSinCos, without the complex
+// exponential's checks of infinities and signs.
 Complex ExpMinus(Complex q) {
   double s, c;
   RealSinCos(q.imag(), s, c);
