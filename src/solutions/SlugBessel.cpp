@@ -14,6 +14,9 @@ using Complex = std::complex<double>;
 
 constexpr double SeriesLimitI = 13.0;
 constexpr double ExpansionLimitK = 20.0;
+// Where laplace::ScaledComplexBesselK turns from its continued fraction (1e-13) to its
+// large-argument expansion (1e-10).
+constexpr double FastExpansionStart = 12.0;
 
 ScaledBessel01 NotDefined() {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -196,10 +199,12 @@ ScaledBessel01 ScaledBesselK(Complex z) {
 
 ScaledBessel01 FastScaledBesselK(Complex z) {
   if (!InDomain(z)) return NotDefined();
-  if (std::norm(z) <= ExpansionLimitK * ExpansionLimitK) {
+  const double norm = std::norm(z);
+  if (norm <= FastExpansionStart * FastExpansionStart) {
     const laplace::BesselK01 k = laplace::ScaledComplexBesselK(z);
     return {k.K0, k.K1};
   }
+  if (norm <= ExpansionLimitK * ExpansionLimitK) return ScaledBesselK(z);
   return ExpansionK(z, Expansion(z));
 }
 

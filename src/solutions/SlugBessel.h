@@ -27,9 +27,10 @@ ScaledBessel01 ScaledBesselI(std::complex<double> z);
 // e^z K0(z) and e^z K1(z).
 ScaledBessel01 ScaledBesselK(std::complex<double> z);
 
-// The same to 1e-10 relative, for sums whose own error is larger, at a fraction of the cost:
-// up to |z| = 20 laplace::ScaledComplexBesselK (its continued fraction to 1e-13, its
-// expansion from |z| = 12), beyond, DLMF 10.40.2 as above.
+// The same at a fraction of the cost: up to |z| = 12 laplace::ScaledComplexBesselK (its
+// series and continued fraction, to 1e-12), from 12 to 20 ScaledBesselK (that function's
+// expansion there is good to 1e-10 only, and the step of 1e-10 where it takes over would
+// show in a sum of modes as a jump in s, which a fit sees as noise), beyond, DLMF 10.40.2.
 ScaledBessel01 FastScaledBesselK(std::complex<double> z);
 
 // e^-z I and e^z K of one argument together: |z| <= 13, I as ScaledBesselI and K as

@@ -498,6 +498,8 @@ TEST(KgsSlugBessel, FastFormsAgreeWithQuadratureAndBoost) {
         const Complex k = order == 0 ? fast.Order0 : fast.Order1;
         const Complex pk = order == 0 ? pair.K.Order0 : pair.K.Order1;
         EXPECT_LT(relative(k, reference), 1e-10) << "order " << order;
+        // No step where the fast form changes method: a mode sum would jump there.
+        if (modulus > SmallArgument) EXPECT_LT(relative(k, reference), 1e-12) << "order " << order;
         EXPECT_LT(relative(pk, reference), 1e-10) << "order " << order;
         worst = std::max({worst, relative(k, reference), relative(pk, reference)});
       }
