@@ -180,7 +180,7 @@ std::array<double, MaxPower> RatioExpansion() {
 // The aquifer and well, dimensionless, with what each transform needs formed once.
 struct Kgs {
   double Alpha = NaN;
-  double Kappa = 1, Sigma = 1, Xi = 1;
+  double Kappa = 1, Sigma = 1, Xi = 1, LogXi = 0;
   bool Skin = false;
   bool Partial = false;
   double RootA = 0;  // sqrt(A) = pi rw sqrt(a) / b
@@ -247,6 +247,7 @@ Kgs Prepare(const KgsSlugWell& w) {
   // A skin of no thickness, or of the formation itself, is none.
   k.Skin = k.Xi > 1.0 && (k.Kappa != 1.0 || k.Sigma != 1.0);
   if (!k.Skin) k.Kappa = k.Sigma = k.Xi = 1.0;
+  k.LogXi = std::log(k.Xi);
   const double b = w.Thickness;
   // With no thickness the screen is the whole aquifer; with one, a screen half set is bad.
   if (!std::isnan(b) && (!std::isnan(w.Screen.Top) || !std::isnan(w.Screen.Bottom))) {
@@ -291,10 +292,9 @@ Complex ModeHead(const Kgs& k, double w, Complex alphaS) {
   // Flux continuity at rsk: kappa q1 against q2.
   const Complex m = Divide(k.Kappa * z1w, z2w);
   if (std::norm(z1s) <= Small && std::norm(z2s) <= Small) {
-    const Complex log1 = Log(0.5 * z1w), logXi = std::log(k.Xi);
-    const BesselIK01 iw = SmallBesselIK(z1w, log1);
-    const BesselIK01 sk = SmallBesselIK(z1s, log1 + logXi);
-    const BesselIK01 f = SmallBesselIK(z2s, Log(0.5 * z2w) + logXi);
+    const SmallBesselPair skin = SmallBesselIKPair(z1w, Log(0.5 * z1w), k.Xi, k.LogXi);
+    const BesselIK01 &iw = skin.AtZ, &sk = skin.AtRatio;
+    const BesselIK01 f = SmallBesselIK(z2s, Log(0.5 * z2w) + k.LogXi);
     const Complex ratio = Divide(f.K1, f.K0);
     const Complex g = Divide(m * sk.K1 - ratio * sk.K0, m * sk.I1 + ratio * sk.I0);
     return -Divide(g * iw.I0 + iw.K0, k.Kappa * z1w * (g * iw.I1 - iw.K1));

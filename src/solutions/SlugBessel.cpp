@@ -187,6 +187,46 @@ BesselIK01 SmallBesselIK(Complex z, Complex logHalf) {
   return r;
 }
 
+SmallBesselPair SmallBesselIKPair(Complex z, Complex logHalf, double ratio, double logRatio) {
+  // Past this ratio ratio^(2k) could overflow before the series stop.
+  if (!(ratio >= 1.0 && ratio <= 1000.0))
+    return {SmallBesselIK(z, logHalf), SmallBesselIK(ratio * z, logHalf + logRatio)};
+  // The terms at ratio z are ratio^(2k) times those at z: one running product serves both.
+  const double square = ratio * ratio;
+  const Complex quarter = 0.25 * z * z;
+  Complex term = 1.0;
+  double power = 1.0;
+  Complex i0 = 1.0, k0 = 0.0, i1 = 1.0, k1 = Factors.PsiSum[0];
+  Complex i0r = 1.0, k0r = 0.0, i1r = 1.0, k1r = Factors.PsiSum[0];
+  for (int k = 1; k < SeriesTerms; ++k) {
+    term *= quarter * Factors.InverseSquare[k];
+    power *= square;
+    const Complex shared = term * Factors.InverseNext[k];
+    const Complex termR = power * term, sharedR = power * shared;
+    i0 += term;
+    k0 += Factors.Harmonic[k] * term;
+    i1 += shared;
+    k1 += Factors.PsiSum[k] * shared;
+    i0r += termR;
+    k0r += Factors.Harmonic[k] * termR;
+    i1r += sharedR;
+    k1r += Factors.PsiSum[k] * sharedR;
+    // The series at ratio z, whose terms are the larger, stops last.
+    if (std::norm(termR) < 1e-34 * std::norm(i0r) && std::norm(term) < 1e-34 * std::norm(i0)) break;
+  }
+  const auto finish = [](Complex x, Complex log, Complex a0, Complex b0, Complex a1, Complex b1) {
+    const Complex half = 0.5 * x;
+    BesselIK01 r;
+    r.I0 = a0;
+    r.K0 = b0 - (log + EulerGamma) * a0;
+    r.I1 = half * a1;
+    r.K1 = laplace::arithmetic::Reciprocal(x) + log * r.I1 - 0.5 * half * b1;
+    return r;
+  };
+  return {finish(z, logHalf, i0, k0, i1, k1),
+          finish(ratio * z, logHalf + logRatio, i0r, k0r, i1r, k1r)};
+}
+
 ScaledBessel01 ScaledBesselK(Complex z) {
   if (!InDomain(z)) return NotDefined();
   if (std::norm(z) <= ExpansionLimitK * ExpansionLimitK) {

@@ -51,5 +51,12 @@ struct BesselIK01 {
   std::complex<double> I0, I1, K0, K1;
 };
 BesselIK01 SmallBesselIK(std::complex<double> z, std::complex<double> logHalf);
+// The same at z and at ratio z (ratio >= 1 real, logRatio its logarithm, both arguments
+// within SmallArgument) from one pass: the skin's well face and edge.
+struct SmallBesselPair {
+  BesselIK01 AtZ, AtRatio;
+};
+SmallBesselPair SmallBesselIKPair(std::complex<double> z, std::complex<double> logHalf,
+                                  double ratio, double logRatio);
 
 }  // namespace kelmo::solutions

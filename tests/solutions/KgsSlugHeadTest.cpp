@@ -481,6 +481,27 @@ Complex QuadratureScaledK(int order, Complex z) {
   return Complex(static_cast<double>(part(false)), static_cast<double>(part(true)));
 }
 
+// The skin's well face and edge from one pass of the series: K against quadrature, I by the
+// Wronskian I0 K1 + I1 K0 = 1/z.
+TEST(KgsSlugBessel, SeriesPairAgreesWithQuadrature) {
+  struct Case {
+    double Modulus, Angle, Ratio;
+  };
+  for (const Case c : {Case{0.05, 0.3, 3.0}, Case{1.2, 1.5, 3.0}, Case{0.9, 0.0, 5.0},
+                       Case{4.9, 1.0, 1.0}, Case{0.002, 1.4, 2000.0}}) {
+    const Complex z = std::polar(c.Modulus, c.Angle);
+    SCOPED_TRACE(::testing::Message() << "z " << z << " ratio " << c.Ratio);
+    const SmallBesselPair pair =
+        SmallBesselIKPair(z, std::log(0.5 * z), c.Ratio, std::log(c.Ratio));
+    for (const auto& [x, f] : {std::pair{z, pair.AtZ}, std::pair{c.Ratio * z, pair.AtRatio}}) {
+      const Complex scale = std::exp(-x);
+      EXPECT_LT(std::abs(f.K0 - scale * QuadratureScaledK(0, x)) / std::abs(f.K0), 1e-12);
+      EXPECT_LT(std::abs(f.K1 - scale * QuadratureScaledK(1, x)) / std::abs(f.K1), 1e-12);
+      EXPECT_LT(std::abs(x * (f.I0 * f.K1 + f.I1 * f.K0) - 1.0), 1e-12);
+    }
+  }
+}
+
 TEST(KgsSlugBessel, FastFormsAgreeWithQuadratureAndBoost) {
   double worst = 0;
   const auto relative = [](Complex value, Complex reference) {
