@@ -518,6 +518,9 @@ PrefixRule MakePrefix(const std::vector<BasePoint>& points, std::size_t count, d
   return r;
 }
 
+// A series' coefficients, real for sums real on the real axis.
+using Coefficients = std::array<double, TaylorTerms>;
+
 struct GroupSeries {
   double Kappa = NaN, Sigma = NaN, Xi = NaN, RootA = NaN, Theta1 = NaN, Theta2 = NaN;
   int BaseModes = 0;
@@ -527,7 +530,7 @@ struct GroupSeries {
   int Formed = 0;             // Suffix[g] formed for g >= Formed
   std::vector<double> Scale;  // L_g
   // The series of the groups h >= g in zeta_g / TaylorShare.
-  std::vector<std::array<Complex, TaylorTerms>> Suffix;
+  std::vector<Coefficients> Suffix;
   // The groups before g at the prefix points (Prefix[g], g >= 1), and the |u| from which
   // each holds.
   std::vector<PrefixRule> Prefix;
@@ -535,7 +538,7 @@ struct GroupSeries {
   // least node, formed when a node first needs it.
   struct PanelSeries {
     bool Formed = false;
-    std::array<Complex, TaylorTerms> C{};
+    Coefficients C{};
   };
   std::vector<PanelSeries> Extra;
 };
@@ -595,7 +598,7 @@ GroupSeries& SeriesFor(const Kgs& k) {
 }
 
 // A series in zeta / TaylorShare at zeta.
-Complex SumSeries(const std::array<Complex, TaylorTerms>& c, Complex zeta) {
+Complex SumSeries(const Coefficients& c, Complex zeta) {
   const Complex v = zeta / TaylorShare;
   Complex sum = c[TaylorTerms - 1];
   for (int j = TaylorTerms - 2; j >= 0; --j) sum = sum * v + c[j];
@@ -620,15 +623,22 @@ const SeriesCircle& Circle() {
   return c;
 }
 
-// The coefficients from the values on the circle (the discrete Fourier transform).
-std::array<Complex, TaylorTerms> SeriesOf(const std::array<Complex, TaylorTerms>& values) {
+// The coefficients from the values on the circle (the discrete Fourier transform) of a sum
+// real on the real axis: the values on the lower half are the mirror of those on the upper
+// (values[m] for m <= TaylorTerms / 2 alone are read, values[0] and values[TaylorTerms / 2]
+// real), and the coefficients real.
+Coefficients SeriesOf(const std::array<Complex, TaylorTerms>& values) {
   const SeriesCircle& circle = Circle();
-  std::array<Complex, TaylorTerms> c{};
+  constexpr int Half = TaylorTerms / 2;
+  Coefficients c{};
   for (int j = 0; j < TaylorTerms; ++j) {
-    Complex coefficient = 0;
-    for (int m = 0; m < TaylorTerms; ++m)
-      coefficient += values[m] * std::conj(circle.Root[(j * m) % TaylorTerms]);
-    c[j] = coefficient / static_cast<double>(TaylorTerms);
+    double coefficient = values[0].real() + (j % 2 == 0 ? 1 : -1) * values[Half].real();
+    double pairs = 0;
+    for (int m = 1; m < Half; ++m) {
+      const Complex root = circle.Root[(j * m) % TaylorTerms];
+      pairs += values[m].real() * root.real() + values[m].imag() * root.imag();
+    }
+    c[j] = (coefficient + 2 * pairs) / TaylorTerms;
   }
   return c;
 }
@@ -656,8 +666,6 @@ void FormSuffix(const Kgs& k, GroupSeries& s, int g) {
         }
       }
     }
-    for (int m = TaylorTerms / 2 + 1; m < TaylorTerms; ++m)
-      values[m] = std::conj(values[TaylorTerms - m]);
     s.Suffix[h] = SeriesOf(values);
   }
   s.Formed = g;
@@ -686,8 +694,6 @@ Complex ExtraPanelHead(const Kgs& k, GroupSeries* s, const Panel& p, int i, Comp
     const SeriesCircle& circle = Circle();
     std::array<Complex, TaylorTerms> values{};
     for (int m = 0; m <= TaylorTerms / 2; ++m) values[m] = PanelHead(k, p, scale * circle.U[m]);
-    for (int m = TaylorTerms / 2 + 1; m < TaylorTerms; ++m)
-      values[m] = std::conj(values[TaylorTerms - m]);
     e.C = SeriesOf(values);
     e.Formed = true;
   }
