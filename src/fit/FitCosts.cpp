@@ -81,28 +81,34 @@ struct CachedPoint {
 class ResidualCache {
  public:
   // The entry of x, now the first; false when x was not among them, and the first entry is
-  // then the oldest one's storage, for x, to be filled.
+  // then the oldest one's storage, for x, to be filled. The order is kept in Order_, so
+  // that no entry's vectors move.
   bool Find(const double* x, std::size_t p) {
-    for (std::size_t j = 0; j < Entries_.size(); ++j) {
-      if (!std::equal(x, x + p, Entries_[j].X.begin(), Entries_[j].X.end())) continue;
-      std::rotate(Entries_.begin(), Entries_.begin() + j, Entries_.begin() + j + 1);
+    for (std::size_t j = 0; j < Order_.size(); ++j) {
+      const CachedPoint& entry = Entries_[Order_[j]];
+      if (!std::equal(x, x + p, entry.X.begin(), entry.X.end())) continue;
+      std::rotate(Order_.begin(), Order_.begin() + j, Order_.begin() + j + 1);
       return true;
     }
-    std::rotate(Entries_.begin(), Entries_.end() - 1, Entries_.end());
-    Entries_[0].X.assign(x, x + p);
-    Entries_[0].Ok = false;
+    std::rotate(Order_.begin(), Order_.end() - 1, Order_.end());
+    CachedPoint& oldest = Entries_[Order_[0]];
+    oldest.X.assign(x, x + p);
+    oldest.Ok = false;
     return false;
   }
-  CachedPoint& First() { return Entries_[0]; }
+  CachedPoint& First() { return Entries_[Order_[0]]; }
   // The entry of x, as it stands; null when x is not among them.
   const CachedPoint* Kept(const double* x, std::size_t p) const {
-    for (const CachedPoint& entry : Entries_)
+    for (std::size_t j : Order_) {
+      const CachedPoint& entry = Entries_[j];
       if (entry.Ok && std::equal(x, x + p, entry.X.begin(), entry.X.end())) return &entry;
+    }
     return nullptr;
   }
 
  private:
   std::array<CachedPoint, 4> Entries_;
+  std::array<std::size_t, 4> Order_ = {0, 1, 2, 3};  // most recent first
 };
 
 // Residuals by the dispatcher, their Jacobian in x in closed form; the residuals of the
