@@ -10,6 +10,7 @@
 #include "fit/Fit.h"
 
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -148,10 +149,15 @@ FitResult FitParameters(const FitRequest& request, const FitProgress& progress) 
   for (int k = 0; k < p; ++k) startX[k] = ToX(problem, k, request.Start[problem.Slots[k]]);
   int passes = 1;
   bool settled = true;
+  // Unweighted, the start's misfit is the search's sum of squares at startX, whose values
+  // are the start's to the last bit or two (exp(ln v)): its choice of where to begin takes
+  // it rather than forming it again.
+  std::optional<double> startMisfit;
+  if (!weighted && std::isfinite(start.Ssr)) startMisfit = start.Ssr;
   const SearchResult search =
       request.Weights == Weighting::Variance
           ? SearchWithVarianceWeights(problem, wellOfPoint, request.Wells, startX, passes, settled)
-          : SearchMinimum(problem, request.Wells, startX);
+          : SearchMinimum(problem, request.Wells, startX, startMisfit);
 
   result.Ok = true;
   std::vector<double> x = search.X;

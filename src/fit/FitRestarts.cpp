@@ -312,7 +312,7 @@ bool AtBound(const FitProblem& problem, const std::vector<double>& x, std::size_
 }
 
 SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
-                           const std::vector<double>& startX) {
+                           const std::vector<double>& startX, std::optional<double> startSsr) {
   int used = 0;
   // A run takes at most two evaluations an iteration (the trial step, and the Jacobian
   // once a step is accepted) and two to begin with; it gets what is left of the budget.
@@ -349,8 +349,11 @@ SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObse
     return smallCost ? SumOfSquares(*smallCost, x) : SumOfSquares(problem, x);
   };
   std::vector<double> first = Clamped(problem, startX);
-  double firstSsr = ssrAt(first);
-  ++used;
+  // Where the start is chosen its residuals are formed by the run's first step; where the
+  // straight line is, they are never needed.
+  const bool known = startSsr && first == startX;
+  double firstSsr = known ? *startSsr : ssrAt(first);
+  if (!known) ++used;
   // Pooled in t/r^2 at one rate from time zero; under a schedule, well by well, whose
   // times the schedule's are.
   const std::vector<WellObservations> lineRecords =

@@ -6,6 +6,7 @@
 // straight-line estimates, all within one budget of evaluations so that the same
 // request gives the same fit on any machine.
 
+#include <optional>
 #include <vector>
 
 #include "fit/FitCosts.h"
@@ -31,8 +32,12 @@ struct SearchResult {
 
 // startX: the start values of the free slots as x. wells: the observations the points
 // of problem were taken from, for the straight-line estimates of the restarts.
+// startSsr: where given, the sum of squares of problem at startX (the misfit of the start
+// as the fit formed it), which the search's choice of its first start then takes rather
+// than forming it again.
 SearchResult SearchMinimum(const FitProblem& problem, const std::vector<WellObservations>& wells,
-                           const std::vector<double>& startX);
+                           const std::vector<double>& startX,
+                           std::optional<double> startSsr = std::nullopt);
 
 // Variance weighting: searches from startX, each from the last, with the weights of the
 // points of each well (wellOfPoint: its index, per point of problem) set between them
