@@ -115,6 +115,24 @@ namespace slot = model::slot;
 
 namespace {
 
+// The image's discharge as a share c of the well's (Theis has no image: 0) and dc/d ln T,
+// which the semibounded aquifer's c = (T - T2)/(T + T2) has.
+struct ImageCoefficient {
+  double Value = 0.0, ByLnT = 0.0;
+};
+ImageCoefficient ImageCoefficientOf(model::SolutionType solution, const model::ParamSet& params) {
+  const double T = params[slot::Trans];
+  switch (solution) {
+    case model::DischargeBoundary: return {1.0, 0.0};
+    case model::RechargeBoundary: return {-1.0, 0.0};
+    case model::Semibounded: {
+      const double k = params[slot::TransB] / T;
+      return {ImageDischarge(1.0, T, params[slot::TransB]), 2.0 * k / ((1.0 + k) * (1.0 + k))};
+    }
+    default: return {};
+  }
+}
+
 // The gradient from the arguments u of the two terms and the image's W(u).
 bool GradientFromTerms(model::SolutionType solution, const model::ParamSet& params, double r,
                        double wellU, double imageU, double imageW, double drawdown,
@@ -124,19 +142,7 @@ bool GradientFromTerms(model::SolutionType solution, const model::ParamSet& para
   const double A = Q / (special::FourPi * T);
   const double wellExp = std::exp(-wellU);
 
-  double coefficient = 0.0;  // c of the image; Theis has none
-  double coefficientByLnT = 0.0;
-  switch (solution) {
-    case model::DischargeBoundary: coefficient = 1.0; break;
-    case model::RechargeBoundary: coefficient = -1.0; break;
-    case model::Semibounded: {
-      const double k = params[slot::TransB] / T;
-      coefficient = ImageDischarge(1.0, T, params[slot::TransB]);
-      coefficientByLnT = 2.0 * k / ((1.0 + k) * (1.0 + k));
-      break;
-    }
-    default: break;
-  }
+  const auto [coefficient, coefficientByLnT] = ImageCoefficientOf(solution, params);
   double imageExp = 0.0, imageByLnA = 0.0, imageTerm = 0.0;  // imageTerm: A W of the image
   if (solution != model::Theis) {
     imageExp = std::exp(-imageU);
@@ -302,18 +308,7 @@ bool SingleImageGradients(model::SolutionType solution, const model::ParamSet& p
   const double T = params[slot::Trans], Q = params[slot::DischRate];
   const double a = params[slot::BoundDist];
   const double A = Q / (special::FourPi * T);
-  double coefficient = 0.0, coefficientByLnT = 0.0;
-  switch (solution) {
-    case model::DischargeBoundary: coefficient = 1.0; break;
-    case model::RechargeBoundary: coefficient = -1.0; break;
-    case model::Semibounded: {
-      const double k = params[slot::TransB] / T;
-      coefficient = ImageDischarge(1.0, T, params[slot::TransB]);
-      coefficientByLnT = 2.0 * k / ((1.0 + k) * (1.0 + k));
-      break;
-    }
-    default: break;
-  }
+  const auto [coefficient, coefficientByLnT] = ImageCoefficientOf(solution, params);
   // Rows first hold e^-u of the well and of the image (apart where a row has one value),
   // then the derivatives.
   for (std::size_t i = 0; i < n; ++i) gradients[i * p] = std::exp(-points[i].WellU);
