@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kelmo::control::test {
 
@@ -41,6 +42,25 @@ inline std::map<std::string, std::pair<std::string, std::string>> FitValuesAndEr
         second == std::string::npos ? "" : line.substr(second + 1, third - second - 1)};
   }
   return values;
+}
+
+// The standard error of each quantity row that has one (four fields, the third neither empty
+// nor "held"), the header row left out.
+inline std::map<std::string, std::string> StandardErrors(const std::string& table) {
+  std::map<std::string, std::string> errors;
+  std::istringstream lines(table);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+      if (c == ',') fields.emplace_back();
+      else if (c != '\r') fields.back() += c;
+    }
+    if (fields.size() == 4 && !fields[2].empty() && fields[2] != "held" &&
+        fields[2] != "standard_error")
+      errors[fields[0]] = fields[2];
+  }
+  return errors;
 }
 
 }  // namespace kelmo::control::test

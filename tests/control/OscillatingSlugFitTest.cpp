@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/FitTableValues.h"
+#include "control/SlugHeadText.h"
 #include "control/ModelState.h"
 #include "control/SlugRecords.h"
 #include "fit/Fit.h"
@@ -30,6 +31,9 @@ namespace {
 namespace slot = model::slot;
 namespace own = model::solution_params;
 using control::test::FitValues;
+using control::test::HeadFile;
+using control::test::SlugTime;
+using control::test::StandardErrors;
 using model::ParamSet;
 
 constexpr model::SolutionType Oscillating = model::OscillatingSlugTest;
@@ -156,17 +160,6 @@ TEST(OscillatingSlugFit, OnlyTheOverDampedRowsRefuseAnOscillatingRecord) {
   }
 }
 
-// A record's text: time in seconds, heads above static in metres (H0 times H/H0).
-std::string HeadFile(const std::string& comments, const fit::WellObservations& well, double h0) {
-  std::string text = comments + "time (s),head change (m)\n";
-  char line[96];
-  for (const auto& p : well.Points) {
-    std::snprintf(line, sizeof line, "%.17g,%.17g\n", p.Time * 86400, p.Drawdown * h0);
-    text += line;
-  }
-  return text;
-}
-
 // Start values on lines 4 (T) and 9 (Le), the radii on lines 10 and 11, the screen length
 // on line 12, the first time of the curve on line 13.
 std::string OscillatingParameterFile() {
@@ -190,7 +183,7 @@ TEST(OscillatingSlugProgram, KeyEightFitsAnOscillatingRecord) {
   for (const auto& p : record.Points) below += p.Drawdown < 0 ? 1 : 0;
   ASSERT_GT(below, 15);
   run.Write("KelmoIn.txt", OscillatingParameterFile());
-  run.Write("osc.txt", HeadFile("# well = MW1\n# H0 = 0.4 m\n", record, 0.4));
+  run.Write("osc.txt", HeadFile("# well = MW1\n# H0 = 0.4 m\n", record, 0.4, SlugTime::Seconds));
   ASSERT_EQ(run.Keys("8 7 Esc"), 0) << run.Stdout;
   ASSERT_TRUE(run.Has("KelmoFit.csv")) << run.Stdout;
   const auto values = FitValues(run.File("KelmoFit.csv"));
@@ -204,30 +197,13 @@ TEST(OscillatingSlugProgram, KeyEightFitsAnOscillatingRecord) {
   EXPECT_EQ(values.at("points"), "60");
 }
 
-// The standard error of each row of KelmoFit.csv that has one.
-std::map<std::string, double> StandardErrors(const std::string& table) {
-  std::map<std::string, double> errors;
-  std::istringstream lines(table);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields(1);
-    for (const char c : line) {
-      if (c == ',') fields.emplace_back();
-      else if (c != '\r') fields.back() += c;
-    }
-    if (fields.size() == 4 && !fields[2].empty() && fields[2] != "held" &&
-        fields[2] != "standard_error")
-      errors[fields[0]] = std::stod(fields[2]);
-  }
-  return errors;
-}
-
 // A noisy record (4 mm, 1 % of H0) through the program: T and Le within three of the
 // standard errors KelmoFit.csv gives.
 TEST(OscillatingSlugProgram, ANoisyRecordFitsWithinThreeStandardErrors) {
   test::HeadlessRun run;
   run.Write("KelmoIn.txt", OscillatingParameterFile());
-  run.Write("osc.txt", HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step, 0.01, 7), 0.4));
+  run.Write("osc.txt",
+            HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step, 0.01, 7), 0.4, SlugTime::Seconds));
   ASSERT_EQ(run.Keys("8 7 Esc"), 0) << run.Stdout;
   const std::string table = run.File("KelmoFit.csv");
   const auto values = FitValues(table);
@@ -235,8 +211,9 @@ TEST(OscillatingSlugProgram, ANoisyRecordFitsWithinThreeStandardErrors) {
   for (const auto& [label, s] : {std::pair{"Trans", slot::Trans}, {"EffLength", Le}}) {
     SCOPED_TRACE(label);
     ASSERT_TRUE(values.contains(label) && errors.contains(label)) << table;
-    EXPECT_GT(errors.at(label), 0.0);
-    EXPECT_LT(std::fabs(std::stod(values.at(label)) - Truth[s]), 3 * errors.at(label)) << table;
+    EXPECT_GT(std::stod(errors.at(label)), 0.0);
+    EXPECT_LT(std::fabs(std::stod(values.at(label)) - Truth[s]), 3 * std::stod(errors.at(label)))
+        << table;
   }
 }
 
@@ -247,7 +224,7 @@ TEST(OscillatingSlugProgram, TheOverDampedRowStillRefusesIt) {
   std::string parameters = OscillatingParameterFile();
   parameters.replace(0, 7, "Slug   ");
   run.Write("KelmoIn.txt", parameters);
-  run.Write("osc.txt", HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step), 0.4));
+  run.Write("osc.txt", HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step), 0.4, SlugTime::Seconds));
   ASSERT_EQ(run.Keys("8 7 Esc"), 0) << run.Stdout;
   const auto values = FitValues(run.File("KelmoFit.csv"));
   ASSERT_TRUE(values.contains("Trans")) << run.File("KelmoFit.csv");
@@ -265,7 +242,7 @@ TEST(OscillatingSlugProgram, TheGraphShowsTheReadingsBelowStatic) {
   parameters.replace(parameters.find("2400"), 4, "1500");
   parameters.replace(parameters.find("3.1"), 3, "4.0");
   run.Write("KelmoIn.txt", parameters);
-  run.Write("osc.txt", HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step), 0.4));
+  run.Write("osc.txt", HeadFile("# H0 = 0.4 m\n", Record(Truth, 60, Step), 0.4, SlugTime::Seconds));
   ASSERT_EQ(run.Keys("shot:osc.png Esc"), 0) << run.Stdout;
   const auto png = run.Shot("osc.png");
   EXPECT_TRUE(test::TextAt(png, 10, 14, "-0.6", display::colour::White));

@@ -23,6 +23,7 @@
 #include "control/DerivativeView.h"
 #include "control/Figures.h"
 #include "control/FitTableValues.h"
+#include "control/SlugHeadText.h"
 #include "control/Settings.h"
 #include "control/SlugRecords.h"
 #include "fit/Fit.h"
@@ -40,6 +41,8 @@ namespace {
 namespace slot = model::slot;
 namespace own = model::solution_params;
 using control::test::FitValues;
+using control::test::HeadFile;
+using control::test::StandardErrors;
 using model::ParamSet;
 
 constexpr int Rw = own::SlugScreenRadius.Slot, Rc = own::SlugCasingRadius.Slot;
@@ -612,33 +615,6 @@ TEST(SlugFitTable, KIsTOverTheThickness) {
   EXPECT_EQ(control::WithConductivityRow(table, std::nullopt), table);
   EXPECT_EQ(control::WithConductivityRow(table, 0.0), table);
   EXPECT_EQ(control::WithConductivityRow("quantity,value\r\n", 4.0), "quantity,value\r\n");
-}
-
-// A record's text: time in minutes, heads above static in metres (H0 times H/H0).
-std::string HeadFile(const std::string& comments, const fit::WellObservations& well, double h0) {
-  std::string text = comments + "time (min),head change (m)\n";
-  char line[96];
-  for (const auto& p : well.Points) {
-    std::snprintf(line, sizeof line, "%.17g,%.17g\n", p.Time * 1440, p.Drawdown * h0);
-    text += line;
-  }
-  return text;
-}
-
-std::map<std::string, std::string> StandardErrors(const std::string& table) {
-  std::map<std::string, std::string> errors;
-  std::istringstream lines(table);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields(1);
-    for (const char c : line) {
-      if (c == ',') fields.emplace_back();
-      else if (c != '\r') fields.back() += c;
-    }
-    if (fields.size() == 4 && !fields[2].empty() && fields[2] != "held")
-      errors[fields[0]] = fields[2];
-  }
-  return errors;
 }
 
 // The radii and a start for T and S on lines 4, 5, 10 and 11.
