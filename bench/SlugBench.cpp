@@ -157,11 +157,15 @@ BENCHMARK(BM_KgsSkinSlugCurveNewSkin)->Unit(benchmark::kMillisecond);
 
 // The partially penetrating well's fit of T and S to 40 readings (the skin, the radii and
 // the screen held), from a start 1.6 times off.
-void BM_KgsSlugFit(benchmark::State& state) {
+model::WellGeometry KgsBenchWell() {
   model::WellGeometry geometry;
   geometry.Well = {2.0, 4.0};
   geometry.Thickness = 20.0;
   geometry.Anisotropy = 0.1;
+  return geometry;
+}
+
+fit::FitRequest KgsFitRequest(const model::WellGeometry& geometry) {
   fit::WellObservations well{20, {}};
   for (int i = 0; i < 40; ++i) {
     const double t = Second * std::pow(1800.0, i / 39.0);
@@ -175,27 +179,18 @@ void BM_KgsSlugFit(benchmark::State& state) {
   request.Held[slot::Trans] = request.Held[slot::Storage] = false;
   request.Start[slot::Trans] = Truth[slot::Trans] * 1.6;
   request.Start[slot::Storage] = Truth[slot::Storage] / 1.6;
+  return request;
+}
+
+void BM_KgsSlugFit(benchmark::State& state) {
+  const fit::FitRequest request = KgsFitRequest(KgsBenchWell());
   for (auto _ : state) benchmark::DoNotOptimize(fit::FitParameters(request));
 }
 BENCHMARK(BM_KgsSlugFit)->Unit(benchmark::kMillisecond);
 // The same fit for a well not seen before (its anisotropy moved by 1e-12 each time).
 void BM_KgsSlugFitNewWell(benchmark::State& state) {
-  model::WellGeometry geometry;
-  geometry.Well = {2.0, 4.0};
-  geometry.Thickness = 20.0;
-  geometry.Anisotropy = 0.1;
-  fit::WellObservations well{20, {}};
-  for (int i = 0; i < 40; ++i) {
-    const double t = Second * std::pow(1800.0, i / 39.0);
-    well.Points.push_back(
-        {t, solutions::ComputeDrawdown(model::KgsSlugTest, Truth, 20, t, {},
-                                       model::WellFunctions::Specified, geometry)});
-  }
-  fit::FitRequest request{model::KgsSlugTest, Truth, {}, {well}};
-  for (int s = 1; s < 10; ++s) request.Held[s] = true;
-  request.Held[slot::Trans] = request.Held[slot::Storage] = false;
-  request.Start[slot::Trans] = Truth[slot::Trans] * 1.6;
-  request.Start[slot::Storage] = Truth[slot::Storage] / 1.6;
+  model::WellGeometry geometry = KgsBenchWell();
+  fit::FitRequest request = KgsFitRequest(geometry);
   for (auto _ : state) {
     geometry.Anisotropy *= 1 + 1e-12;
     request.Wells[0].Geometry = geometry;
