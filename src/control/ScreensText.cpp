@@ -35,8 +35,8 @@ void AppendSettingNotUsed(const ModelState& state, std::vector<display::BandLine
     line += (line.empty() ? "" : "; ") + std::string("anisotropy ") +
             text::SignificantText(*state.Anisotropy, 4) +
             " (Kz/Kr = " + text::SignificantText(kzkr, 4) + ")";
-  if (!line.empty()) line = "Not used: " + line;
   if (line.empty()) return;
+  line = "Not used: " + line;
   if (line.size() > 77) line.resize(77);
   lines.push_back({line});
 }

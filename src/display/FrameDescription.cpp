@@ -1,11 +1,11 @@
 #include "display/FrameDescription.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "display/FigureAxes.h"
 #include "display/PowersOfTen.h"
 #include "display/Transforms.h"
 #include "platform/FixedPoint.h"
@@ -69,23 +69,6 @@ struct Axis {
   std::function<void()> Title;
 };
 
-// A small positive value as a power: 1e-5, 2.5e-6 (at most two figures, always with an
-// exponent, which printf's %g leaves off down to 1e-4).
-std::string PowerText(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1e", v);  // "2.5e-06"
-  std::string out(text);
-  const std::size_t e = out.find('e');
-  if (e == std::string::npos) return out;
-  std::string mantissa = out.substr(0, e);
-  if (mantissa.size() > 2 && mantissa.compare(mantissa.size() - 2, 2, ".0") == 0)
-    mantissa.erase(mantissa.size() - 2);
-  std::string exponent = out.substr(e + 1);  // "-06"
-  const std::size_t digits = exponent.find_first_not_of("+-0");
-  const std::string sign = exponent[0] == '-' ? "-" : "";
-  return mantissa + "e" + sign + (digits == std::string::npos ? "0" : exponent.substr(digits));
-}
-
 Axis HorizontalAxis(Recorder& out, bool distanceMode, std::string_view title,
                     std::function<int(double)> place, int labelShift,
                     SmallAbscissa small = SmallAbscissa::Fixed) {
@@ -101,7 +84,7 @@ Axis HorizontalAxis(Recorder& out, bool distanceMode, std::string_view title,
         out.SetColor(colour::White);
         const bool power = small == SmallAbscissa::Powers && v > 0 && v < 0.001;
         out.Text(FrameRole::TickLabel, A, v, x, x - labelShift, XLabelY,
-                 power ? PowerText(v) : FormatTickValue(v));
+                 power ? CompactNumber(v, 2) : FormatTickValue(v));
       },
       // The title keeps the colour last set: light grey after linear short marks.
       [&out, distanceMode, title] {
